@@ -1,0 +1,78 @@
+#include "cliargs.h"
+
+namespace fx::cli {
+
+Args::Args(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (!a.startsWith(QStringLiteral("--")) || a.size() == 2) {
+            m_positional << a;
+            continue;
+        }
+        QString name = a.mid(2);
+        QString inlineValue;
+        const qsizetype eq = name.indexOf(u'=');
+        const bool hasInline = eq >= 0;
+        if (hasInline) {
+            inlineValue = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (valueOptions.contains(name)) {
+            if (hasInline) {
+                m_values.insert(name, inlineValue);
+            } else {
+                if (i + 1 >= arguments.size())
+                    throw UsageError(QStringLiteral("--%1 needs a value.").arg(name));
+                m_values.insert(name, arguments[++i]);
+            }
+        } else if (flags.contains(name) && !hasInline) {
+            m_flags << name;
+        } else {
+            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+        }
+    }
+}
+
+QString Args::positional(int index, const QString &what) const
+{
+    if (index >= m_positional.size())
+        throw UsageError(QStringLiteral("Missing %1.").arg(what));
+    return m_positional[index];
+}
+
+std::optional<QString> Args::value(const QString &name) const
+{
+    if (!m_values.contains(name))
+        return std::nullopt;
+    // QMultiHash returns the most recent value first.
+    return m_values.value(name);
+}
+
+QString Args::required(const QString &name) const
+{
+    const auto v = value(name);
+    if (!v)
+        throw UsageError(QStringLiteral("--%1 is required.").arg(name));
+    return *v;
+}
+
+int Args::intValue(const QString &name, int fallback) const
+{
+    const auto v = value(name);
+    if (!v)
+        return fallback;
+    bool ok = false;
+    const int n = v->toInt(&ok);
+    if (!ok)
+        throw UsageError(QStringLiteral("--%1 must be a whole number, not \"%2\".").arg(name, *v));
+    return n;
+}
+
+int Args::requiredInt(const QString &name) const
+{
+    required(name);
+    return intValue(name, 0);
+}
+
+} // namespace fx::cli

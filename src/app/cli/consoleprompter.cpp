@@ -1,0 +1,33 @@
+#include "consoleprompter.h"
+
+#include <cstdio>
+
+namespace fx::cli {
+
+void ConsolePrompter::message(const QString &text, MessageKind)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+}
+
+Answer ConsolePrompter::question(const QString &text, Buttons buttons)
+{
+    Q_UNUSED(text)
+    if (buttons == Buttons::Ok)
+        return Answer::Ok;
+    return answer;
+}
+
+std::optional<QString> ConsolePrompter::askText(const QString &, const QString &, const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> ConsolePrompter::askPassword(const QString &)
+{
+    if (passwords.isEmpty())
+        return std::nullopt;
+    return passwords.takeFirst();
+}
+
+} // namespace fx::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "store/prompter.h"
+
+namespace fx::cli {
+
+// The command line's prompter: messages go to standard error verbatim; questions take the
+// answer given by the command's options (or the default); password entries come from
+// --password options in order.
+class ConsolePrompter : public Prompter
+{
+public:
+    Answer answer = Answer::No;
+    QStringList passwords;
+
+    void message(const QString &text, MessageKind kind = MessageKind::Information) override;
+    Answer question(const QString &text, Buttons buttons) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
+};
+
+} // namespace fx::cli

@@ -1,0 +1,136 @@
+#include "fileservices/newcompanyfile.h"
+
+#include "store/assetfile.h"
+#include "store/calendar.h"
+#include "store/folders.h"
+
+#include <QFile>
+
+namespace fx {
+
+int GeneralPoolLifeLimitFor(int year, int lastMonth)
+{
+    return Reform2012Era(year, lastMonth) ? 999 : 25;
+}
+
+void ApplyNewCompanySettings(AssetFile &file, const NewCompanyOptions &o)
+{
+    Database &db = file.db();
+    UnitOfWork uow(db);
+    SystemSettings s = LoadSystemSettings(db);
+    const YearRegime regime = RegimeFor(o.year, o.lastMonth, o.largeBusiness);
+
+    s.companyName = o.companyName;
+    s.address = o.address;
+    s.abn = o.abn;
+    s.abnBranch = o.abnBranch;
+    s.acn = o.acn;
+    s.tfn = o.tfn;
+    s.phone = o.phone;
+    s.countryIndex = o.countryIndex;
+    s.currentYear = o.year;
+    s.month = o.lastMonth;
+    s.finYearStart = FinYearStartFor(o.year, o.lastMonth);
+
+    s.sts = false;
+    s.businessSize = 0;
+    s.pooling = false;
+    if (regime.sbe) {
+        s.sts = o.sbe;
+        if (!o.sbe) {
+            s.pooling = o.pooling;
+            if (o.pooling)
+                s.poolingStartYear = o.year;
+        }
+    } else if (regime.businessSize) {
+        if (o.largeBusiness) {
+            s.businessSize = 1;
+            s.pooling = o.pooling;
+            if (o.pooling)
+                s.poolingStartYear = o.year;
+        }
+    }
+
+    if (regime.softwarePool) {
+        db.exec(QStringLiteral("INSERT INTO tblSoftwarePooling VALUES (?, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?)"),
+                {o.year, o.softwarePoolRates[0], o.softwarePoolRates[1], o.softwarePoolRates[2], o.softwarePoolRates[3]});
+    }
+    if (regime.businessSize || regime.sbe || regime.lowValuePool) {
+        db.exec(QStringLiteral("INSERT INTO tblPooling VALUES (?, 0, 0, 0, 0)"), {o.year});
+        db.exec(QStringLiteral("INSERT INTO tblGeneralPooling VALUES (?, 0, 0, 0, 0, 0)"), {o.year});
+        db.exec(QStringLiteral("INSERT INTO tblLongLifePooling VALUES (?, 0, 0, 0, 0, 0)"), {o.year});
+    }
+
+    s.poolingLimit = o.poolingLimit;
+    s.poolRates = o.poolRates;
+    s.generalPoolLimit = o.generalPoolLifeLimit;
+    s.generalPoolRates = o.generalPoolRates;
+    s.generalPoolFull = o.generalPoolFull;
+    s.longLifePoolLimit = o.generalPoolLifeLimit;
+    s.longLifePoolRates = o.longLifePoolRates;
+    s.longLifePoolFull = o.longLifePoolFull;
+    s.softwarePoolRates = o.softwarePoolRates;
+    s.fullDepreciationLimit = FullDepreciationLimit(FinYearEndFor(s.finYearStart), s.sts, s.countryIndex);
+    SaveSystemSettings(db, s);
+
+    // A dropped group takes its account links with it, so no link points at nothing.
+    for (qint64 group : o.groupsToDrop) {
+        db.exec(QStringLiteral("DELETE FROM tblGroup WHERE Group_Seq = ?"), {group});
+        db.exec(QStringLiteral("DELETE FROM tblGroupAcc WHERE GroupAcc_Group_Seq = ?"), {group});
+    }
+    // Every group kept posts somewhere: a group without links gets the default accounts
+    // 1, 3 and 7. Groups of the template carry their own links already.
+    {
+        Statement groups = db.prepare(QStringLiteral(
+            "SELECT Group_Seq FROM tblGroup WHERE NOT EXISTS (SELECT 1 FROM tblGroupAcc WHERE GroupAcc_Group_Seq = Group_Seq)"
+            " ORDER BY Group_Name"));
+        QList<qint64> unlinked;
+        while (groups.next())
+            unlinked << groups.toInt(0);
+        for (qint64 group : unlinked) {
+            for (int account : {1, 3, 7})
+                db.exec(QStringLiteral("INSERT INTO tblGroupAcc VALUES (?, ?)"), {group, account});
+        }
+    }
+
+    file.ReloadSettings();
+    const Day start = file.state().FinYearStart;
+    db.exec(QStringLiteral("UPDATE tblTax SET Tax_Car_Limit = ? WHERE Tax_Type = 1"), {CarLimit(start)});
+    db.exec(QStringLiteral("UPDATE tblTax SET Tax_LCT_Threshold = ? WHERE Tax_Type = 1"), {LctThreshold(false, start)});
+    db.exec(QStringLiteral("UPDATE tblTax SET Tax_LCT_Threshold_E = ? WHERE Tax_Type = 1"), {LctThreshold(true, start)});
+    uow.commit();
+}
+
+QString TemplateFilePath()
+{
+    return InstallAppDataFolder() + QStringLiteral("QUORV.000");
+}
+
+std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
+                                             QString *error)
+{
+    const QString templatePath = TemplateFilePath();
+    if (!QFile::exists(templatePath) || !CopyFile(templatePath, path)) {
+        if (error)
+            *error = QStringLiteral("Installation damaged. Contact Support.");
+        return nullptr;
+    }
+    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
+    if (!file) {
+        if (error)
+            *error = QStringLiteral("Error connecting data file ") + path;
+        return nullptr;
+    }
+    try {
+        ApplyNewCompanySettings(*file, options);
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        file.reset();
+        QFile::remove(path);
+        return nullptr;
+    }
+    return file;
+}
+
+} // namespace fx

@@ -1,0 +1,200 @@
+#include "store/assetfile.h"
+
+#include "store/assetlistrebuild.h"
+#include "store/passwords.h"
+#include "store/prompter.h"
+#include "store/schema.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fx {
+namespace {
+
+const QString kPreSbeMessage = QStringLiteral(
+    "This data file was created for a Non-SBE version of Fixarium and must be converted.\nPlease run stsconvert utility.");
+const QString kBetaMessage = QStringLiteral("This file was created in earlier release of version 3.0 BETA.");
+const QString kReadOnlyMessage = QStringLiteral("Selected file is flagged Read-Only and cannot be opened.");
+const QString kNotConnectedMessage = QStringLiteral(
+    "Error opening Fixarium Company File.\nThe file may be in use or is not an Fixarium Company File");
+const QString kLaterVersionMessage =
+    QStringLiteral("This data file was created for a later version of Fixarium and cannot be opened.");
+const QString kOlderVersionMessage = QStringLiteral(
+    "This data file was created by an earlier version of Fixarium and must be upgraded before it can be opened.\n"
+    "This version of Fixarium cannot upgrade it yet.");
+const QString kLoadingMessage = QStringLiteral("Loading Fixarium Data File...");
+
+struct Probe
+{
+    bool connected = false;
+    bool preSbe = false;
+    std::int64_t version = 0;
+    bool openPassword = false;
+    std::unique_ptr<Database> db;
+};
+
+// Connects read-only to find out what the file is without changing it.
+Probe probeFile(const QString &path)
+{
+    Probe p;
+    try {
+        p.db = Database::open(path, OpenMode::ReadOnly);
+        if (!IsAssetFileDatabase(*p.db))
+            return p;
+        p.version = p.db->ScalarAmount(QStringLiteral("SELECT System_Data_Version FROM tblSystem")).raw();
+        p.openPassword = p.db->ScalarInt(QStringLiteral("SELECT System_Open_Password FROM tblSystem")) != 0;
+        p.connected = true;
+        if (p.version < kVersion3_0) {
+            p.preSbe = true;
+            p.connected = false;
+        }
+    } catch (const DbError &) {
+        p.connected = false;
+    }
+    return p;
+}
+
+} // namespace
+
+bool IsReadOnlyFile(const QString &path)
+{
+    struct stat st;
+    const QByteArray file = QFile::encodeName(path);
+    if (::stat(file.constData(), &st) != 0)
+        return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return true;
+    return ::access(file.constData(), W_OK) != 0;
+}
+
+bool IsAssetFileDatabase(Database &db)
+{
+    return db.ScalarInt(QStringLiteral("PRAGMA application_id")) == kAssetFileApplicationId;
+}
+
+AssetFile::AssetFile(std::unique_ptr<Database> db, const QString &path) : m_db(std::move(db))
+{
+    m_state.CurrentFile = path;
+}
+
+AssetFile::~AssetFile() = default;
+
+void AssetFile::ReloadSettings()
+{
+    m_settings = LoadSystemSettings(*m_db);
+    ApplySettings(m_state, m_settings);
+}
+
+void AssetFile::saveSettings(const SystemSettings &settings)
+{
+    SaveSystemSettings(*m_db, settings);
+    ReloadSettings();
+}
+
+std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter)
+{
+    try {
+        auto db = Database::open(path, OpenMode::ReadWrite);
+        if (!IsAssetFileDatabase(*db))
+            return nullptr;
+        db->lockExclusively();
+        auto file = std::make_unique<AssetFile>(std::move(db), QFileInfo(path).absoluteFilePath());
+        {
+            ProgressScope progress(prompter, kLoadingMessage, 100);
+            RebuildAssetList(file->db(), [&](int done, int total) { progress.step(done * 100 / total); });
+        }
+        PasswordList(file->db()).hashClearTextPasswords();
+        file->ReloadSettings();
+        return file;
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter)
+{
+    Probe probe = probeFile(path);
+    if (probe.preSbe) {
+        prompter.message(kPreSbeMessage, MessageKind::Warning);
+        return nullptr;
+    }
+    if (probe.connected && probe.version >= kVersion3_0 && probe.version < kVersion3_11) {
+        prompter.message(kBetaMessage, MessageKind::Warning);
+        return nullptr;
+    }
+    if (IsReadOnlyFile(path)) {
+        prompter.message(kReadOnlyMessage, MessageKind::Warning);
+        return nullptr;
+    }
+    if (!probe.connected) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return nullptr;
+    }
+    if (probe.version > kCurrentDataVersion) {
+        prompter.message(kLaterVersionMessage, MessageKind::Warning);
+        return nullptr;
+    }
+
+    std::optional<AccessRights> rights;
+    try {
+        rights = CheckPassword(*probe.db, probe.openPassword, prompter);
+    } catch (const DbError &) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return nullptr;
+    }
+    if (!rights)
+        return nullptr;
+
+    // Files of earlier structures need the upgrade chain, which this build does not carry:
+    // refuse them rather than stamp them with the current version.
+    if (probe.version < kCurrentDataVersion) {
+        prompter.message(kOlderVersionMessage, MessageKind::Warning);
+        return nullptr;
+    }
+    probe.db.reset();
+
+    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
+    if (!file) {
+        prompter.message(QStringLiteral("Error connecting data file ") + path, MessageKind::Error);
+        return nullptr;
+    }
+    try {
+        file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"),
+                        {Money::fromRaw(kCurrentDataVersion)});
+        file->ReloadSettings();
+    } catch (const DbError &) {
+        prompter.message(QStringLiteral("Error connecting data file ") + path, MessageKind::Error);
+        return nullptr;
+    }
+    file->state().Rights = *rights;
+    return file;
+}
+
+bool CloseAssetFile(AssetFile &file, Prompter &prompter, const CloseHooks &hooks)
+{
+    Database &db = file.db();
+    if (file.settings().promptSession) {
+        const Answer answer = prompter.question(
+            QStringLiteral("You may produce session report before closing this Asset file.\nPrint Session Report?"),
+            Buttons::YesNoCancel);
+        if (answer == Answer::Cancel)
+            return false;
+        if (answer == Answer::Yes) {
+            if (db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Saved = 0")) > 0) {
+                if (hooks.printSessionReport)
+                    hooks.printSessionReport(file);
+            } else {
+                prompter.message(QStringLiteral("Nothing to print."));
+            }
+        }
+    }
+    db.ExecSql(QStringLiteral("UPDATE tblTransaction SET Transaction_Saved = 1"));
+    if (file.settings().promptBackup && hooks.runBackup)
+        hooks.runBackup(file);
+    return true;
+}
+
+} // namespace fx

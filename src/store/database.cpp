@@ -1,0 +1,432 @@
+#include "store/database.h"
+
+#include "store/jetfunctions.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace fx {
+
+DbError::DbError(const QString &message, int code)
+    : std::runtime_error(message.toStdString()), m_code(code)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statement
+
+Statement::Statement(Database *db, sqlite3_stmt *stmt, bool cached) : m_db(db), m_stmt(stmt), m_cached(cached) {}
+
+Statement::Statement(Statement &&other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached), m_columns(std::move(other.m_columns))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement &Statement::operator=(Statement &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        m_cached = other.m_cached;
+        m_columns = std::move(other.m_columns);
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    release();
+}
+
+void Statement::release()
+{
+    if (!m_stmt)
+        return;
+    if (m_cached) {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        m_db->m_inUse.remove(m_stmt);
+    } else {
+        sqlite3_finalize(m_stmt);
+    }
+    m_stmt = nullptr;
+}
+
+Statement &Statement::bind(int position, const SqlParam &param)
+{
+    int rc = SQLITE_OK;
+    std::visit(
+        [&](const auto &v) {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::nullptr_t>) {
+                rc = sqlite3_bind_null(m_stmt, position);
+            } else if constexpr (std::is_same_v<V, std::int64_t>) {
+                rc = sqlite3_bind_int64(m_stmt, position, v);
+            } else if constexpr (std::is_same_v<V, double>) {
+                rc = sqlite3_bind_double(m_stmt, position, v);
+            } else if constexpr (std::is_same_v<V, QString>) {
+                const QByteArray utf8 = v.toUtf8();
+                rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            } else if constexpr (std::is_same_v<V, Money>) {
+                rc = sqlite3_bind_int64(m_stmt, position, v.raw());
+            } else if constexpr (std::is_same_v<V, Day>) {
+                rc = sqlite3_bind_int64(m_stmt, position, v.number());
+            } else if constexpr (std::is_same_v<V, bool>) {
+                rc = sqlite3_bind_int64(m_stmt, position, v ? 1 : 0);
+            }
+        },
+        param.value);
+    if (rc != SQLITE_OK)
+        m_db->fail(rc);
+    return *this;
+}
+
+Statement &Statement::bind(const QString &name, const SqlParam &value)
+{
+    const QByteArray key = (name.startsWith(u':') ? name : u':' + name).toUtf8();
+    const int position = sqlite3_bind_parameter_index(m_stmt, key.constData());
+    if (position == 0)
+        throw DbError(QStringLiteral("No parameter named %1").arg(name), SQLITE_RANGE);
+    return bind(position, value);
+}
+
+Statement &Statement::bindAll(const SqlParams &values)
+{
+    for (std::size_t i = 0; i < values.size(); ++i)
+        bind(int(i + 1), values[i]);
+    return *this;
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_db->fail(rc);
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+    sqlite3_reset(m_stmt);
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+bool Statement::isReadOnly() const
+{
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    if (m_columns.isEmpty()) {
+        for (int i = 0, n = columnCount(); i < n; ++i) {
+            const QString c = columnName(i).toLower();
+            if (!m_columns.contains(c))
+                m_columns.insert(c, i);
+        }
+    }
+    return m_columns.value(name.toLower(), -1);
+}
+
+int Statement::requireColumn(const QString &name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("No column named %1").arg(name), SQLITE_RANGE);
+    return i;
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+std::int64_t Statement::toInt(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::toReal(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString Statement::toText(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!text)
+        return QString();
+    return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
+}
+
+Money Statement::toMoney(int column) const
+{
+    return Money::fromRaw(sqlite3_column_int64(m_stmt, column));
+}
+
+Day Statement::toDay(int column) const
+{
+    return Day(static_cast<std::int32_t>(sqlite3_column_int64(m_stmt, column)));
+}
+
+bool Statement::toBool(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column) != 0;
+}
+
+QVariant Statement::toVariant(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant::fromValue<qint64>(toInt(column));
+    case SQLITE_FLOAT:
+        return toReal(column);
+    case SQLITE_TEXT:
+        return toText(column);
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
+                          sqlite3_column_bytes(m_stmt, column));
+    default:
+        return QVariant();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+Database::Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
+
+Database::~Database()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
+{
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (mode) {
+    case OpenMode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case OpenMode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case OpenMode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    if (mode != OpenMode::Create && !QFile::exists(path))
+        throw DbError(QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
+    sqlite3 *handle = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(handle);
+        throw DbError(message, rc);
+    }
+    sqlite3_extended_result_codes(handle, 1);
+    std::unique_ptr<Database> db(new Database(handle, path));
+    db->registerFunctions();
+    // Foreign keys are not declared; keep writes durable and the journal beside the file.
+    db->execScript(QStringLiteral("PRAGMA synchronous = FULL;"));
+    return db;
+}
+
+void Database::registerFunctions()
+{
+    RegisterJetFunctions(m_db);
+}
+
+void Database::fail(int code) const
+{
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    throw DbError(message, code);
+}
+
+void Database::lockExclusively()
+{
+    execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"));
+}
+
+Statement Database::prepare(const QString &sql)
+{
+    auto it = m_cache.constFind(sql);
+    if (it != m_cache.constEnd()) {
+        // The same text may be running further up the stack (a loop over its rows); give
+        // the nested user its own statement rather than resetting the outer one.
+        if (m_inUse.contains(it.value()))
+            return prepareOnce(sql);
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        m_inUse.insert(it.value());
+        return Statement(this, it.value(), true);
+    }
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    m_cache.insert(sql, stmt);
+    m_inUse.insert(stmt);
+    return Statement(this, stmt, true);
+}
+
+Statement Database::prepareOnce(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    return Statement(this, stmt, false);
+}
+
+void Database::exec(const QString &sql, const SqlParams &params)
+{
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    s.run();
+}
+
+void Database::execScript(const QString &sql)
+{
+    char *error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(message, rc);
+    }
+}
+
+bool Database::ExecSql(const QString &sql, const SqlParams &params) noexcept
+{
+    try {
+        exec(sql, params);
+        m_lastError.clear();
+        return true;
+    } catch (const DbError &e) {
+        m_lastError = e.message();
+        return false;
+    } catch (...) {
+        m_lastError = QStringLiteral("Unknown error");
+        return false;
+    }
+}
+
+std::int64_t Database::ScalarInt(const QString &sql, const SqlParams &params)
+{
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    return s.next() ? s.toInt(0) : 0;
+}
+
+QString Database::ScalarText(const QString &sql, const SqlParams &params)
+{
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    return s.next() ? s.toText(0) : QString();
+}
+
+Money Database::ScalarAmount(const QString &sql, const SqlParams &params)
+{
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    return s.next() ? s.toMoney(0) : Money();
+}
+
+Day Database::ScalarDate(const QString &sql, const SqlParams &params)
+{
+    Statement s = prepare(sql);
+    s.bindAll(params);
+    return s.next() ? s.toDay(0) : Day();
+}
+
+std::int64_t Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return ScalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+                     {table}) > 0;
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// UnitOfWork
+
+UnitOfWork::UnitOfWork(Database &db) : m_db(db)
+{
+    m_name = QStringLiteral("fx_unit_%1").arg(++m_db.m_savepointDepth);
+    try {
+        m_db.execScript(QStringLiteral("SAVEPOINT ") + m_name);
+    } catch (...) {
+        --m_db.m_savepointDepth;
+        throw;
+    }
+}
+
+UnitOfWork::~UnitOfWork()
+{
+    if (!m_done) {
+        try {
+            m_db.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+        } catch (...) {
+            // The connection may already have rolled back on its own (a failed COMMIT or an
+            // I/O error); there is nothing more to undo.
+        }
+    }
+    --m_db.m_savepointDepth;
+}
+
+void UnitOfWork::commit()
+{
+    if (m_done)
+        return;
+    m_db.execScript(QStringLiteral("RELEASE ") + m_name);
+    m_done = true;
+}
+
+} // namespace fx

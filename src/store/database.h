@@ -1,0 +1,209 @@
+#pragma once
+
+#include "store/day.h"
+#include "store/money.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace fx {
+
+// A database error carrying SQLite's message and result code.
+class DbError : public std::runtime_error
+{
+public:
+    DbError(const QString &message, int code);
+    int code() const noexcept { return m_code; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+
+// A value bound to a statement parameter. Money binds as its ×10000 integer, a Day as its
+// day number, a bool as 0 or 1.
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, QString, Money, Day, bool>;
+
+struct SqlParam
+{
+    SqlValue value;
+    SqlParam(std::nullptr_t) : value(nullptr) {}
+    SqlParam(int v) : value(std::int64_t(v)) {}
+    SqlParam(long v) : value(std::int64_t(v)) {}
+    SqlParam(long long v) : value(std::int64_t(v)) {}
+    SqlParam(unsigned v) : value(std::int64_t(v)) {}
+    SqlParam(double v) : value(v) {}
+    SqlParam(const QString &v) : value(v) {}
+    SqlParam(const char16_t *v) : value(QString::fromUtf16(v)) {}
+    SqlParam(QLatin1String v) : value(QString(v)) {}
+    SqlParam(Money v) : value(v) {}
+    SqlParam(Day v) : value(v) {}
+    SqlParam(bool v) : value(v) {}
+};
+using SqlParams = std::vector<SqlParam>;
+
+class Database;
+
+// A prepared statement. Parameters are positional ("?") or named (":Name"); values bind by
+// position from 1 or by name. A statement from Database::prepare is cached and reset on reuse.
+class Statement
+{
+public:
+    Statement() = default;
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    ~Statement();
+
+    Statement &bind(int position, const SqlParam &value);
+    Statement &bind(const QString &name, const SqlParam &value);
+    Statement &bindAll(const SqlParams &values);
+
+    // Runs to the next row; false when done. Throws DbError on failure.
+    bool next();
+    // Runs a statement that returns no rows. Throws DbError on failure.
+    void run();
+    void reset();
+    // True when the statement cannot change the database.
+    bool isReadOnly() const;
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    int columnIndex(const QString &name) const; // -1 when absent
+    bool isNull(int column) const;
+    std::int64_t toInt(int column) const;
+    double toReal(int column) const;
+    QString toText(int column) const;
+    Money toMoney(int column) const;
+    Day toDay(int column) const;
+    bool toBool(int column) const;
+    QVariant toVariant(int column) const;
+
+    std::int64_t toInt(const QString &name) const { return toInt(requireColumn(name)); }
+    double toReal(const QString &name) const { return toReal(requireColumn(name)); }
+    QString toText(const QString &name) const { return toText(requireColumn(name)); }
+    Money toMoney(const QString &name) const { return toMoney(requireColumn(name)); }
+    Day toDay(const QString &name) const { return toDay(requireColumn(name)); }
+    bool toBool(const QString &name) const { return toBool(requireColumn(name)); }
+
+private:
+    friend class Database;
+    Statement(Database *db, sqlite3_stmt *stmt, bool cached);
+    int requireColumn(const QString &name) const;
+    void release();
+
+    Database *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+    bool m_cached = false;
+    mutable QHash<QString, int> m_columns;
+};
+
+enum class OpenMode { ReadOnly, ReadWrite, Create };
+
+// One SQLite connection with the Jet-dialect functions registered.
+class Database
+{
+public:
+    // Throws DbError when the file cannot be opened.
+    static std::unique_ptr<Database> open(const QString &path, OpenMode mode);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    // Takes and holds an exclusive lock on the file until the connection closes.
+    // Throws DbError (SQLITE_BUSY) when another connection holds the file.
+    void lockExclusively();
+
+    // Prepares (or fetches from the cache) a statement. Throws DbError.
+    Statement prepare(const QString &sql);
+    // Prepares a statement that is not cached (for one-off text).
+    Statement prepareOnce(const QString &sql);
+
+    // Runs one statement that returns no rows; throws DbError on failure.
+    void exec(const QString &sql, const SqlParams &params = {});
+    // Runs a script of several statements without parameters; throws DbError.
+    void execScript(const QString &sql);
+
+    // Runs one statement; true on success, false on any database error (swallowed).
+    bool ExecSql(const QString &sql, const SqlParams &params = {}) noexcept;
+    // First column of the first row; 0, empty text, 0 or the null day when there is no row.
+    // A failing statement throws DbError.
+    std::int64_t ScalarInt(const QString &sql, const SqlParams &params = {});
+    QString ScalarText(const QString &sql, const SqlParams &params = {});
+    Money ScalarAmount(const QString &sql, const SqlParams &params = {});
+    Day ScalarDate(const QString &sql, const SqlParams &params = {});
+
+    std::int64_t lastInsertId() const;
+    int changes() const;
+    bool tableExists(const QString &table);
+    QString lastError() const { return m_lastError; }
+
+    bool inTransaction() const;
+
+private:
+    friend class UnitOfWork;
+    friend class Statement;
+    explicit Database(sqlite3 *db, const QString &path);
+    void registerFunctions();
+    [[noreturn]] void fail(int code) const;
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<sqlite3_stmt *> m_inUse; // cached statements currently handed out
+    int m_savepointDepth = 0;
+    QString m_lastError;
+};
+
+// One unit of work: everything done on the connection while it lives commits whole on
+// commit() or rolls back whole when it is destroyed without commit (also on an exception).
+// Units nest as savepoints.
+class UnitOfWork
+{
+public:
+    explicit UnitOfWork(Database &db);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork &) = delete;
+    UnitOfWork &operator=(const UnitOfWork &) = delete;
+
+    void commit();
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_done = false;
+};
+
+// Runs `work` in one unit of work and commits it; on an exception everything rolls back and
+// the exception propagates.
+template<typename F>
+auto InUnitOfWork(Database &db, F &&work)
+{
+    UnitOfWork uow(db);
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        uow.commit();
+    } else {
+        auto result = work();
+        uow.commit();
+        return result;
+    }
+}
+
+} // namespace fx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace fx {
+
+// The program's folders. Each path ends with a slash.
+// The user's asset files, backups and sample companies ("Fixarium Pro" under Documents);
+// created when missing.
+QString DocumentsFolder();
+// Working copies of the template and the report catalogue; not created here.
+QString AppDataFolder();
+// Asset pictures ("Graphics" under the documents folder).
+QString PicturesFolder();
+// A private folder under the system's temporary folder; created when missing.
+QString TempFolder(const QString &name);
+// The folder of the program, or FIXARIUM_HOME when set (tests and the build tree).
+QString InstallFolder();
+// The install folder's "Application Data" (template, report catalogue, import error texts).
+QString InstallAppDataFolder();
+// The install folder's "Documents" (the sample company files).
+QString InstallDocumentsFolder();
+
+// Copies a file, creating missing folders and replacing the target; true at once when both
+// paths are the same file.
+bool CopyFile(const QString &from, const QString &to);
+// Deletes every file in a folder (clearing the read-only attribute first).
+void EmptyFolder(const QString &folder);
+// Empties a folder and removes it.
+void RemoveFolder(const QString &folder);
+
+// The program's version as four numbers joined by points, and the major version.
+QString ProgramVersion();
+int ProgramMajorVersion();
+
+// The user guide and the page that the context help of a view opens.
+QString UserGuidePath();
+int HelpPageFor(int helpNumber);
+
+// Text of import error number n from "IMPERROR.TXT" in the application-data folder, copied
+// from the install folder when missing.
+QString ImportErrorText(int number);
+
+} // namespace fx

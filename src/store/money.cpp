@@ -1,0 +1,106 @@
+#include "store/money.h"
+
+#include <cfenv>
+#include <cmath>
+
+namespace fx {
+
+Money Money::fromLongDouble(long double value) noexcept
+{
+    // nearbyint rounds in the current mode, which is round-to-nearest-even unless changed.
+    const long double scaled = value * static_cast<long double>(Scale);
+    return fromRaw(static_cast<std::int64_t>(std::nearbyintl(scaled)));
+}
+
+std::int64_t RoundHalfEvenToMultiple(std::int64_t value, std::int64_t step) noexcept
+{
+    std::int64_t q = value / step;
+    std::int64_t r = value % step; // same sign as value
+    const std::int64_t twice = 2 * (r < 0 ? -r : r);
+    if (twice > step || (twice == step && (q % 2 != 0)))
+        q += (value < 0) ? -1 : 1;
+    return q * step;
+}
+
+Money RoundToCents(Money amount) noexcept
+{
+    return Money::fromRaw(RoundHalfEvenToMultiple(amount.raw(), 100));
+}
+
+std::optional<Money> Money::parse(QStringView text)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    qsizetype i = 0;
+    if (text[0] == u'-' || text[0] == u'+') {
+        negative = text[0] == u'-';
+        ++i;
+    }
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; i < text.size() && text[i].isDigit(); ++i) {
+        if (whole > (INT64_MAX / 10 - 9) / Scale)
+            return std::nullopt;
+        whole = whole * 10 + text[i].digitValue();
+        ++wholeDigits;
+    }
+    // Up to 5 fraction digits are kept so the fifth can decide the rounding; a trailing
+    // sticky flag records whether anything non-zero followed.
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool sticky = false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        for (; i < text.size() && text[i].isDigit(); ++i) {
+            if (fracDigits < 5) {
+                frac = frac * 10 + text[i].digitValue();
+                ++fracDigits;
+            } else if (text[i] != u'0') {
+                sticky = true;
+            }
+        }
+        if (wholeDigits == 0 && fracDigits == 0)
+            return std::nullopt;
+    } else if (wholeDigits == 0) {
+        return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    while (fracDigits < 5) {
+        frac *= 10;
+        ++fracDigits;
+    }
+    // frac now holds 5 digits: ten-thousandths plus one rounding digit.
+    std::int64_t raw = whole * Scale + frac / 10;
+    const int last = static_cast<int>(frac % 10);
+    if (last > 5 || (last == 5 && (sticky || raw % 2 != 0)))
+        ++raw;
+    return fromRaw(negative ? -raw : raw);
+}
+
+QString Money::toPlain(int decimals) const
+{
+    if (decimals < 0)
+        decimals = 0;
+    if (decimals > 4)
+        decimals = 4;
+    std::int64_t step = 1;
+    for (int d = decimals; d < 4; ++d)
+        step *= 10;
+    const std::int64_t rounded = RoundHalfEvenToMultiple(m_raw, step);
+    const bool negative = rounded < 0;
+    const std::uint64_t mag = negative ? static_cast<std::uint64_t>(-(rounded + 1)) + 1
+                                       : static_cast<std::uint64_t>(rounded);
+    QString out = QString::number(mag / Scale);
+    if (decimals > 0) {
+        QString frac = QString::number(mag % Scale).rightJustified(4, u'0');
+        out += u'.' + frac.left(decimals);
+    }
+    if (negative)
+        out.prepend(u'-');
+    return out;
+}
+
+} // namespace fx

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace fx {
+
+// An amount of money held exactly as a signed 64-bit count of ten-thousandths.
+// Addition and subtraction are exact; multiplication and division go through
+// long double and come back rounded half to even at 0.0001.
+class Money
+{
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() noexcept = default;
+
+    static constexpr Money fromRaw(std::int64_t raw) noexcept
+    {
+        Money m;
+        m.m_raw = raw;
+        return m;
+    }
+    static constexpr Money fromUnits(std::int64_t units) noexcept { return fromRaw(units * Scale); }
+    static constexpr Money fromCents(std::int64_t cents) noexcept { return fromRaw(cents * 100); }
+    // Rounds half to even at 0.0001.
+    static Money fromLongDouble(long double value) noexcept;
+    // Plain decimal text ("-1234.5", "0.0001"); more than four decimals round half to even.
+    // Returns nothing for anything else (no grouping, no currency sign).
+    static std::optional<Money> parse(QStringView text);
+
+    constexpr std::int64_t raw() const noexcept { return m_raw; }
+    long double toLongDouble() const noexcept { return static_cast<long double>(m_raw) / Scale; }
+    double toDouble() const noexcept { return static_cast<double>(m_raw) / Scale; }
+    constexpr bool isZero() const noexcept { return m_raw == 0; }
+
+    // Plain decimal text with a fixed number of decimals (1183.5600 for 4); rounds half to
+    // even when fewer than four decimals are asked for.
+    QString toPlain(int decimals = 4) const;
+
+    constexpr Money operator-() const noexcept { return fromRaw(-m_raw); }
+    constexpr Money operator+(Money o) const noexcept { return fromRaw(m_raw + o.m_raw); }
+    constexpr Money operator-(Money o) const noexcept { return fromRaw(m_raw - o.m_raw); }
+    constexpr Money &operator+=(Money o) noexcept
+    {
+        m_raw += o.m_raw;
+        return *this;
+    }
+    constexpr Money &operator-=(Money o) noexcept
+    {
+        m_raw -= o.m_raw;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money &) const noexcept = default;
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+// Rounds to whole cents, half to even (1.005 -> 1.00, 1.015 -> 1.02).
+Money RoundToCents(Money amount) noexcept;
+
+// Rounds an integer count of units to a multiple of `step`, half to even.
+std::int64_t RoundHalfEvenToMultiple(std::int64_t value, std::int64_t step) noexcept;
+
+constexpr Money Abs(Money m) noexcept { return m < Money() ? -m : m; }
+constexpr Money Min(Money a, Money b) noexcept { return a < b ? a : b; }
+constexpr Money Max(Money a, Money b) noexcept { return a < b ? b : a; }
+
+} // namespace fx

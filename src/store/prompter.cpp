@@ -1,0 +1,34 @@
+#include "store/prompter.h"
+
+namespace fx {
+
+void ScriptedPrompter::message(const QString &text, MessageKind)
+{
+    messages << text;
+}
+
+Answer ScriptedPrompter::question(const QString &text, Buttons)
+{
+    questions << text;
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+std::optional<QString> ScriptedPrompter::askText(const QString &, const QString &prompt, const QString &)
+{
+    prompts << prompt;
+    if (entries.isEmpty())
+        return std::nullopt;
+    return entries.takeFirst();
+}
+
+std::optional<QString> ScriptedPrompter::askPassword(const QString &prompt)
+{
+    return askText(QString(), prompt);
+}
+
+void ScriptedPrompter::progressBegin(const QString &text, int)
+{
+    progressTexts << text;
+}
+
+} // namespace fx

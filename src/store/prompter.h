@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace fx {
+
+enum class Answer { Ok, Cancel, Yes, No };
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageKind { Information, Warning, Error };
+
+// The one way the logic talks to the user: messages, questions, text and password entry,
+// and progress of long work. The desktop program answers with dialogs; the command line and
+// the tests answer from a script. Message texts pass through verbatim.
+class Prompter
+{
+public:
+    virtual ~Prompter() = default;
+
+    virtual void message(const QString &text, MessageKind kind = MessageKind::Information) = 0;
+    virtual Answer question(const QString &text, Buttons buttons) = 0;
+    // Nothing when the user cancels.
+    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) = 0;
+    // A masked entry; nothing when the user cancels.
+    virtual std::optional<QString> askPassword(const QString &prompt) = 0;
+
+    // Progress of long work: begin with a caption and the number of steps, advance, end.
+    virtual void progressBegin(const QString &text, int steps) { Q_UNUSED(text) Q_UNUSED(steps) }
+    virtual void progressStep(int done) { Q_UNUSED(done) }
+    virtual void progressEnd() {}
+};
+
+// Shows a progress window for the lifetime of the object.
+class ProgressScope
+{
+public:
+    ProgressScope(Prompter &prompter, const QString &text, int steps) : m_prompter(prompter)
+    {
+        m_prompter.progressBegin(text, steps);
+    }
+    ~ProgressScope() { m_prompter.progressEnd(); }
+    ProgressScope(const ProgressScope &) = delete;
+    ProgressScope &operator=(const ProgressScope &) = delete;
+    void step(int done) { m_prompter.progressStep(done); }
+
+private:
+    Prompter &m_prompter;
+};
+
+// Answers from a script and records every text it was shown: the tests' and the command
+// line's prompter. Questions without a scripted answer take the given default; entries
+// without a scripted answer are cancelled.
+class ScriptedPrompter : public Prompter
+{
+public:
+    QStringList messages;     // every message shown, in order
+    QStringList questions;    // every question asked, in order
+    QStringList prompts;      // every text or password prompt, in order
+    QStringList progressTexts;
+
+    QList<Answer> answers;      // consumed by question(), first first
+    QStringList entries;        // consumed by askText() and askPassword()
+    Answer defaultAnswer = Answer::Cancel;
+
+    void message(const QString &text, MessageKind kind = MessageKind::Information) override;
+    Answer question(const QString &text, Buttons buttons) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
+    void progressBegin(const QString &text, int steps) override;
+};
+
+} // namespace fx

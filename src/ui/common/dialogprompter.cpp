@@ -1,0 +1,103 @@
+#include "ui/common/dialogprompter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace fx::ui {
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Fixarium Pro");
+}
+
+DialogPrompter::DialogPrompter(QWidget *parent) : m_parent(parent) {}
+
+DialogPrompter::~DialogPrompter()
+{
+    progressEnd();
+}
+
+void DialogPrompter::message(const QString &text, MessageKind kind)
+{
+    const auto icon = kind == MessageKind::Error     ? QMessageBox::Critical
+                      : kind == MessageKind::Warning ? QMessageBox::Warning
+                                                     : QMessageBox::Information;
+    QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+Answer DialogPrompter::question(const QString &text, Buttons buttons)
+{
+    QMessageBox::StandardButtons standard;
+    switch (buttons) {
+    case Buttons::Ok:
+        standard = QMessageBox::Ok;
+        break;
+    case Buttons::OkCancel:
+        standard = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case Buttons::YesNo:
+        standard = QMessageBox::Yes | QMessageBox::No;
+        break;
+    case Buttons::YesNoCancel:
+        standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QMessageBox box(QMessageBox::Question, ProgramTitle(), text, standard, m_parent);
+    switch (box.exec()) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+std::optional<QString> DialogPrompter::askText(const QString &title, const QString &prompt, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, title.isEmpty() ? ProgramTitle() : title, prompt,
+                                               QLineEdit::Normal, initial, &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+std::optional<QString> DialogPrompter::askPassword(const QString &prompt)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_parent, ProgramTitle(), prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+void DialogPrompter::progressBegin(const QString &text, int steps)
+{
+    progressEnd();
+    m_progress = new QProgressDialog(text, QString(), 0, steps, m_parent);
+    m_progress->setWindowTitle(ProgramTitle());
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(300);
+    m_progress->setValue(0);
+}
+
+void DialogPrompter::progressStep(int done)
+{
+    if (!m_progress)
+        return;
+    m_progress->setValue(done);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DialogPrompter::progressEnd()
+{
+    if (m_progress) {
+        m_progress->close();
+        delete m_progress;
+        m_progress = nullptr;
+    }
+}
+
+} // namespace fx::ui

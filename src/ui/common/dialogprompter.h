@@ -1,0 +1,36 @@
+#pragma once
+
+#include "store/prompter.h"
+
+#include <QPointer>
+
+class QProgressDialog;
+class QWidget;
+
+namespace fx::ui {
+
+// The desktop program's prompter: message boxes, questions, input dialogs and a progress
+// window, all modal to the given parent.
+class DialogPrompter : public Prompter
+{
+public:
+    explicit DialogPrompter(QWidget *parent = nullptr);
+    ~DialogPrompter() override;
+
+    void message(const QString &text, MessageKind kind = MessageKind::Information) override;
+    Answer question(const QString &text, Buttons buttons) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
+    void progressBegin(const QString &text, int steps) override;
+    void progressStep(int done) override;
+    void progressEnd() override;
+
+private:
+    QPointer<QWidget> m_parent;
+    QProgressDialog *m_progress = nullptr;
+};
+
+// The caption of the program's message boxes.
+QString ProgramTitle();
+
+} // namespace fx::ui

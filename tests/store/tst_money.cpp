@@ -1,0 +1,117 @@
+#include "testsupport.h"
+
+#include "store/codetables.h"
+#include "store/money.h"
+
+using namespace fx;
+
+class tst_Money : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundToCents_data();
+    void roundToCents();
+    void fromLongDouble_data();
+    void fromLongDouble();
+    void parse_data();
+    void parse();
+    void formatMoney_data();
+    void formatMoney();
+};
+
+void tst_Money::roundToCents_data()
+{
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<qint64>("expected");
+    QTest::newRow("1.005 down to even") << qint64(10050) << qint64(10000);
+    QTest::newRow("1.015 up to even") << qint64(10150) << qint64(10200);
+    QTest::newRow("1.0051 above half") << qint64(10051) << qint64(10100);
+    QTest::newRow("1.0049 below half") << qint64(10049) << qint64(10000);
+    QTest::newRow("-1.005 to even") << qint64(-10050) << qint64(-10000);
+    QTest::newRow("-1.015 to even") << qint64(-10150) << qint64(-10200);
+    QTest::newRow("-0.0051") << qint64(-51) << qint64(-100);
+    QTest::newRow("whole cents unchanged") << qint64(123400) << qint64(123400);
+}
+
+void tst_Money::roundToCents()
+{
+    QFETCH(qint64, raw);
+    QFETCH(qint64, expected);
+    QCOMPARE(RoundToCents(Money::fromRaw(raw)).raw(), expected);
+}
+
+void tst_Money::fromLongDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("expected");
+    // Ties at the fourth decimal go to even; these values are exact in binary.
+    QTest::newRow("1/32 tie to even below") << 0.03125 << qint64(312);
+    QTest::newRow("3/32 tie to even above") << 0.09375 << qint64(938);
+    QTest::newRow("1.23456 ordinary") << 1.23456 << qint64(12346);
+    QTest::newRow("0.5 exact") << 0.5 << qint64(5000);
+    QTest::newRow("negative") << -1183.56 << qint64(-11835600);
+}
+
+void tst_Money::fromLongDouble()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, expected);
+    QCOMPARE(Money::fromLongDouble(value).raw(), expected);
+}
+
+void tst_Money::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("plain") << "1183.56" << true << qint64(11835600);
+    QTest::newRow("negative") << "-0.0001" << true << qint64(-1);
+    QTest::newRow("fifth decimal tie to even") << "0.00005" << true << qint64(0);
+    QTest::newRow("fifth decimal tie odd") << "0.00015" << true << qint64(2);
+    QTest::newRow("beyond tie") << "0.000051" << true << qint64(1);
+    QTest::newRow("leading point") << ".5" << true << qint64(5000);
+    QTest::newRow("grouping refused") << "1,000" << false << qint64(0);
+    QTest::newRow("text refused") << "abc" << false << qint64(0);
+    QTest::newRow("empty refused") << "" << false << qint64(0);
+}
+
+void tst_Money::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(qint64, raw);
+    const auto m = Money::parse(text);
+    QCOMPARE(m.has_value(), valid);
+    if (valid) {
+        QCOMPARE(m->raw(), raw);
+        QCOMPARE(Money::parse(m->toPlain())->raw(), raw);
+    }
+}
+
+void tst_Money::formatMoney_data()
+{
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    const QString dollars = MoneyFormatFor(true);
+    const QString plain = MoneyFormatFor(false);
+    QTest::newRow("dollars") << qint64(12345000) << dollars << "$1,234.50";
+    QTest::newRow("dollars negative") << qint64(-12345000) << dollars << "-$1,234.50";
+    QTest::newRow("plain millions") << qint64(12345678900) << plain << "1,234,567.89";
+    QTest::newRow("zero shown") << qint64(0) << plain << "0.00";
+    QTest::newRow("zero blank") << qint64(0) << BlankZeroFormat(plain) << "";
+    QTest::newRow("cent tie to even") << qint64(50) << plain << "0.00";
+    QTest::newRow("no grouping") << qint64(12345000) << "#0.00" << "1234.50";
+}
+
+void tst_Money::formatMoney()
+{
+    QFETCH(qint64, raw);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatMoney(Money::fromRaw(raw), format), expected);
+}
+
+FX_TEST_MAIN(tst_Money)
+#include "tst_money.moc"

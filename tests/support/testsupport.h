@@ -1,0 +1,48 @@
+#pragma once
+
+#include "fileservices/newcompanyfile.h"
+#include "store/assetfile.h"
+#include "store/prompter.h"
+
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace fx::test {
+
+// A fresh company file made from the template in a temporary folder.
+std::unique_ptr<AssetFile> MakeCompanyFile(const QString &folder, const NewCompanyOptions &options = {},
+                                           const QString &name = QStringLiteral("company.dat"));
+NewCompanyOptions CompanyOptions(int year = 2016, int lastMonth = 6, bool sbe = false, bool largeBusiness = true);
+
+// Runs one SQL statement on a closed file (as an outside tool would).
+void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params = {});
+
+// The shared reference data folder (CPI table, Jet files).
+QString SharedDataFolder();
+
+} // namespace fx::test
+
+// Test entry points: keep tests away from the user's folders and settings.
+#define FX_TEST_MAIN(TestObject)                                                                                       \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        QCoreApplication app(argc, argv);                                                                              \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
+
+#define FX_WIDGET_TEST_MAIN(TestObject)                                                                                \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        QApplication app(argc, argv);                                                                                  \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
