@@ -42,13 +42,26 @@ QString headerRows()
            + kHeaderKey + QStringLiteral(", 1 FROM tblAsset h WHERE h.Asset_Asset_Type = 0");
 }
 
+// The card column of a grouping in the insert list, the select list and the GROUP BY; all
+// empty for the asset-group view, which has no card.
+struct CardColumnSql
+{
+    QString insert, select, groupBy;
+};
+
+CardColumnSql cardColumnSql(const QString &cardColumn)
+{
+    if (cardColumn.isEmpty())
+        return {};
+    return {QStringLiteral(", AssetList_") + cardColumn, QStringLiteral(", a.Asset_") + cardColumn,
+            QStringLiteral("a.Asset_") + cardColumn + QStringLiteral(", ")};
+}
+
 // "Header" branch rows of a grouping: one per (card, group, header), or (group, header) for
 // the asset-group view where cardColumn is empty.
 QString branchHeaderRows(int listType, const QString &cardColumn)
 {
-    const QString cardInsert = cardColumn.isEmpty() ? QString() : QStringLiteral(", AssetList_") + cardColumn;
-    const QString cardSelect = cardColumn.isEmpty() ? QString() : QStringLiteral(", a.Asset_") + cardColumn;
-    const QString cardGroupBy = cardColumn.isEmpty() ? QString() : QStringLiteral("a.Asset_") + cardColumn + QStringLiteral(", ");
+    const auto [cardInsert, cardSelect, cardGroupBy] = cardColumnSql(cardColumn);
     return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq,"
                           " AssetList_Asset_ID, AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq,"
                           " AssetList_Parent_ID, AssetList_ID, AssetList_Group_Seq%1, AssetList_Asset_Count)"
@@ -63,9 +76,7 @@ QString branchHeaderRows(int listType, const QString &cardColumn)
 // card-view "Group" row exists for card 0 too.
 QString branchGroupRows(int listType, const QString &cardColumn)
 {
-    const QString cardInsert = cardColumn.isEmpty() ? QString() : QStringLiteral(", AssetList_") + cardColumn;
-    const QString cardSelect = cardColumn.isEmpty() ? QString() : QStringLiteral(", a.Asset_") + cardColumn;
-    const QString cardGroupBy = cardColumn.isEmpty() ? QString() : QStringLiteral("a.Asset_") + cardColumn + QStringLiteral(", ");
+    const auto [cardInsert, cardSelect, cardGroupBy] = cardColumnSql(cardColumn);
     return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
                           " AssetList_Group_Seq%1, AssetList_Asset_Count)"
                           " SELECT %2, 'Group', g.Group_Name, a.Asset_Group_Seq%3, COUNT(*)"

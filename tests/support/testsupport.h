@@ -27,22 +27,15 @@ QString SharedDataFolder();
 } // namespace fx::test
 
 // Test entry points: keep tests away from the user's folders and settings.
-#define FX_TEST_MAIN(TestObject)                                                                                       \
+#define FX_TEST_MAIN_WITH(AppClass, TestObject)                                                                        \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \
         QStandardPaths::setTestModeEnabled(true);                                                                      \
-        QCoreApplication app(argc, argv);                                                                              \
+        AppClass app(argc, argv);                                                                                      \
         TestObject tc;                                                                                                 \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
-
-#define FX_WIDGET_TEST_MAIN(TestObject)                                                                                \
-    int main(int argc, char *argv[])                                                                                   \
-    {                                                                                                                  \
-        QStandardPaths::setTestModeEnabled(true);                                                                      \
-        QApplication app(argc, argv);                                                                                  \
-        TestObject tc;                                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                                          \
-    }
+#define FX_TEST_MAIN(TestObject) FX_TEST_MAIN_WITH(QCoreApplication, TestObject)
+// Widget tests include <QApplication> themselves.
+#define FX_WIDGET_TEST_MAIN(TestObject) FX_TEST_MAIN_WITH(QApplication, TestObject)
