@@ -171,28 +171,32 @@ FinYearContext MakeFinYearContext(Day start)
     return MakeFinYearContext(start, start.month());
 }
 
-double RateFromEffectiveLife(int method, double life, Day acquired) noexcept
+namespace {
+
+// The method's percentage over a life or a rate, rounded half to even to two decimals; 0 when
+// the method has none or the value is not allowed for it.
+double percentOver(int method, double value, bool diminishingAllowed, bool primeCostAllowed, Day acquired) noexcept
 {
     long double percent = 0;
-    if (method == MethodDiminishingValue && life >= 2)
+    if (method == MethodDiminishingValue && diminishingAllowed)
         percent = DiminishingValuePercent(acquired);
-    else if (method == MethodPrimeCost && life >= 1)
+    else if (method == MethodPrimeCost && primeCostAllowed)
         percent = 100;
     else
         return 0;
-    return roundTwoDecimals(percent / static_cast<long double>(life));
+    return roundTwoDecimals(percent / static_cast<long double>(value));
+}
+
+} // namespace
+
+double RateFromEffectiveLife(int method, double life, Day acquired) noexcept
+{
+    return percentOver(method, life, life >= 2, life >= 1, acquired);
 }
 
 double LifeFromRate(int method, double rate, Day acquired) noexcept
 {
-    long double percent = 0;
-    if (method == MethodDiminishingValue && rate > 0)
-        percent = DiminishingValuePercent(acquired);
-    else if (method == MethodPrimeCost && rate >= 1)
-        percent = 100;
-    else
-        return 0;
-    return roundTwoDecimals(percent / static_cast<long double>(rate));
+    return percentOver(method, rate, rate > 0, rate >= 1, acquired);
 }
 
 long double RemainingEffectiveLife(int basis, long double life, Day inside, Day acquired, int firstMonth) noexcept

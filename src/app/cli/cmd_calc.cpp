@@ -18,9 +18,13 @@ const QString kRate = QStringLiteral("rate");
 const QString kLife = QStringLiteral("life");
 const QString kAcquired = QStringLiteral("acquired");
 
-QStringList commonOptions()
+// The options of one calculation: those every calculation takes and its own.
+Args parseArgs(const QStringList &arguments, const QStringList &ownOptions)
 {
-    return {kFyStart, kMethod, kBasis, kRate, kLife, kAcquired};
+    const Args args(arguments, QStringList{kFyStart, kMethod, kBasis, kRate, kLife, kAcquired} + ownOptions, {});
+    if (!args.positional().isEmpty())
+        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(args.positional().first()));
+    return args;
 }
 
 Day dateArg(const Args &args, const QString &name)
@@ -61,6 +65,12 @@ Scaled scaledArg(const Args &args, const QString &name, std::int64_t maximum)
     return value->raw();
 }
 
+Scaled privateUseArg(const Args &args)
+{
+    const QString name = QStringLiteral("private-use");
+    return args.has(name) ? scaledArg(args, name, 100) : 0;
+}
+
 // The settings every calculation shares.
 struct Common
 {
@@ -71,6 +81,18 @@ struct Common
     Scaled rate = 0;
     Scaled life = 0;
     Day acquired;
+
+    // Copies the shared settings into a calculation's input.
+    template<typename Input>
+    void applyTo(Input &in) const
+    {
+        in.method = method;
+        in.basis = basis;
+        in.useRate = useRate;
+        in.rateScaled = rate;
+        in.lifeScaled = life;
+        in.acquired = acquired;
+    }
 };
 
 Common commonArgs(const Args &args)
@@ -117,20 +139,11 @@ void printValue(const char *name, Money value)
 
 int runBook(const QStringList &arguments)
 {
-    const Args args(arguments,
-                    commonOptions() << QStringLiteral("cost") << QStringLiteral("to") << QStringLiteral("sale")
-                                    << QStringLiteral("sec") << QStringLiteral("sec-ytd") << QStringLiteral("owdv"),
-                    {});
-    if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(args.positional().first()));
+    const Args args = parseArgs(arguments, {QStringLiteral("cost"), QStringLiteral("to"), QStringLiteral("sale"),
+                                            QStringLiteral("sec"), QStringLiteral("sec-ytd"), QStringLiteral("owdv")});
     const Common c = commonArgs(args);
     BookDepreciationInput in;
-    in.method = c.method;
-    in.basis = c.basis;
-    in.useRate = c.useRate;
-    in.rateScaled = c.rate;
-    in.lifeScaled = c.life;
-    in.acquired = c.acquired;
+    c.applyTo(in);
     in.cost = amountArg(args, QStringLiteral("cost"));
     in.toDate = dateArg(args, QStringLiteral("to"));
     in.sold = optionalDateArg(args, QStringLiteral("sale"));
@@ -146,27 +159,18 @@ int runBook(const QStringList &arguments)
 
 int runTax(const QStringList &arguments)
 {
-    const Args args(arguments,
-                    commonOptions() << QStringLiteral("cost") << QStringLiteral("limited-cost")
-                                    << QStringLiteral("private-use") << QStringLiteral("to") << QStringLiteral("sale")
-                                    << QStringLiteral("owdv") << QStringLiteral("owdv-notional")
-                                    << QStringLiteral("owdv-actual") << QStringLiteral("sec") << QStringLiteral("sec-ytd")
-                                    << QStringLiteral("adj") << QStringLiteral("adj-ytd") << QStringLiteral("pooled-date"),
-                    {});
-    if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(args.positional().first()));
+    const Args args = parseArgs(arguments, {QStringLiteral("cost"), QStringLiteral("limited-cost"),
+                                            QStringLiteral("private-use"), QStringLiteral("to"), QStringLiteral("sale"),
+                                            QStringLiteral("owdv"), QStringLiteral("owdv-notional"),
+                                            QStringLiteral("owdv-actual"), QStringLiteral("sec"), QStringLiteral("sec-ytd"),
+                                            QStringLiteral("adj"), QStringLiteral("adj-ytd"), QStringLiteral("pooled-date")});
     const Common c = commonArgs(args);
     TaxDepreciationInput in;
-    in.method = c.method;
-    in.basis = c.basis;
-    in.useRate = c.useRate;
-    in.rateScaled = c.rate;
-    in.lifeScaled = c.life;
-    in.acquired = c.acquired;
+    c.applyTo(in);
     in.cost = amountArg(args, QStringLiteral("cost"));
     // A limit of 0 or above the cost leaves the cost, as the asset's limited cost does.
     in.limitedCost = LimitedCost(in.cost, optionalAmountArg(args, QStringLiteral("limited-cost")));
-    in.privateUseScaled = args.has(QStringLiteral("private-use")) ? scaledArg(args, QStringLiteral("private-use"), 100) : 0;
+    in.privateUseScaled = privateUseArg(args);
     in.toDate = dateArg(args, QStringLiteral("to"));
     in.sold = optionalDateArg(args, QStringLiteral("sale"));
     // The notional and actual opening values default to the one before them.
@@ -191,23 +195,14 @@ int runTax(const QStringList &arguments)
 
 int runSchedule(const QStringList &arguments)
 {
-    const Args args(arguments,
-                    commonOptions() << QStringLiteral("main-base") << QStringLiteral("second-base")
-                                    << QStringLiteral("private-use"),
-                    {});
-    if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(args.positional().first()));
+    const Args args =
+        parseArgs(arguments, {QStringLiteral("main-base"), QStringLiteral("second-base"), QStringLiteral("private-use")});
     const Common c = commonArgs(args);
     ScheduleInput in;
-    in.method = c.method;
-    in.basis = c.basis;
-    in.useRate = c.useRate;
-    in.rateScaled = c.rate;
-    in.lifeScaled = c.life;
-    in.acquired = c.acquired;
+    c.applyTo(in);
     in.mainBase = amountArg(args, QStringLiteral("main-base"));
     in.secondBase = optionalAmountArg(args, QStringLiteral("second-base"), in.mainBase);
-    in.privateUseScaled = args.has(QStringLiteral("private-use")) ? scaledArg(args, QStringLiteral("private-use"), 100) : 0;
+    in.privateUseScaled = privateUseArg(args);
     const PriorYearsSchedule s = BuildPriorYearsSchedule(in, c.fy);
     for (const ScheduleEntry &e : s.entries) {
         std::printf("%s\t%s\t%s\t%s\t%s\n", qPrintable(e.PeriodEnd.toString()), qPrintable(e.Depreciation.toPlain(4)),

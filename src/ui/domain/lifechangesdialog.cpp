@@ -127,31 +127,21 @@ void LifeChangesDialog::refreshGrid()
         m_grid->selectRow(int(rows.size()) - 1);
 }
 
-void LifeChangesDialog::backToLife()
-{
-    m_life->setFocus();
-    m_life->selectAll();
-}
-
 void LifeChangesDialog::addOrUpdate()
 {
     m_life->interpretText();
-    switch (m_changes.addOrUpdate(enteredLife())) {
-    case EffectiveLifeChanges::Outcome::Applied:
-        refreshGrid();
-        break;
-    case EffectiveLifeChanges::Outcome::Refused:
-        backToLife();
-        break;
-    default:
-        break;
-    }
+    follow(m_changes.addOrUpdate(enteredLife()));
 }
 
 void LifeChangesDialog::okClicked()
 {
     m_life->interpretText();
-    switch (m_changes.ok(enteredLife())) {
+    follow(m_changes.ok(enteredLife()));
+}
+
+void LifeChangesDialog::follow(EffectiveLifeChanges::Outcome outcome)
+{
+    switch (outcome) {
     case EffectiveLifeChanges::Outcome::Close:
         accept();
         break;
@@ -159,7 +149,8 @@ void LifeChangesDialog::okClicked()
         refreshGrid();
         break;
     case EffectiveLifeChanges::Outcome::Refused:
-        backToLife();
+        m_life->setFocus();
+        m_life->selectAll();
         break;
     case EffectiveLifeChanges::Outcome::Ignored:
         break;

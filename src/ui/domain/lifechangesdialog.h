@@ -43,7 +43,8 @@ private:
     void okClicked();
     void deleteClicked();
     void refreshGrid();
-    void backToLife();
+    // What the window does after a rule has run.
+    void follow(EffectiveLifeChanges::Outcome outcome);
 
     std::unique_ptr<Prompter> m_ownPrompter;
     Prompter *m_prompter;
