@@ -2,6 +2,7 @@
 
 #include "store/calendar.h"
 #include "store/codetables.h"
+#include "store/openfilestate.h"
 
 #include <cmath>
 
@@ -169,6 +170,11 @@ FinYearContext MakeFinYearContext(Day start, int firstMonth)
 FinYearContext MakeFinYearContext(Day start)
 {
     return MakeFinYearContext(start, start.month());
+}
+
+FinYearContext MakeFinYearContext(const OpenFileState &state)
+{
+    return MakeFinYearContext(state.FinYearStart, state.FirstMonth);
 }
 
 namespace {

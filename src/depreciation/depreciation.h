@@ -28,6 +28,8 @@
 
 namespace fx {
 
+struct OpenFileState;
+
 // A percentage, rate or life scaled by 10000.
 using Scaled = std::int64_t;
 constexpr Scaled kScaleFactor = 10000;
@@ -63,6 +65,8 @@ struct FinYearContext
 FinYearContext MakeFinYearContext(Day start, int firstMonth);
 // The first month is the month of `start`.
 FinYearContext MakeFinYearContext(Day start);
+// The open file's current year (FinYearStart and FirstMonth).
+FinYearContext MakeFinYearContext(const OpenFileState &state);
 
 // Rate per cent for an effective life in years: 150 (acquired before 10 May 2006) or 200 per
 // cent over the life for diminishing value (life at least 2), 100 per cent over the life for

@@ -597,8 +597,13 @@ void tst_Depreciation::scheduleReusesList()
 void tst_Depreciation::storeReaders()
 {
     QTemporaryDir dir;
-    auto file = test::MakeCompanyFile(dir.path());
+    auto file = test::MakeCompanyFile(dir.path(), test::CompanyOptions(2016, 6));
     QVERIFY(file);
+    const FinYearContext context = MakeFinYearContext(file->state());
+    QCOMPARE(context.start, Day::fromYmd(2015, 7, 1));
+    QCOMPARE(context.end, Day::fromYmd(2016, 6, 30));
+    QCOMPARE(context.firstMonth, 7);
+    QCOMPARE(context.days, 366);
     Database &db = file->db();
     const QString insert = QStringLiteral(
         "INSERT INTO tblTransaction (Transaction_Asset_Seq, Transaction_Type, Transaction_Date, Transaction_Revalue) "
