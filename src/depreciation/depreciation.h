@@ -203,7 +203,16 @@ constexpr Money LimitedCost(Money cost, Money costLimit) noexcept
 //     acquired this year) plus this year's adjustments and second elements.
 //  4. Acquired after the to-date, or sold before this year: all zero.
 //  5. A sale before the to-date ends the period on the sale day.
-//  6. Bases: see the implementation; the balancing charges allocated to the asset are added.
+//  6. Bases (BAL the balancing charges, LC the limited cost, PU the private use):
+//     diminishing value, acquired this year: notional = actual = LC + SEC_YTD + BAL,
+//       full = cost + SEC_YTD + BAL;
+//     diminishing value, older: notional = notional OWDV + SEC_YTD + BAL + ADJ_YTD,
+//       actual = actual OWDV + SEC_YTD + BAL + ADJ_YTD * (100 - PU) / 100,
+//       full = OWDV + SEC_YTD + BAL + ADJ_YTD;
+//     prime cost by rate or acquired this year: LC (full: cost) + SEC + SEC_YTD + ADJ + ADJ_YTD
+//       + BAL; older prime cost by life: the older diminishing-value bases.
+//     The opening values equal the bases, except for older prime cost, whose values are the
+//     older diminishing-value ones.
 //  7. Notional and full by the book formulas (no revaluations), prime cost by life with the
 //     remaining life at the to-date.
 //  8. Notional is capped at its value; actual = notional - RoundFormula(notional * PU / 100 /
