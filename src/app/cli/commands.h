@@ -16,12 +16,22 @@ struct Command
 int RunNew(const QStringList &arguments);
 int RunInfo(const QStringList &arguments);
 int RunSql(const QStringList &arguments);
+int RunCalc(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
     {"new", "new FILE --company NAME --year YYYY --last-month M [--sbe] [--large-business] [--overwrite]", RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
     {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"calc",
+     "calc book --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X --acquired DATE "
+     "--to DATE [--sale DATE] [--sec X] [--sec-ytd X] [--owdv X]\n"
+     "  fixarium-cli calc tax --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X "
+     "[--limited-cost X] [--private-use P] --acquired DATE --to DATE [--sale DATE] [--owdv X] [--owdv-notional X] "
+     "[--owdv-actual X] [--sec X] [--sec-ytd X] [--adj X] [--adj-ytd X] [--pooled-date DATE]\n"
+     "  fixarium-cli calc schedule --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) "
+     "--main-base X [--second-base X] [--private-use P] --acquired DATE",
+     RunCalc},
 };
 
 } // namespace fx::cli
