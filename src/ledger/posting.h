@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ledger/accounts.h"
+#include "store/codetables.h"
 #include "store/day.h"
 #include "store/money.h"
 
