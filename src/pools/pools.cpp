@@ -313,6 +313,20 @@ SbePoolEntry SbePoolEntryFor(Database &db, int poolType, Money amountPooled, int
                            MotorVehicleReformRule(groupType, currentYear, lastMonth, pooledDate));
 }
 
+void PostSbePoolEntry(Database &db, std::int64_t transactionKey, int poolType, const SbePoolEntry &entry)
+{
+    if (transactionKey == 0 || !IsSbePool(poolType))
+        return;
+    InUnitOfWork(db, [&] {
+        PostPoolMovement(db, transactionKey, entry.pooledYear, poolType, entry.pooled, Money(),
+                         entry.firstYearDepreciation, Money());
+        for (const SbePoolYear &y : entry.laterYears) {
+            PostPoolMovement(db, transactionKey, y.year, poolType, Money(), Money(), y.depreciation, Money());
+            addToRow(db, poolType, y.year, {{"Open_Balance", y.openingAdded}});
+        }
+    });
+}
+
 void AdjustSbePool(Database &db, int firstYear, int poolType, Money amount, int groupType, Day pooledDate)
 {
     if (!IsSbePool(poolType))

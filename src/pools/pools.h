@@ -80,6 +80,12 @@ SbePoolEntry SbePoolEntryFor(Money amountPooled, int pooledYear, int currentYear
 SbePoolEntry SbePoolEntryFor(Database &db, int poolType, Money amountPooled, int pooledYear, int groupType,
                              Day pooledDate);
 
+// Puts an SBE pool entry into the ledger as the pool assignment posts it: the pooled year's
+// amount and first-year depreciation and each later year's depreciation through the pool
+// journal (PostPoolMovement), each later year's remaining value into its opening balance.
+// One unit of work; nothing for transaction key 0 or a pool other than -2 and -3.
+void PostSbePoolEntry(Database &db, std::int64_t transactionKey, int poolType, const SbePoolEntry &entry);
+
 // Adds an SBE pool entry (a negative amount takes one out) straight into the General (-2) or
 // Long Life (-3) ledger rows from `firstYear` on, without pool-journal rows: the pooled
 // year's pooled and depreciation, the later years' opening balances and depreciation, as
