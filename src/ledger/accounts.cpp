@@ -93,6 +93,16 @@ bool ClassBalanceIsDebit(int accountClass)
     return accountClass != ClassLiability;
 }
 
+BalanceEntry BalanceEntryFor(Money signedBalance)
+{
+    return {Abs(signedBalance), signedBalance >= Money()};
+}
+
+Money SignedBalance(Money amount, bool debit)
+{
+    return debit ? Abs(amount) : -Abs(amount);
+}
+
 std::optional<Account> LoadAccount(Database &db, AccountKey key)
 {
     Statement q = db.prepare(QStringLiteral("SELECT ") + kAccountColumns
@@ -217,6 +227,18 @@ bool PickerAccepts(int typeCode, int type)
     default:
         return type == typeCode;
     }
+}
+
+int AccountIndexForNumber(const std::vector<Account> &accounts, const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return -1;
+    for (size_t i = 0; i < accounts.size(); ++i) {
+        if (accounts[i].number.startsWith(text, Qt::CaseInsensitive))
+            return int(i);
+    }
+    return -1;
 }
 
 std::vector<Account> LoadPickerAccounts(Database &db, int typeCode)

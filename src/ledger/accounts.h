@@ -72,6 +72,17 @@ bool ClassHasRetainedBalance(int accountClass);
 // liabilities.
 bool ClassBalanceIsDebit(int accountClass);
 
+// A retained balance as the account window enters it: its size and DR (debit) or CR.
+struct BalanceEntry
+{
+    Money amount;
+    bool debit = true;
+};
+// Debit when the balance is 0 or more.
+BalanceEntry BalanceEntryFor(Money signedBalance);
+// +amount for a debit, -amount for a credit.
+Money SignedBalance(Money amount, bool debit);
+
 std::optional<Account> LoadAccount(Database &db, AccountKey key);
 // Every account in the order of the account list: number, type, default flag.
 std::vector<Account> LoadAccountList(Database &db);
@@ -113,5 +124,8 @@ bool DeleteAccount(Database &db, Prompter &prompter, AccountKey key);
 std::vector<Account> LoadPickerAccounts(Database &db, int typeCode);
 // Whether an account of `type` is offered for the picker code.
 bool PickerAccepts(int typeCode, int type);
+// The first account whose number begins with the typed text (letter case ignored); -1 when
+// none does or the text is empty.
+int AccountIndexForNumber(const std::vector<Account> &accounts, const QString &typed);
 
 } // namespace fx

@@ -259,6 +259,24 @@ std::vector<TaxCode> LoadTaxCodes(Database &db, int type)
     return list;
 }
 
+std::vector<TaxListRow> LoadTaxList(Database &db)
+{
+    QString columns = kTaxColumns;
+    columns.replace(QStringLiteral("Tax_"), QStringLiteral("tblTax.Tax_"));
+    Statement q = db.prepare(QStringLiteral("SELECT ") + columns
+                             + QStringLiteral(", tblAccount.Account_Name FROM tblTax LEFT OUTER JOIN tblAccount"
+                                              " ON tblTax.Tax_Linked_Acc_Seq = tblAccount.Account_Seq ORDER BY Tax_Code"));
+    std::vector<TaxListRow> rows;
+    while (q.next())
+        rows.push_back({readTaxCode(q), q.toText(11)});
+    return rows;
+}
+
+QString TaxRateText(double ratePercent)
+{
+    return Money::fromLongDouble(ratePercent).toPlain(2) + QLatin1Char('%');
+}
+
 bool TaxTypeUsesRate(int type)
 {
     return type == TaxGst || type == TaxLct;

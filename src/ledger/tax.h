@@ -124,6 +124,17 @@ std::optional<TaxCode> LoadTaxCode(Database &db, std::int64_t taxKey);
 // Codes of one type ordered by code (the linked-code pickers); every code for type -1.
 std::vector<TaxCode> LoadTaxCodes(Database &db, int type = -1);
 
+// A row of the tax code list: the code and the name of the account it posts to.
+struct TaxListRow
+{
+    TaxCode code;
+    QString accountName;
+};
+// Every code, ordered by code.
+std::vector<TaxListRow> LoadTaxList(Database &db);
+// A rate as lists show it ("10.00%").
+QString TaxRateText(double ratePercent);
+
 inline constexpr int kTaxCodeMaxLength = 3;
 inline constexpr double kTaxRateMaximum = 9999.99;
 
