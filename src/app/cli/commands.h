@@ -16,12 +16,18 @@ struct Command
 int RunNew(const QStringList &arguments);
 int RunInfo(const QStringList &arguments);
 int RunSql(const QStringList &arguments);
+int RunAccounts(const QStringList &arguments);
+int RunTaxCodes(const QStringList &arguments);
+int RunPools(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
     {"new", "new FILE --company NAME --year YYYY --last-month M [--sbe] [--large-business] [--overwrite]", RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
     {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"accounts", "accounts FILE [--password P ...]", RunAccounts},
+    {"taxcodes", "taxcodes FILE [--password P ...]", RunTaxCodes},
+    {"pools", "pools FILE [--year Y] [--password P ...]", RunPools},
 };
 
 } // namespace fx::cli
