@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace fx::ui {
 
 QString ListArrow()
@@ -109,6 +111,12 @@ void RecordListWindow::selectRow(int row)
         return;
     const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 1;
     m_view->setCurrentIndex(m_view->model()->index(row, column));
+}
+
+void RecordListWindow::selectKept(int foundRow, int previousRow)
+{
+    const int rows = m_view->model() ? m_view->model()->rowCount() : 0;
+    selectRow(foundRow >= 0 ? foundRow : std::min(std::max(previousRow, 0), rows - 1));
 }
 
 int RecordListWindow::currentRow() const

@@ -34,6 +34,9 @@ public:
     // Selects the row of the model, keeping the grid's column.
     void selectRow(int row);
     int currentRow() const;
+    // After the list was re-read: the row found for the record kept, or else the row that
+    // was current before (within the list).
+    void selectKept(int foundRow, int previousRow);
 
     // Closes the window, or the document window that holds it.
     void closeWindow();

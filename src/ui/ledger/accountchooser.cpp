@@ -1,5 +1,6 @@
 #include "ui/ledger/accountchooser.h"
 
+#include "ui/common/dialogbuttons.h"
 #include "ui/ledger/accountmodels.h"
 
 #include <QDialogButtonBox>
@@ -31,11 +32,7 @@ AccountChooser::AccountChooser(Database &db, int typeCode, AccountKey current, Q
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(true);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &AccountChooser::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &AccountChooser::reject);
+    QDialogButtonBox *buttons = MakeOkCancelButtons(this);
     connect(m_view, &QTableView::doubleClicked, this, &AccountChooser::accept);
     connect(m_search, &QLineEdit::textEdited, this, &AccountChooser::lookFor);
 

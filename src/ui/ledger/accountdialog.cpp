@@ -3,6 +3,7 @@
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/prompter.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/moneyedit.h"
 
 #include <QComboBox>
@@ -105,12 +106,7 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
     form->addRow(QStringLiteral("Account &Number"), m_number);
     form->addRow(QStringLiteral("Account N&ame"), m_name);
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &AccountDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &AccountDialog::reject);
+    QDialogButtonBox *buttons = MakeOkCancelButtons(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -26,7 +26,7 @@ void AccountListWindow::refresh(AccountKey locate)
     const int keepRow = currentRow();
     m_model->setAccounts(LoadAccountList(file().db()));
     const int row = m_model->rowOf(keep);
-    selectRow(row >= 0 ? row : std::min(std::max(keepRow, 0), m_model->rowCount() - 1));
+    selectKept(row, keepRow);
 }
 
 const Account *AccountListWindow::currentAccount() const
@@ -67,7 +67,7 @@ void AccountListWindow::deleteRecord()
     const int row = currentRow();
     if (DeleteAccount(file().db(), prompter(), current->seq)) {
         m_model->setAccounts(LoadAccountList(file().db()));
-        selectRow(std::min(row, m_model->rowCount() - 1));
+        selectKept(-1, row);
     }
 }
 

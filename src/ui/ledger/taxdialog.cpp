@@ -4,6 +4,7 @@
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/prompter.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/moneyedit.h"
 #include "ui/ledger/accountchooser.h"
 
@@ -101,12 +102,7 @@ TaxDialog::TaxDialog(AssetFile &file, Prompter &prompter, EditMode mode, std::in
     m_carRows += addRow(QStringLiteral("Lu&xury Car Tax Threshold:"), {m_threshold});
     m_carRows += addRow(QStringLiteral("LCT &Fuel Efficient Cars:"), {m_efficient});
 
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TaxDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TaxDialog::reject);
+    QDialogButtonBox *buttons = MakeOkCancelButtons(this);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { applyType(); });
     connect(m_accountButton, &QPushButton::clicked, this, &TaxDialog::chooseAccount);
     connect(m_accountNumber, &QLineEdit::editingFinished, this, &TaxDialog::accountNumberEntered);

@@ -23,7 +23,7 @@ void TaxListWindow::refresh(std::int64_t locate)
     const int keepRow = currentRow();
     m_model->reload(file().db());
     const int row = m_model->rowOf(keep);
-    selectRow(row >= 0 ? row : std::min(std::max(keepRow, 0), m_model->rowCount() - 1));
+    selectKept(row, keepRow);
 }
 
 void TaxListWindow::openDialog(bool isNew, std::int64_t key)
@@ -58,7 +58,7 @@ void TaxListWindow::deleteRecord()
     const int row = currentRow();
     if (DeleteTaxCode(file().db(), prompter(), current->key)) {
         m_model->reload(file().db());
-        selectRow(std::min(row, m_model->rowCount() - 1));
+        selectKept(-1, row);
     }
 }
 
