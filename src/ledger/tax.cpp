@@ -53,17 +53,7 @@ bool TTax::load(Database &db, std::int64_t taxKey)
     const std::optional<TaxCode> row = LoadTaxCode(db, taxKey);
     if (!row)
         return false;
-    key = row->key;
-    code = row->code;
-    description = row->description;
-    type = row->type;
-    rate = row->rate;
-    linkedAccount = row->linkedAccount;
-    linkedGst = row->linkedGst;
-    linkedLct = row->linkedLct;
-    carLimit = row->carLimit;
-    lctThreshold = row->lctThreshold;
-    lctThresholdFuelEfficient = row->lctThresholdFuelEfficient;
+    static_cast<TaxCode &>(*this) = *row;
     if (linkedGst > 0)
         LinkedGstRate = rateOf(db.ScalarAmount(QStringLiteral("SELECT Tax_Rate FROM tblTax WHERE Tax_Seq = ?"), {linkedGst}));
     if (linkedLct > 0) {

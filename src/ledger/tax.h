@@ -15,22 +15,26 @@ namespace fx {
 class Database;
 class Prompter;
 
-// One tax code with the GST and luxury-car-tax split of an amount. The asset object and the
-// transaction object each own one.
-struct TTax
+// One row of tblTax.
+struct TaxCode
 {
-    std::int64_t key = 0; // Tax_Seq
+    std::int64_t key = 0;
     QString code;
     QString description;
-    int type = -1; // TaxType; -1 when no code is loaded
-    double rate = 0; // percent
+    int type = -1; // no type chosen
+    double rate = 0; // percent, two decimals
     AccountKey linkedAccount = 0;
     std::int64_t linkedGst = 0;
     std::int64_t linkedLct = 0;
-    Money carLimit;
     Money lctThreshold;
     Money lctThresholdFuelEfficient;
+    Money carLimit;
+};
 
+// One tax code with the GST and luxury-car-tax split of an amount. The asset object and the
+// transaction object each own one.
+struct TTax : TaxCode
+{
     bool TaxInclusive = false;
     // A fuel-efficient car: its own (higher) LCT threshold applies where one exists.
     bool FuelEfficient = false;
@@ -45,7 +49,8 @@ struct TTax
     void clear() { *this = TTax(); }
     // Loads a code by key; a key of 0 or less leaves the record clear. A consolidated code
     // takes the rates of its linked codes, and the car limit and thresholds of its linked LCT
-    // code. False when the key names no code (the record is then clear).
+    // code. False when the key names no code (the record is then clear). Loading clears the
+    // inputs too: set TaxInclusive, FuelEfficient and the amount afterwards.
     bool load(Database &db, std::int64_t taxKey);
     // Splits GrossAmount (when TaxInclusive) or NetAmount into net, GST and LCT, then sets
     // TotalTax and rebuilds GrossAmount from the rounded parts.
@@ -104,21 +109,6 @@ bool TaxCodeInUse(Database &db, std::int64_t taxKey);
 // (consolidated codes read them through their link). Run by the year-end rollover.
 void RefreshCarTaxValues(Database &db, Day newYearStart);
 
-// A tax code as the code window edits it.
-struct TaxCode
-{
-    std::int64_t key = 0;
-    QString code;
-    QString description;
-    int type = -1; // no type chosen
-    double rate = 0; // percent, two decimals
-    AccountKey linkedAccount = 0;
-    std::int64_t linkedGst = 0;
-    std::int64_t linkedLct = 0;
-    Money lctThreshold;
-    Money lctThresholdFuelEfficient;
-    Money carLimit;
-};
 
 std::optional<TaxCode> LoadTaxCode(Database &db, std::int64_t taxKey);
 // Codes of one type ordered by code (the linked-code pickers); every code for type -1.

@@ -104,6 +104,15 @@ void tst_LedgerWindows::accountListShowsChart()
     const int vehicles = m->rowOf(29);
     QCOMPARE(m->index(vehicles, 5).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QCOMPARE(m->index(m->rowOf(1), 5).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+
+    // Print and Preview ask for the catalogue report; Escape closes the window.
+    QSignalSpy reports(w.get(), &RecordListWindow::reportRequested);
+    QTest::mouseClick(button(w.get(), "cmdPreview"), Qt::LeftButton);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).at(0).toString(), QStringLiteral("Account List"));
+    QCOMPARE(reports.at(0).at(1).toBool(), true);
+    QTest::keyClick(w->view(), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
 }
 
 void tst_LedgerWindows::newAccountPresetAndSave()

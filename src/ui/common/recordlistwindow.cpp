@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -68,9 +67,6 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
         else
             cellClicked(index.row(), index.column());
     });
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &RecordListWindow::closeWindow);
 
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_new, m_edit, m_delete, print, preview})
@@ -135,6 +131,16 @@ void RecordListWindow::closeWindow()
 void RecordListWindow::cellClicked(int, int) {}
 
 void RecordListWindow::cellSpace(int, int) {}
+
+void RecordListWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape from anywhere in the window (keys the children leave unhandled come here).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
 {

@@ -51,6 +51,7 @@ protected:
     void setModel(QAbstractItemModel *model);
     void setPanelText(const QString &text);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     virtual void newRecord() = 0;
     virtual void editRecord() = 0;
