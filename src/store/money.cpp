@@ -27,6 +27,11 @@ Money RoundToCents(Money amount) noexcept
     return Money::fromRaw(RoundHalfEvenToMultiple(amount.raw(), 100));
 }
 
+Money RoundToCents(long double value) noexcept
+{
+    return RoundToCents(Money::fromLongDouble(value));
+}
+
 std::optional<Money> Money::parse(QStringView text)
 {
     text = text.trimmed();

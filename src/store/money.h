@@ -63,6 +63,8 @@ private:
 
 // Rounds to whole cents, half to even (1.005 -> 1.00, 1.015 -> 1.02).
 Money RoundToCents(Money amount) noexcept;
+// A computed value to whole cents: first to the nearest 0.0001, then to cents, each half to even.
+Money RoundToCents(long double value) noexcept;
 
 // Rounds an integer count of units to a multiple of `step`, half to even.
 std::int64_t RoundHalfEvenToMultiple(std::int64_t value, std::int64_t step) noexcept;

@@ -1,5 +1,6 @@
 // The file commands: new, info, sql.
 #include "cliargs.h"
+#include "clifile.h"
 #include "commands.h"
 #include "consoleprompter.h"
 
@@ -73,14 +74,10 @@ int RunNew(const QStringList &arguments)
 int RunInfo(const QStringList &arguments)
 {
     const Args args(arguments, {QStringLiteral("password")}, {});
-    const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     ConsolePrompter prompter;
-    prompter.passwords = args.values(QStringLiteral("password"));
-    std::reverse(prompter.passwords.begin(), prompter.passwords.end());
-    auto file = OpenAssetFile(path, prompter);
+    auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    file->state().LastFolder = QFileInfo(path).absolutePath() + u'/';
     const OpenFileState &s = file->state();
     printLine(QStringLiteral("CurrentFile"), s.CurrentFile);
     printLine(QStringLiteral("LastFolder"), s.LastFolder);

@@ -17,6 +17,9 @@ int RunNew(const QStringList &arguments);
 int RunInfo(const QStringList &arguments);
 int RunSql(const QStringList &arguments);
 int RunCalc(const QStringList &arguments);
+int RunAccounts(const QStringList &arguments);
+int RunTaxCodes(const QStringList &arguments);
+int RunPools(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -32,6 +35,9 @@ inline constexpr Command kCommands[] = {
      "  fixarium-cli calc schedule --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) "
      "--main-base X [--second-base X] [--private-use P] --acquired DATE",
      RunCalc},
+    {"accounts", "accounts FILE [--password P ...]", RunAccounts},
+    {"taxcodes", "taxcodes FILE [--password P ...]", RunTaxCodes},
+    {"pools", "pools FILE [--year Y] [--password P ...]", RunPools},
 };
 
 } // namespace fx::cli

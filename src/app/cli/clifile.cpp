@@ -1,0 +1,40 @@
+#include "clifile.h"
+
+#include "cliargs.h"
+#include "consoleprompter.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace fx::cli {
+
+std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter)
+{
+    const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
+    prompter.passwords = args.values(QStringLiteral("password"));
+    std::reverse(prompter.passwords.begin(), prompter.passwords.end());
+    auto file = OpenAssetFile(path, prompter);
+    if (file)
+        file->state().LastFolder = QFileInfo(path).absolutePath() + u'/';
+    return file;
+}
+
+void PrintTabbedRow(const QStringList &fields)
+{
+    QStringList clean;
+    clean.reserve(fields.size());
+    for (QString f : fields) {
+        f.replace(u'\t', u' ').replace(u'\r', u' ').replace(u'\n', u' ');
+        clean << f;
+    }
+    std::printf("%s\n", clean.join(u'\t').toUtf8().constData());
+}
+
+QString PlainAmount(Money amount)
+{
+    return amount.toPlain(amount.raw() % 100 == 0 ? 2 : 4);
+}
+
+} // namespace fx::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/assetfile.h"
+#include "store/money.h"
+
+#include <QStringList>
+
+#include <memory>
+
+namespace fx::cli {
+
+class Args;
+class ConsolePrompter;
+
+// Opens the file named by the command's first word through every gate of an ordinary open,
+// answering password prompts from the --password options in order. Nothing when refused
+// (the reason has gone to standard error).
+std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter);
+
+// Writes one line of a tab-separated listing; tabs and line breaks inside a field become
+// blanks so every record stays on one line.
+void PrintTabbedRow(const QStringList &fields);
+
+// An amount as plain decimal text: two decimals, four when it has fractions of a cent.
+QString PlainAmount(Money amount);
+
+} // namespace fx::cli

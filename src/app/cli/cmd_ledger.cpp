@@ -1,0 +1,103 @@
+// The ledger listings: accounts, taxcodes, pools.
+#include "cliargs.h"
+#include "clifile.h"
+#include "commands.h"
+#include "consoleprompter.h"
+
+#include "ledger/accounts.h"
+#include "ledger/tax.h"
+#include "pools/pools.h"
+#include "store/codetables.h"
+
+namespace fx::cli {
+namespace {
+
+QString trueFalse(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+std::unique_ptr<AssetFile> openListed(const QStringList &arguments, ConsolePrompter &prompter,
+                                      const QStringList &valueOptions = {})
+{
+    const Args args(arguments, QStringList{QStringLiteral("password")} + valueOptions, {});
+    return OpenFileForCommand(args, prompter);
+}
+
+} // namespace
+
+int RunAccounts(const QStringList &arguments)
+{
+    ConsolePrompter prompter;
+    auto file = openListed(arguments, prompter);
+    if (!file)
+        return 1;
+    PrintTabbedRow({"Seq", "Number", "Name", "Type", "TypeName", "Class", "ClassName", "Default", "PoolOrder",
+                    "BalanceBook", "BalanceTax", "DRBook", "CRBook", "DRTax", "CRTax"});
+    for (const Account &a : LoadAccountList(file->db())) {
+        PrintTabbedRow({QString::number(a.seq), a.number, a.name, QString::number(a.type), AccountTypeName(a.type),
+                        QString::number(a.accountClass), AccountClassName(a.accountClass), trueFalse(a.isDefault),
+                        QString::number(a.poolOrder), PlainAmount(a.balanceBook), PlainAmount(a.balanceTax),
+                        PlainAmount(a.drBook), PlainAmount(a.crBook), PlainAmount(a.drTax), PlainAmount(a.crTax)});
+    }
+    return 0;
+}
+
+int RunTaxCodes(const QStringList &arguments)
+{
+    ConsolePrompter prompter;
+    auto file = openListed(arguments, prompter);
+    if (!file)
+        return 1;
+    Database &db = file->db();
+    auto codeOf = [&](std::int64_t key) {
+        const auto code = key > 0 ? LoadTaxCode(db, key) : std::nullopt;
+        return code ? code->code : QString();
+    };
+    PrintTabbedRow({"Seq", "Code", "Description", "Type", "TypeName", "Rate", "LinkedAccount", "LinkedAccountName",
+                    "LinkedGST", "LinkedLCT", "LCTThreshold", "LCTThresholdE", "CarLimit"});
+    for (const TaxListRow &r : LoadTaxList(db)) {
+        const TaxCode &t = r.code;
+        const auto account = t.linkedAccount > 0 ? LoadAccount(db, t.linkedAccount) : std::nullopt;
+        PrintTabbedRow({QString::number(t.key), t.code, t.description, QString::number(t.type), TaxTypeName(t.type),
+                        Money::fromLongDouble(t.rate).toPlain(2), account ? account->number : QString(),
+                        r.accountName, codeOf(t.linkedGst), codeOf(t.linkedLct), PlainAmount(t.lctThreshold),
+                        PlainAmount(t.lctThresholdFuelEfficient), PlainAmount(t.carLimit)});
+    }
+    return 0;
+}
+
+int RunPools(const QStringList &arguments)
+{
+    const Args args(arguments, {QStringLiteral("password"), QStringLiteral("year")}, {});
+    const int year = args.intValue(QStringLiteral("year"), 0);
+    if (args.has(QStringLiteral("year")) && (year < 1900 || year > 9999))
+        throw UsageError(QStringLiteral("--year must be a financial year such as 2016."));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    const CompanySettingsTexts texts = file->companyTexts();
+    PrintTabbedRow({"Pool", "PoolType", "Status", "Year", "YearRange", "OpenBalance", "Adjustments", "AssetsPooled",
+                    "Depreciation", "Sales", "Closing", "ShownDepreciation", "ShownClosing", "YearInPool",
+                    "Depreciation1", "Depreciation2", "Depreciation3", "Depreciation4"});
+    for (int pool : {int(PoolLowValue), int(PoolGeneral), int(PoolLongLife), int(PoolSoftware)}) {
+        const bool software = pool == PoolSoftware;
+        for (const PoolLedgerRow &r : LoadPoolLedger(file->db(), file->settings(), pool, year)) {
+            QStringList fields{PoolName(pool), QString::number(pool), PoolStatusText(texts, pool),
+                               QString::number(r.year), r.yearRange};
+            fields << (software ? QString() : PlainAmount(r.openBalance))
+                   << (software || pool == PoolLowValue ? QString() : PlainAmount(r.adjustments))
+                   << PlainAmount(r.pooled) << PlainAmount(r.depreciation)
+                   << (software ? QString() : PlainAmount(r.sales)) << PlainAmount(r.closing)
+                   << PlainAmount(r.shownDepreciation) << PlainAmount(r.shownClosing)
+                   << (software ? QString::number(r.yearInPool) : QString());
+            for (const Money &d : r.depreciationByYear)
+                fields << (software ? PlainAmount(d) : QString());
+            PrintTabbedRow(fields);
+        }
+    }
+    return 0;
+}
+
+} // namespace fx::cli

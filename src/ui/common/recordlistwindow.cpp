@@ -1,0 +1,170 @@
+#include "ui/common/recordlistwindow.h"
+
+#include "store/assetfile.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace fx::ui {
+
+QString ListArrow()
+{
+    return QStringLiteral("\u25B6");
+}
+
+RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
+                                   const QString &reportTitle, QWidget *parent)
+    : QWidget(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
+{
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_panel = new QLabel(this);
+    m_panel->setWordWrap(true);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("grid"));
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->verticalHeader()->hide();
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->installEventFilter(this);
+
+    auto makeButton = [this](const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_new = makeButton(QStringLiteral("cmdNew"), QStringLiteral("&New"));
+    m_edit = makeButton(QStringLiteral("cmdEdit"), QStringLiteral("&Edit"));
+    m_delete = makeButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
+    QPushButton *print = makeButton(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
+    QPushButton *preview = makeButton(QStringLiteral("cmdPreview"), QStringLiteral("P&review"));
+    QPushButton *close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("Cl&ose"));
+    QPushButton *help = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
+    m_delete->setEnabled(file.state().Rights.CanDelete);
+
+    connect(m_new, &QPushButton::clicked, this, [this] { newRecord(); });
+    connect(m_edit, &QPushButton::clicked, this, [this] { editRecord(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteRecord(); });
+    connect(print, &QPushButton::clicked, this, [this] { emit reportRequested(m_reportTitle, false); });
+    connect(preview, &QPushButton::clicked, this, [this] { emit reportRequested(m_reportTitle, true); });
+    connect(close, &QPushButton::clicked, this, &RecordListWindow::closeWindow);
+    connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(windowTitle()); });
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &) { editRecord(); });
+    connect(m_view, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() == 0)
+            editRecord();
+        else
+            cellClicked(index.row(), index.column());
+    });
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_new, m_edit, m_delete, print, preview})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    buttons->addWidget(help);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_panel);
+    layout->addWidget(m_view, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(m_view, m_new);
+    setTabOrder(m_new, m_edit);
+    setTabOrder(m_edit, m_delete);
+    setTabOrder(m_delete, print);
+    setTabOrder(print, preview);
+    setTabOrder(preview, help);
+    setTabOrder(help, close);
+    m_view->setFocus();
+}
+
+void RecordListWindow::setModel(QAbstractItemModel *model)
+{
+    m_view->setModel(model);
+    m_view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    m_view->setColumnWidth(0, 24);
+}
+
+void RecordListWindow::setPanelText(const QString &text)
+{
+    m_panel->setText(text);
+}
+
+void RecordListWindow::selectRow(int row)
+{
+    if (!m_view->model() || row < 0 || row >= m_view->model()->rowCount())
+        return;
+    const int column = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 1;
+    m_view->setCurrentIndex(m_view->model()->index(row, column));
+}
+
+void RecordListWindow::selectKept(int foundRow, int previousRow)
+{
+    const int rows = m_view->model() ? m_view->model()->rowCount() : 0;
+    selectRow(foundRow >= 0 ? foundRow : std::min(std::max(previousRow, 0), rows - 1));
+}
+
+int RecordListWindow::currentRow() const
+{
+    return m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
+}
+
+void RecordListWindow::closeWindow()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void RecordListWindow::cellClicked(int, int) {}
+
+void RecordListWindow::cellSpace(int, int) {}
+
+void RecordListWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Escape from anywhere in the window (keys the children leave unhandled come here).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QModelIndex current = m_view->currentIndex();
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            editRecord();
+            return true;
+        case Qt::Key_Delete:
+            if (m_delete->isEnabled())
+                deleteRecord();
+            return true;
+        case Qt::Key_Space:
+            if (current.isValid())
+                cellSpace(current.row(), current.column());
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace fx::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+
+class QAbstractItemModel;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace fx {
+class AssetFile;
+class Prompter;
+} // namespace fx
+
+namespace fx::ui {
+
+// A document window listing records of the open file: a grid with an arrow column, a panel
+// text, and the buttons New, Edit, Delete, Print, Preview, Close and Help. Edit also runs on
+// a double-click, a click in the arrow column or Enter; Delete only with the delete right
+// (also on the Delete key); Escape closes the window. Print and Preview ask the program to
+// run the window's catalogue report.
+class RecordListWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption, const QString &reportTitle,
+                     QWidget *parent = nullptr);
+
+    QTableView *view() const { return m_view; }
+    QPushButton *newButton() const { return m_new; }
+    QPushButton *editButton() const { return m_edit; }
+    QPushButton *deleteButton() const { return m_delete; }
+    // Selects the row of the model, keeping the grid's column.
+    void selectRow(int row);
+    int currentRow() const;
+    // After the list was re-read: the row found for the record kept, or else the row that
+    // was current before (within the list).
+    void selectKept(int foundRow, int previousRow);
+
+    // Closes the window, or the document window that holds it.
+    void closeWindow();
+
+signals:
+    void reportRequested(const QString &title, bool preview);
+    void helpRequested(const QString &caption);
+
+protected:
+    AssetFile &file() const { return m_file; }
+    Prompter &prompter() const { return m_prompter; }
+    void setModel(QAbstractItemModel *model);
+    void setPanelText(const QString &text);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+    virtual void newRecord() = 0;
+    virtual void editRecord() = 0;
+    virtual void deleteRecord() = 0;
+    // A click in a column other than the arrow column; nothing by default.
+    virtual void cellClicked(int row, int column);
+    // Space on a cell; nothing by default.
+    virtual void cellSpace(int row, int column);
+
+private:
+    AssetFile &m_file;
+    Prompter &m_prompter;
+    QString m_reportTitle;
+    QTableView *m_view = nullptr;
+    QLabel *m_panel = nullptr;
+    QPushButton *m_new = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_delete = nullptr;
+};
+
+// The arrow shown in the first column of record lists.
+QString ListArrow();
+
+} // namespace fx::ui
