@@ -5,6 +5,7 @@
 #include "store/folders.h"
 
 #include <QFile>
+#include <QUuid>
 
 namespace fx {
 
@@ -106,30 +107,69 @@ QString TemplateFilePath()
     return InstallAppDataFolder() + QStringLiteral("QUORV.000");
 }
 
-std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
-                                             QString *error)
+QString NewFileWorkingCopyPath()
 {
-    const QString templatePath = TemplateFilePath();
-    if (!QFile::exists(templatePath) || !CopyFile(templatePath, path)) {
+    return AppDataFolder() + QStringLiteral("NewAssetFile");
+}
+
+std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, Prompter &prompter, QString *error,
+                                                   bool *installationDamaged)
+{
+    if (installationDamaged)
+        *installationDamaged = false;
+    const QString localTemplate = AppDataFolder() + QStringLiteral("QUORV.000");
+    if (!QFile::exists(TemplateFilePath()) || !CopyFile(TemplateFilePath(), localTemplate)) {
         if (error)
             *error = QStringLiteral("Installation damaged. Contact Support.");
+        if (installationDamaged)
+            *installationDamaged = true;
         return nullptr;
     }
-    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
-    if (!file) {
+    QFile::remove(workingPath);
+    if (!CopyFile(localTemplate, workingPath)) {
         if (error)
-            *error = QStringLiteral("Error connecting data file ") + path;
+            *error = QStringLiteral("Error connecting data file ") + workingPath;
         return nullptr;
     }
+    std::unique_ptr<AssetFile> file = LoadAssetFile(workingPath, prompter);
+    if (!file && error)
+        *error = QStringLiteral("Error connecting data file ") + workingPath;
+    return file;
+}
+
+std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> workingCopy, const QString &path,
+                                              const NewCompanyOptions &options, Prompter &prompter, QString *error)
+{
+    if (!workingCopy)
+        return nullptr;
+    const QString workingPath = workingCopy->path();
     try {
-        ApplyNewCompanySettings(*file, options);
+        ApplyNewCompanySettings(*workingCopy, options);
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
-        file.reset();
-        QFile::remove(path);
         return nullptr;
     }
+    workingCopy.reset(); // releases the exclusive lock before the copy
+    if (!CopyFile(workingPath, path)) {
+        if (error)
+            *error = QStringLiteral("The new company file could not be written to %1.").arg(path);
+        return nullptr;
+    }
+    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
+    if (!file && error)
+        *error = QStringLiteral("Error connecting data file ") + path;
+    return file;
+}
+
+std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
+                                             QString *error)
+{
+    const QString workingPath =
+        TempFolder(QString()) + QStringLiteral("NewAssetFile-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    std::unique_ptr<AssetFile> file =
+        SaveNewCompanyFile(OpenTemplateWorkingCopy(workingPath, prompter, error), path, options, prompter, error);
+    QFile::remove(workingPath);
     return file;
 }
 
