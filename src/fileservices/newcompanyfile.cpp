@@ -143,6 +143,13 @@ std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> working
     if (!workingCopy)
         return nullptr;
     const QString workingPath = workingCopy->path();
+    if (IsFileInUse(path)) {
+        if (error)
+            *error = QStringLiteral("%1 is open in another program and cannot be replaced. Choose another name, or close "
+                                    "the file there first.")
+                         .arg(path);
+        return nullptr;
+    }
     try {
         ApplyNewCompanySettings(*workingCopy, options);
     } catch (const std::exception &e) {

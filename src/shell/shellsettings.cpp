@@ -4,6 +4,7 @@
 #include "store/prompter.h"
 #include "store/settings.h"
 
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QUrl>
 
@@ -58,6 +59,25 @@ void WriteShellSettings(const ShellSettings &s)
     WriteSettingText(kProxyKey, QStringLiteral("Proxy_UserName"), s.proxy.userName);
     WriteSettingText(kSettingsKey, QStringLiteral("Check_For_Updates"), yesNo(s.checkForUpdates));
     WriteSettingText(kSettingsKey, QStringLiteral("Reset_Riverbend"), yesNo(s.resetSamples));
+}
+
+QString WebLinkAddress(const QString &commandId)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("help.centre"), QStringLiteral("Help_Centre")},
+        {QStringLiteral("help.partner"), QStringLiteral("Become_Partner")},
+        {QStringLiteral("help.whatsNew"), QStringLiteral("Whats_New")},
+        {QStringLiteral("help.remoteSupport"), QStringLiteral("Remote_Support")},
+        {QStringLiteral("help.purchase"), QStringLiteral("Purchase")},
+    };
+    const QString name = names.value(commandId);
+    if (name.isEmpty())
+        return QString();
+    const QString address = ReadSettingText(kWebKey, name).trimmed();
+    const QUrl url(address);
+    if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http") || url.host().isEmpty())
+        return QString();
+    return address;
 }
 
 double ScreenFactor(int appliedDpi)

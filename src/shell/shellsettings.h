@@ -37,6 +37,10 @@ void WriteShellSettings(const ShellSettings &settings);
 // The screen factor of the window metrics: AppliedDPI / 96 when that is above 1, else 1.
 double ScreenFactor(int appliedDpi);
 
+// The web address behind a Help menu web link (by command id), from the per-user settings
+// key "Web"; empty when none is set or the address is not an http(s) address.
+QString WebLinkAddress(const QString &commandId);
+
 // The key of the proxy password in the secret store.
 QString ProxyPasswordSecretKey();
 

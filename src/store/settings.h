@@ -10,6 +10,7 @@ namespace fx {
 inline const QString kProxyKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Proxy");
 inline const QString kSettingsKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Settings");
 inline const QString kToolsKey = QStringLiteral("Software/Tesmoor Software Solutions Pty Ltd/Fixarium Pro v4/Tools");
+inline const QString kWebKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Web");
 inline const QString kWindowMetricsKey = QStringLiteral("Control Panel/Desktop/WindowMetrics");
 inline const QString kLegacyKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Legacy");
 
