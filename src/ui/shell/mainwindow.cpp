@@ -83,7 +83,9 @@ MainWindow::MainWindow(ShellRegistry &registry, const StartupSwitches &switches,
 
 MainWindow::~MainWindow()
 {
-    // Windows go before the file they read.
+    // Windows go before the file they read, without reporting back to a window that is going.
+    for (QMdiSubWindow *w : m_mdi->findChildren<QMdiSubWindow *>())
+        disconnect(w, nullptr, this, nullptr);
     closeAllViews();
     m_file.reset();
 }
@@ -335,7 +337,8 @@ QMdiSubWindow *MainWindow::createView(const QString &caption, const QVariant &ar
 
 void MainWindow::closeAllViews()
 {
-    for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+    // Also the windows that were closed and wait to be deleted.
+    for (QMdiSubWindow *w : m_mdi->findChildren<QMdiSubWindow *>()) {
         w->close();
         delete w;
     }

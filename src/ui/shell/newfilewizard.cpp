@@ -370,6 +370,9 @@ void NewFileWizard::loadPage()
     m_abnBranch->setText(o.abnBranch);
     m_acn->setText(o.acn);
     m_tfn->setText(o.tfn);
+    // Typing into a masked box starts at its first position.
+    for (QLineEdit *e : {m_abn, m_abnBranch, m_acn, m_tfn})
+        e->setCursorPosition(0);
     m_year->setValue(m_assistant.yearEntry);
     m_month->setCurrentIndex(o.lastMonth - 1);
     (o.largeBusiness ? m_large : m_small)->setChecked(true);

@@ -90,6 +90,8 @@ CompanyInformationView::CompanyInformationView(MainWindow &window, QWidget *pare
     m_abnBranch->setText(m_settings.abnBranch);
     m_acn->setText(m_settings.acn);
     m_tfn->setText(m_settings.tfn);
+    for (QLineEdit *e : {m_abn, m_abnBranch, m_acn, m_tfn})
+        e->setCursorPosition(0);
     m_epoch->setValue(m_settings.epoch);
 
     const CompanySettingsTexts texts = CompanySettingsTextsFor(m_settings);
