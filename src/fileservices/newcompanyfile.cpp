@@ -112,6 +112,11 @@ QString NewFileWorkingCopyPath()
     return AppDataFolder() + QStringLiteral("NewAssetFile");
 }
 
+QString PrivateWorkingCopyPath()
+{
+    return TempFolder(QString()) + QStringLiteral("NewAssetFile-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+}
+
 std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, Prompter &prompter, QString *error,
                                                    bool *installationDamaged)
 {
@@ -172,8 +177,7 @@ std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> working
 std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
                                              QString *error)
 {
-    const QString workingPath =
-        TempFolder(QString()) + QStringLiteral("NewAssetFile-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString workingPath = PrivateWorkingCopyPath();
     std::unique_ptr<AssetFile> file =
         SaveNewCompanyFile(OpenTemplateWorkingCopy(workingPath, prompter, error), path, options, prompter, error);
     QFile::remove(workingPath);

@@ -54,6 +54,8 @@ QString TemplateFilePath();
 
 // Where the new-file assistant keeps the copy of the template it edits.
 QString NewFileWorkingCopyPath();
+// A working copy of its own for a batch job (so two jobs never share one); the caller removes it.
+QString PrivateWorkingCopyPath();
 
 // Copies the template to the application-data folder and from there to `workingPath`, and
 // loads that copy without the open gates. Nothing on failure, with the reason in `error`;
