@@ -19,7 +19,7 @@ bool OpenDocument(const QString &pathOrUrl)
     return QDesktopServices::openUrl(url);
 }
 
-void OpenUserGuide(Prompter &prompter, int helpNumber)
+void OpenUserGuide(Prompter &prompter, int page)
 {
     const QString guide = UserGuidePath();
     if (!QFileInfo::exists(guide)) {
@@ -27,16 +27,21 @@ void OpenUserGuide(Prompter &prompter, int helpNumber)
         return;
     }
     QUrl url = QUrl::fromLocalFile(guide);
-    if (helpNumber > 0)
-        url.setFragment(QStringLiteral("page=%1").arg(HelpPageFor(helpNumber)));
+    if (page > 1)
+        url.setFragment(QStringLiteral("page=%1").arg(page));
     QDesktopServices::openUrl(url);
 }
 
-void InstallHelpKey(QWidget *widget, Prompter &prompter, int helpNumber)
+void OpenHelp(Prompter &prompter, int helpNumber)
+{
+    OpenUserGuide(prompter, HelpPageFor(helpNumber));
+}
+
+void InstallHelpKey(QWidget *widget, std::function<void()> openHelp)
 {
     auto *key = new QShortcut(QKeySequence(Qt::Key_F1), widget);
     key->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(key, &QShortcut::activated, widget, [&prompter, helpNumber] { OpenUserGuide(prompter, helpNumber); });
+    QObject::connect(key, &QShortcut::activated, widget, std::move(openHelp));
 }
 
 } // namespace fx::ui

@@ -356,9 +356,11 @@ void MainWindow::applyDisplayFormats()
     }
 }
 
-void MainWindow::refreshViews()
+void MainWindow::refreshViews(const QStringList &captions)
 {
     for (QMdiSubWindow *w : m_mdi->subWindowList()) {
+        if (!captions.isEmpty() && !captions.contains(w->windowTitle()))
+            continue;
         if (auto *view = qobject_cast<DocumentView *>(w->widget()))
             view->refresh();
     }
@@ -532,7 +534,7 @@ int MainWindow::runWelcomeLoop()
     int result = WelcomeNone;
     while (result == WelcomeNone && !m_terminated) {
         WelcomeWindow welcome(SampleFilesAvailable(), this);
-        connect(&welcome, &WelcomeWindow::whatsNewRequested, this, [this] { OpenUserGuide(prompter(), 0); });
+        connect(&welcome, &WelcomeWindow::whatsNewRequested, this, [this] { OpenUserGuide(prompter(), 1); });
         result = handleWelcomeChoice(RunDialog(welcome));
     }
     return m_terminated ? WelcomeExit : result;

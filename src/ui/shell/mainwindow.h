@@ -74,8 +74,9 @@ public:
     void closeAllViews();
     // Renders every open window again with the open file's display formats.
     void applyDisplayFormats();
-    // Asks every open window to read the file again.
-    void refreshViews();
+    // Asks the open windows of these captions (every open window when none are given) to read
+    // the file again, e.g. the windows that show assets after a change to assets.
+    void refreshViews(const QStringList &captions = {});
     CommandCentre *commandCentre() const;
     void showCommandCentre();
 

@@ -103,7 +103,7 @@ NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> work
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_step = new QLabel(header);
-    m_step->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    m_step->setStyleSheet(QStringLiteral("color: palette(dark);"));
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(24, 14, 24, 12);
     headerLayout->setSpacing(2);

@@ -54,7 +54,7 @@ SetUpPasswordsDialog::SetUpPasswordsDialog(Page page, const QString &prompt, QWi
         form->addRow(again, m_confirm);
         layout->addLayout(form);
         auto *note = new QLabel(QStringLiteral("The password is never displayed. Keep it somewhere safe."), this);
-        note->setStyleSheet(QStringLiteral("color: palette(mid);"));
+        note->setStyleSheet(QStringLiteral("color: palette(dark);"));
         layout->addWidget(note);
         m_record = new QPushButton(QStringLiteral("Recor&d New Password"), this);
         m_record->setDefault(true);

@@ -133,8 +133,9 @@ CompanyInformationView::CompanyInformationView(MainWindow &window, QWidget *pare
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &CompanyInformationView::cancel);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenUserGuide(m_window.prompter(), 1012); });
-    InstallHelpKey(this, m_window.prompter(), 1012);
+    const auto help = [this] { OpenHelp(m_window.prompter(), 1012); };
+    connect(buttons, &QDialogButtonBox::helpRequested, this, help);
+    InstallHelpKey(this, help);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
@@ -283,8 +284,9 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &PreferencesView::cancel);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenUserGuide(m_window.prompter(), 1006); });
-    InstallHelpKey(this, m_window.prompter(), 1006);
+    const auto help = [this] { OpenHelp(m_window.prompter(), 1006); };
+    connect(buttons, &QDialogButtonBox::helpRequested, this, help);
+    InstallHelpKey(this, help);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 12);
@@ -365,16 +367,27 @@ CustomNamesDialog::CustomNamesDialog(MainWindow &window, QWidget *parent) : QDia
     for (int i = 0; i < 3; ++i) {
         m_fields[i] = new QLineEdit(s.customFields[i], fieldsBox);
         m_fields[i]->setMaxLength(50);
-        fieldsForm->addRow(QStringLiteral("Name of Custom Field # &%1:").arg(i + 1), m_fields[i]);
+        fieldsForm->addRow(QStringLiteral("Name of Custom Field # %1:").arg(i + 1), m_fields[i]);
         m_lists[i] = new QLineEdit(s.customLists[i], listsBox);
         m_lists[i]->setMaxLength(50);
         listsForm->addRow(QStringLiteral("Name of Custom List # %1:").arg(i + 1), m_lists[i]);
     }
+    // One label width for both boxes, so their entries line up.
+    int labelWidth = 0;
+    for (QFormLayout *f : {fieldsForm, listsForm}) {
+        for (int row = 0; row < f->rowCount(); ++row)
+            labelWidth = qMax(labelWidth, f->itemAt(row, QFormLayout::LabelRole)->widget()->sizeHint().width());
+    }
+    for (QFormLayout *f : {fieldsForm, listsForm}) {
+        for (int row = 0; row < f->rowCount(); ++row)
+            f->itemAt(row, QFormLayout::LabelRole)->widget()->setMinimumWidth(labelWidth);
+    }
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenUserGuide(m_window.prompter(), 1003); });
-    InstallHelpKey(this, m_window.prompter(), 1003);
+    const auto help = [this] { OpenHelp(m_window.prompter(), 1003); };
+    connect(buttons, &QDialogButtonBox::helpRequested, this, help);
+    InstallHelpKey(this, help);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(18, 16, 18, 14);
     layout->setSpacing(10);

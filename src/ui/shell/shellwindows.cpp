@@ -182,7 +182,7 @@ void RegisterShellWindows(ShellRegistry &r)
         RunDialog(dialog);
     });
 
-    r.addAction(cmd::HelpGuide, [](MainWindow &w) { OpenUserGuide(w.prompter(), 0); });
+    r.addAction(cmd::HelpGuide, [](MainWindow &w) { OpenUserGuide(w.prompter(), 1); });
     for (const QString &id : {cmd::HelpCentre, cmd::HelpPartner, cmd::HelpWhatsNew, cmd::HelpRemoteSupport, cmd::HelpPurchase})
         r.addAction(id, [id](MainWindow &w) { openWebLink(w, id); });
     r.addAction(cmd::HelpAbout, showAbout);

@@ -25,7 +25,7 @@ WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent) : QDialog(parent)
     big.setBold(true);
     title->setFont(big);
     auto *subtitle = new QLabel(QStringLiteral("Fixed-asset register and depreciation ledger"), this);
-    subtitle->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    subtitle->setStyleSheet(QStringLiteral("color: palette(dark);"));
 
     m_open = new QCommandLinkButton(QStringLiteral("&Open a company file"),
                                     QStringLiteral("Work with a company file you already have."), this);
@@ -42,7 +42,7 @@ WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent) : QDialog(parent)
     m_open->setAutoDefault(true);
 
     auto *version = new QLabel(QStringLiteral("Version %1   ·   Build %2").arg(ProgramMajorVersion()).arg(ProgramVersion()), this);
-    version->setStyleSheet(QStringLiteral("color: palette(mid);"));
+    version->setStyleSheet(QStringLiteral("color: palette(dark);"));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(28, 24, 28, 20);
