@@ -30,6 +30,8 @@ private slots:
     void managePasswordsAsksForMasterFirst();
 
 private:
+    // The file's passwords: the master "Opal" and the sub-password "clerk".
+    PasswordList masterAndClerk();
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AssetFile> m_file;
 };
@@ -39,6 +41,14 @@ void tst_PasswordDialogs::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_file = MakeCompanyFile(m_dir->path());
     QVERIFY(m_file);
+}
+
+PasswordList tst_PasswordDialogs::masterAndClerk()
+{
+    PasswordList list(m_file->db());
+    list.record(QStringLiteral("Opal"), true);
+    list.record(QStringLiteral("clerk"), false);
+    return list;
 }
 
 void tst_PasswordDialogs::loginKeepsDialogOpenOnWrongPassword()
@@ -109,9 +119,7 @@ void tst_PasswordDialogs::createPageMessages()
 
 void tst_PasswordDialogs::accessListHidesPasswords()
 {
-    PasswordList list(m_file->db());
-    list.record(QStringLiteral("Opal"), true);
-    list.record(QStringLiteral("clerk"), false);
+    masterAndClerk();
     ScriptedPrompter prompter;
     PasswordAccessDialog dialog(m_file->db(), prompter);
     dialog.open();
@@ -133,9 +141,7 @@ void tst_PasswordDialogs::accessListHidesPasswords()
 
 void tst_PasswordDialogs::restrictionsWrittenAtOnce()
 {
-    PasswordList list(m_file->db());
-    list.record(QStringLiteral("Opal"), true);
-    list.record(QStringLiteral("clerk"), false);
+    PasswordList list = masterAndClerk();
     ScriptedPrompter prompter;
     PasswordAccessDialog dialog(m_file->db(), prompter);
     dialog.list()->setCurrentRow(0);
@@ -154,9 +160,7 @@ void tst_PasswordDialogs::restrictionsWrittenAtOnce()
 
 void tst_PasswordDialogs::deleteFromList()
 {
-    PasswordList list(m_file->db());
-    list.record(QStringLiteral("Opal"), true);
-    list.record(QStringLiteral("clerk"), false);
+    PasswordList list = masterAndClerk();
     ScriptedPrompter prompter;
     PasswordAccessDialog dialog(m_file->db(), prompter);
     dialog.open();

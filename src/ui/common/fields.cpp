@@ -3,7 +3,10 @@
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
+#include <QPlainTextEdit>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace fx::ui {
 
@@ -97,6 +100,44 @@ void DayField::normalise()
 {
     if (const auto day = ParseTypedDay(text(), m_pivot))
         setValue(*day);
+}
+
+QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setInputMask(mask + QStringLiteral(";_"));
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'9')) + 16);
+    return edit;
+}
+
+QString MaskedEditText(const QLineEdit *edit)
+{
+    const QString t = edit->text().trimmed();
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) ? t : QString();
+}
+
+void SetMaskedEditText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+QPlainTextEdit *MakeAddressEdit(QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
+    return edit;
+}
+
+QString AddressEditText(const QPlainTextEdit *edit)
+{
+    return edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void SetAddressEditText(QPlainTextEdit *edit, const QString &text)
+{
+    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state)

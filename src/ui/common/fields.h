@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+class QPlainTextEdit;
+
 namespace fx {
 struct OpenFileState;
 }
@@ -62,6 +64,19 @@ private:
 
 // Reads a typed date: dd/mm/yyyy, d/m/yy (with the pivot) or yyyy-mm-dd.
 std::optional<Day> ParseTypedDay(const QString &text, int pivot);
+
+// A text box with an input mask of 9s and separators ("99 999 999 999"), sized to the mask.
+QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent);
+// Its text, or empty when no digit was typed.
+QString MaskedEditText(const QLineEdit *edit);
+// Fills it and puts the cursor at its first position, where typing starts.
+void SetMaskedEditText(QLineEdit *edit, const QString &text);
+
+// A multi-line box for an address: four lines high, Tab moves on. Its text is kept in the file
+// with lines ending in CR LF.
+QPlainTextEdit *MakeAddressEdit(QWidget *parent);
+QString AddressEditText(const QPlainTextEdit *edit);
+void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
 
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);

@@ -4,6 +4,7 @@
 #include "store/codetables.h"
 #include "store/folders.h"
 #include "store/prompter.h"
+#include "ui/common/fields.h"
 #include "ui/common/filechooser.h"
 #include "ui/shell/mainwindow.h"
 
@@ -45,20 +46,6 @@ QDoubleSpinBox *rateBox(QWidget *parent)
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(110);
     return box;
-}
-
-QLineEdit *maskedEdit(const QString &mask, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setInputMask(mask + QStringLiteral(";_"));
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'9')) + 16);
-    return edit;
-}
-
-QString maskedText(const QLineEdit *edit)
-{
-    const QString t = edit->text().trimmed();
-    return MaskedDigitCount(t) == 0 ? QString() : t;
 }
 
 Money boxMoney(const QDoubleSpinBox *box)
@@ -192,9 +179,7 @@ QWidget *NewFileWizard::makePage(int page)
         auto *f = form();
         m_companyName = new QLineEdit(w);
         m_companyName->setMaxLength(50);
-        m_address = new QPlainTextEdit(w);
-        m_address->setTabChangesFocus(true);
-        m_address->setFixedHeight(m_address->fontMetrics().lineSpacing() * 4 + 12);
+        m_address = MakeAddressEdit(w);
         m_phone = new QLineEdit(w);
         m_phone->setMaxLength(20);
         f->addRow(QStringLiteral("Company &Name:"), m_companyName);
@@ -208,10 +193,10 @@ QWidget *NewFileWizard::makePage(int page)
                                               "does not have one."),
                                w));
         auto *f = form();
-        m_abn = maskedEdit(kAbnMask, w);
-        m_abnBranch = maskedEdit(kAbnBranchMask, w);
-        m_acn = maskedEdit(kAcnMask, w);
-        m_tfn = maskedEdit(kTfnMask, w);
+        m_abn = MakeMaskedEdit(kAbnMask, w);
+        m_abnBranch = MakeMaskedEdit(kAbnBranchMask, w);
+        m_acn = MakeMaskedEdit(kAcnMask, w);
+        m_tfn = MakeMaskedEdit(kTfnMask, w);
         f->addRow(QStringLiteral("A&BN:"), m_abn);
         f->addRow(QStringLiteral("ABN B&ranch:"), m_abnBranch);
         f->addRow(QStringLiteral("A&CN:"), m_acn);
@@ -364,15 +349,12 @@ void NewFileWizard::loadPage()
     const NewCompanyOptions &o = m_assistant.options;
     m_country->setCurrentIndex(o.countryIndex);
     m_companyName->setText(o.companyName);
-    m_address->setPlainText(o.address);
+    SetAddressEditText(m_address, o.address);
     m_phone->setText(o.phone);
-    m_abn->setText(o.abn);
-    m_abnBranch->setText(o.abnBranch);
-    m_acn->setText(o.acn);
-    m_tfn->setText(o.tfn);
-    // Typing into a masked box starts at its first position.
-    for (QLineEdit *e : {m_abn, m_abnBranch, m_acn, m_tfn})
-        e->setCursorPosition(0);
+    SetMaskedEditText(m_abn, o.abn);
+    SetMaskedEditText(m_abnBranch, o.abnBranch);
+    SetMaskedEditText(m_acn, o.acn);
+    SetMaskedEditText(m_tfn, o.tfn);
     m_year->setValue(m_assistant.yearEntry);
     m_month->setCurrentIndex(o.lastMonth - 1);
     (o.largeBusiness ? m_large : m_small)->setChecked(true);
@@ -403,14 +385,14 @@ void NewFileWizard::storePage()
         break;
     case PageCompany:
         o.companyName = m_companyName->text();
-        o.address = m_address->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+        o.address = AddressEditText(m_address);
         o.phone = m_phone->text();
         break;
     case PageCompanyMore:
-        o.abn = maskedText(m_abn);
-        o.abnBranch = maskedText(m_abnBranch);
-        o.acn = maskedText(m_acn);
-        o.tfn = maskedText(m_tfn);
+        o.abn = MaskedEditText(m_abn);
+        o.abnBranch = MaskedEditText(m_abnBranch);
+        o.acn = MaskedEditText(m_acn);
+        o.tfn = MaskedEditText(m_tfn);
         break;
     case PageAccountingPeriod:
         m_assistant.yearEntry = m_year->value();

@@ -4,6 +4,7 @@
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
 #include "store/prompter.h"
+#include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/passworddialogs.h"
@@ -25,21 +26,6 @@
 
 namespace fx::ui {
 namespace {
-
-QLineEdit *maskedEdit(const QString &mask, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setInputMask(mask + QStringLiteral(";_"));
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'9')) + 16);
-    return edit;
-}
-
-// A masked entry with nothing typed reads as empty.
-QString maskedText(const QLineEdit *edit)
-{
-    const QString t = edit->text().trimmed();
-    return MaskedDigitCount(t) == 0 ? QString() : t;
-}
 
 QDialogButtonBox *okCancelHelp(QWidget *parent)
 {
@@ -71,27 +57,23 @@ CompanyInformationView::CompanyInformationView(MainWindow &window, QWidget *pare
 
     m_name = new QLineEdit(this);
     m_name->setMaxLength(50);
-    m_address = new QPlainTextEdit(this);
-    m_address->setTabChangesFocus(true);
-    m_address->setFixedHeight(m_address->fontMetrics().lineSpacing() * 4 + 12);
+    m_address = MakeAddressEdit(this);
     m_phone = new QLineEdit(this);
-    m_abn = maskedEdit(kAbnMask, this);
-    m_abnBranch = maskedEdit(kAbnBranchMask, this);
-    m_acn = maskedEdit(kAcnMask, this);
-    m_tfn = maskedEdit(kTfnMask, this);
+    m_abn = MakeMaskedEdit(kAbnMask, this);
+    m_abnBranch = MakeMaskedEdit(kAbnBranchMask, this);
+    m_acn = MakeMaskedEdit(kAcnMask, this);
+    m_tfn = MakeMaskedEdit(kTfnMask, this);
     m_epoch = new QSpinBox(this);
     m_epoch->setRange(0, 99);
     m_epoch->setFixedWidth(70);
 
     m_name->setText(m_settings.companyName);
-    m_address->setPlainText(QString(m_settings.address).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    SetAddressEditText(m_address, m_settings.address);
     m_phone->setText(m_settings.phone);
-    m_abn->setText(m_settings.abn);
-    m_abnBranch->setText(m_settings.abnBranch);
-    m_acn->setText(m_settings.acn);
-    m_tfn->setText(m_settings.tfn);
-    for (QLineEdit *e : {m_abn, m_abnBranch, m_acn, m_tfn})
-        e->setCursorPosition(0);
+    SetMaskedEditText(m_abn, m_settings.abn);
+    SetMaskedEditText(m_abnBranch, m_settings.abnBranch);
+    SetMaskedEditText(m_acn, m_settings.acn);
+    SetMaskedEditText(m_tfn, m_settings.tfn);
     m_epoch->setValue(m_settings.epoch);
 
     const CompanySettingsTexts texts = CompanySettingsTextsFor(m_settings);
@@ -156,12 +138,12 @@ bool CompanyInformationView::ok()
         return false;
     SystemSettings s = file->settings();
     s.companyName = m_name->text();
-    s.address = m_address->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    s.address = AddressEditText(m_address);
     s.phone = m_phone->text();
-    s.abn = maskedText(m_abn);
-    s.abnBranch = maskedText(m_abnBranch);
-    s.acn = maskedText(m_acn);
-    s.tfn = maskedText(m_tfn);
+    s.abn = MaskedEditText(m_abn);
+    s.abnBranch = MaskedEditText(m_abnBranch);
+    s.acn = MaskedEditText(m_acn);
+    s.tfn = MaskedEditText(m_tfn);
     s.epoch = m_epoch->value();
     if (const FieldProblem p = CheckCompanyInformation(s)) {
         m_window.prompter().message(p.message, MessageKind::Warning);
