@@ -251,7 +251,9 @@ void tst_NewFileWizard::finishWritesTheAnswers()
     for (int guard = 0; guard < 20 && wizard->page() != PageGroups; ++guard)
         wizard->goNext();
     wizard->allGroups()->click(); // untick all
+    QCOMPARE(wizard->groups()->item(7)->checkState(), Qt::Unchecked);
     wizard->groups()->item(0)->setCheckState(Qt::Checked);
+    QVERIFY(!wizard->allGroups()->isChecked());
     const QString kept = wizard->groups()->item(0)->text();
     wizard->goNext();
     wizard->goNext();

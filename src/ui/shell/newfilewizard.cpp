@@ -321,6 +321,13 @@ QWidget *NewFileWizard::makePage(int page)
             for (int i = 0; i < m_groups->count(); ++i)
                 m_groups->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
         });
+        // "All" shows whether every group is ticked.
+        connect(m_groups, &QListWidget::itemChanged, this, [this] {
+            bool all = true;
+            for (int i = 0; i < m_groups->count(); ++i)
+                all = all && m_groups->item(i)->checkState() == Qt::Checked;
+            m_allGroups->setChecked(all);
+        });
         v->addWidget(m_allGroups);
         v->addWidget(m_groups, 1);
         break;
