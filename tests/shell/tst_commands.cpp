@@ -26,9 +26,9 @@ ShellContext everything(int year = 2016, bool largeBusiness = true)
         if (d.kind == CommandKind::View)
             c.views.insert(d.view);
     }
-    for (const QString &v : {"Custom Lists", "Insurance Policy List", "Pool Information", "Low-Value Pool Information",
+    for (const char *v : {"Custom Lists", "Insurance Policy List", "Pool Information", "Low-Value Pool Information",
                              "To Do List", "Asset Inquiry", "Graphs", "Reports"})
-        c.views.insert(v);
+        c.views.insert(QString::fromLatin1(v));
     return c;
 }
 

@@ -77,8 +77,8 @@ QString tst_MainWindow::makeFile(const NewCompanyOptions &options, const QString
 void tst_MainWindow::openViewByCaption()
 {
     ShellFixture f;
-    for (const QString &c : {"Alpha", "Beta", "Gamma"})
-        f.addTestView(c);
+    for (const char *c : {"Alpha", "Beta", "Gamma"})
+        f.addTestView(QString::fromLatin1(c));
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(makeFile()));
 
