@@ -20,10 +20,13 @@ int RunDesktopProgram(const QStringList &arguments)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::setApplicationDisplayName(QStringLiteral("Fixarium Pro"));
 
+    KeychainSecretStore secrets;
+    const ShellSettings settings = ReadShellSettings(secrets);
+
     ShellRegistry registry;
     RegisterAllWindows(registry);
     MainWindow window(registry, switches);
-    window.shellSettings() = ReadShellSettings(window.secrets());
+    window.shellSettings() = settings;
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
 
     for (const auto &task : registry.hooks.startupTasks) {
