@@ -5,6 +5,7 @@
 #include "store/folders.h"
 
 #include <QFile>
+#include <QUuid>
 
 namespace fx {
 
@@ -106,30 +107,78 @@ QString TemplateFilePath()
     return InstallAppDataFolder() + QStringLiteral("QUORV.000");
 }
 
+QString NewFileWorkingCopyPath()
+{
+    return AppDataFolder() + QStringLiteral("NewAssetFile");
+}
+
+QString PrivateWorkingCopyPath()
+{
+    return TempFolder(QString()) + QStringLiteral("NewAssetFile-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+}
+
+namespace {
+
+std::unique_ptr<AssetFile> failWith(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return nullptr;
+}
+
+std::unique_ptr<AssetFile> loadOrReport(const QString &path, Prompter &prompter, QString *error)
+{
+    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
+    return file ? std::move(file) : failWith(error, QStringLiteral("Error connecting data file ") + path);
+}
+
+} // namespace
+
+std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, Prompter &prompter, QString *error,
+                                                   bool *installationDamaged)
+{
+    if (installationDamaged)
+        *installationDamaged = false;
+    const QString localTemplate = AppDataFolder() + QStringLiteral("QUORV.000");
+    if (!QFile::exists(TemplateFilePath()) || !CopyFile(TemplateFilePath(), localTemplate)) {
+        if (installationDamaged)
+            *installationDamaged = true;
+        return failWith(error, QStringLiteral("Installation damaged. Contact Support."));
+    }
+    QFile::remove(workingPath);
+    if (!CopyFile(localTemplate, workingPath))
+        return failWith(error, QStringLiteral("Error connecting data file ") + workingPath);
+    return loadOrReport(workingPath, prompter, error);
+}
+
+std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> workingCopy, const QString &path,
+                                              const NewCompanyOptions &options, Prompter &prompter, QString *error)
+{
+    if (!workingCopy)
+        return nullptr;
+    const QString workingPath = workingCopy->path();
+    if (IsFileInUse(path))
+        return failWith(error, QStringLiteral("%1 is open in another program and cannot be replaced. Choose another name, "
+                                              "or close the file there first.")
+                                   .arg(path));
+    try {
+        ApplyNewCompanySettings(*workingCopy, options);
+    } catch (const std::exception &e) {
+        return failWith(error, QString::fromUtf8(e.what()));
+    }
+    workingCopy.reset(); // releases the exclusive lock before the copy
+    if (!CopyFile(workingPath, path))
+        return failWith(error, QStringLiteral("The new company file could not be written to %1.").arg(path));
+    return loadOrReport(path, prompter, error);
+}
+
 std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
                                              QString *error)
 {
-    const QString templatePath = TemplateFilePath();
-    if (!QFile::exists(templatePath) || !CopyFile(templatePath, path)) {
-        if (error)
-            *error = QStringLiteral("Installation damaged. Contact Support.");
-        return nullptr;
-    }
-    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
-    if (!file) {
-        if (error)
-            *error = QStringLiteral("Error connecting data file ") + path;
-        return nullptr;
-    }
-    try {
-        ApplyNewCompanySettings(*file, options);
-    } catch (const std::exception &e) {
-        if (error)
-            *error = QString::fromUtf8(e.what());
-        file.reset();
-        QFile::remove(path);
-        return nullptr;
-    }
+    const QString workingPath = PrivateWorkingCopyPath();
+    std::unique_ptr<AssetFile> file =
+        SaveNewCompanyFile(OpenTemplateWorkingCopy(workingPath, prompter, error), path, options, prompter, error);
+    QFile::remove(workingPath);
     return file;
 }
 

@@ -52,8 +52,26 @@ void ApplyNewCompanySettings(AssetFile &file, const NewCompanyOptions &options);
 // The template shipped with the program.
 QString TemplateFilePath();
 
-// Copies the template to `path` (replacing any file there), applies the options and returns
-// the loaded file. Nothing on failure, with the reason in `error`.
+// Where the new-file assistant keeps the copy of the template it edits.
+QString NewFileWorkingCopyPath();
+// A working copy of its own for a batch job (so two jobs never share one); the caller removes it.
+QString PrivateWorkingCopyPath();
+
+// Copies the template to the application-data folder and from there to `workingPath`, and
+// loads that copy without the open gates. Nothing on failure, with the reason in `error`;
+// `installationDamaged` tells that the template itself is missing or cannot be copied.
+std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, Prompter &prompter, QString *error,
+                                                   bool *installationDamaged = nullptr);
+
+// Applies the options to a loaded working copy, releases it, copies it to `path` (replacing a
+// file there only once the copy is complete) and returns `path` loaded. Nothing on failure,
+// with the reason in `error`; a file already at `path` is then left as it was.
+std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> workingCopy, const QString &path,
+                                              const NewCompanyOptions &options, Prompter &prompter, QString *error);
+
+// Makes a new company file at `path` from the template in one go (a private working copy,
+// the options, the copy to `path`) and returns it loaded. Nothing on failure, with the reason
+// in `error`.
 std::unique_ptr<AssetFile> CreateCompanyFile(const QString &path, const NewCompanyOptions &options, Prompter &prompter,
                                              QString *error);
 

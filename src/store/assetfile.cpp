@@ -70,6 +70,20 @@ bool IsReadOnlyFile(const QString &path)
     return ::access(file.constData(), W_OK) != 0;
 }
 
+bool IsFileInUse(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        return false;
+    } catch (const DbError &e) {
+        const int primary = e.code() & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+}
+
 bool IsAssetFileDatabase(Database &db)
 {
     return db.ScalarInt(QStringLiteral("PRAGMA application_id")) == kAssetFileApplicationId;

@@ -63,6 +63,10 @@ bool CloseAssetFile(AssetFile &file, Prompter &prompter, const CloseHooks &hooks
 // user write it.
 bool IsReadOnlyFile(const QString &path);
 
+// Whether another connection (this program elsewhere, or another program) holds the file
+// locked, so it must not be replaced.
+bool IsFileInUse(const QString &path);
+
 // Whether an open SQLite connection is marked as an asset file.
 bool IsAssetFileDatabase(Database &db);
 

@@ -43,6 +43,19 @@ void RemoveSetting(const QString &key, const QString &name)
     s.remove(key + u'/' + name);
 }
 
+bool SettingExists(const QString &key, const QString &name)
+{
+    UserSettings s;
+    return s.contains(key + u'/' + name);
+}
+
+QStringList SettingsSubKeys(const QString &key)
+{
+    UserSettings s;
+    s.beginGroup(key);
+    return s.childGroups();
+}
+
 QString LegacyDatabasePassword()
 {
     const QString stored = ReadSettingText(kLegacyKey, QStringLiteral("Database_Password"));

@@ -5,10 +5,18 @@
 #include "consoleprompter.h"
 
 #include "fileservices/newcompanyfile.h"
+#include "shell/newfileassistant.h"
+#include "store/codetables.h"
 #include "store/assetfile.h"
 #include "store/database.h"
 
+#include <QDate>
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -37,32 +45,170 @@ void printRegime(const QString &suffix, const YearRegime &r)
 
 } // namespace
 
+namespace {
+
+// A list of rates ("15,30,30") for one of the pools.
+template<std::size_t N>
+void readRates(const Args &args, const QString &name, std::array<Money, N> &rates)
+{
+    const auto text = args.value(name);
+    if (!text)
+        return;
+    const QStringList parts = text->split(u',');
+    if (parts.size() != qsizetype(N))
+        throw UsageError(QStringLiteral("--%1 needs %2 rates separated by commas.").arg(name).arg(N));
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto rate = Money::parse(parts[qsizetype(i)].trimmed());
+        if (!rate || *rate < Money() || *rate > Money::fromUnits(100))
+            throw UsageError(QStringLiteral("--%1: \"%2\" is not a rate from 0 to 100.").arg(name, parts[qsizetype(i)]));
+        rates[i] = *rate;
+    }
+}
+
+int countryIndexOf(const QString &text)
+{
+    bool number = false;
+    const int index = text.toInt(&number);
+    if (number && index >= 0 && index < Countries().size())
+        return index;
+    for (int i = 0; i < Countries().size(); ++i) {
+        if (Countries()[i].compare(text, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw UsageError(QStringLiteral("--country: \"%1\" is not a country of the list.").arg(text));
+}
+
+int monthOf(const QString &text)
+{
+    bool number = false;
+    const int month = text.toInt(&number);
+    if (number && month >= 1 && month <= 12)
+        return month;
+    for (int m = 1; m <= 12; ++m) {
+        if (LongMonthName(m).compare(text, Qt::CaseInsensitive) == 0)
+            return m;
+    }
+    throw UsageError(QStringLiteral("--last-month must be a month from 1 to 12 or its name."));
+}
+
+} // namespace
+
 int RunNew(const QStringList &arguments)
 {
-    const Args args(arguments, {QStringLiteral("company"), QStringLiteral("year"), QStringLiteral("last-month")},
-                    {QStringLiteral("sbe"), QStringLiteral("large-business"), QStringLiteral("overwrite")});
+    const Args args(arguments,
+                    {QStringLiteral("company"), QStringLiteral("address"), QStringLiteral("phone"), QStringLiteral("abn"),
+                     QStringLiteral("abn-branch"), QStringLiteral("acn"), QStringLiteral("tfn"), QStringLiteral("country"),
+                     QStringLiteral("year"), QStringLiteral("last-month"), QStringLiteral("business"),
+                     QStringLiteral("pooling-limit"), QStringLiteral("pool-rates"), QStringLiteral("general-pool-life"),
+                     QStringLiteral("general-pool-rates"), QStringLiteral("long-life-pool-rates"),
+                     QStringLiteral("software-pool-rates"), QStringLiteral("keep-group")},
+                    {QStringLiteral("sbe"), QStringLiteral("non-sbe"), QStringLiteral("large-business"), QStringLiteral("pooling"),
+                     QStringLiteral("general-pool-full"), QStringLiteral("long-life-pool-full"), QStringLiteral("no-groups"),
+                     QStringLiteral("overwrite")});
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
-    NewCompanyOptions options;
-    options.companyName = args.required(QStringLiteral("company")).trimmed();
-    options.year = args.requiredInt(QStringLiteral("year"));
-    options.lastMonth = args.requiredInt(QStringLiteral("last-month"));
-    options.sbe = args.flag(QStringLiteral("sbe"));
-    options.largeBusiness = args.flag(QStringLiteral("large-business"));
-    options.generalPoolLifeLimit = GeneralPoolLifeLimitFor(options.year, options.lastMonth);
-    if (options.companyName.isEmpty())
-        throw UsageError(QStringLiteral("Please enter your Company Name."));
-    if (options.year < 1900 || options.year > 9999)
-        throw UsageError(QStringLiteral("Please enter Current Financial Year."));
-    if (options.lastMonth < 1 || options.lastMonth > 12)
-        throw UsageError(QStringLiteral("--last-month must be a month from 1 to 12."));
+    if (args.flag(QStringLiteral("sbe")) && args.flag(QStringLiteral("non-sbe")))
+        throw UsageError(QStringLiteral("Give either --sbe or --non-sbe."));
+    if (args.has(QStringLiteral("keep-group")) && args.flag(QStringLiteral("no-groups")))
+        throw UsageError(QStringLiteral("Give either --keep-group or --no-groups."));
+
+    // The answers, as the assistant's pages would take them.
+    NewFileAssistant assistant(QDate::currentDate());
+    NewCompanyOptions &o = assistant.options;
+    o.countryIndex = countryIndexOf(args.value(QStringLiteral("country")).value_or(QStringLiteral("0")));
+    o.companyName = args.required(QStringLiteral("company"));
+    o.address = args.value(QStringLiteral("address")).value_or(QString()).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+    o.phone = args.value(QStringLiteral("phone")).value_or(QString());
+    o.abn = ApplyDigitMask(kAbnMask, args.value(QStringLiteral("abn")).value_or(QString()));
+    o.abnBranch = args.value(QStringLiteral("abn-branch")).value_or(QString());
+    o.acn = ApplyDigitMask(kAcnMask, args.value(QStringLiteral("acn")).value_or(QString()));
+    o.tfn = ApplyDigitMask(kTfnMask, args.value(QStringLiteral("tfn")).value_or(QString()));
+    assistant.yearEntry = args.requiredInt(QStringLiteral("year"));
+    o.lastMonth = monthOf(args.value(QStringLiteral("last-month")).value_or(QStringLiteral("6")));
+    if (const auto business = args.value(QStringLiteral("business"))) {
+        if (*business != u"large" && *business != u"small")
+            throw UsageError(QStringLiteral("--business must be large or small."));
+        o.largeBusiness = *business == u"large";
+    }
+    if (args.flag(QStringLiteral("large-business")))
+        o.largeBusiness = true;
+    o.sbe = args.flag(QStringLiteral("sbe"));
+    o.pooling = args.flag(QStringLiteral("pooling"));
+    if (const auto limit = args.value(QStringLiteral("pooling-limit"))) {
+        const auto amount = Money::parse(limit->trimmed());
+        if (!amount)
+            throw UsageError(QStringLiteral("--pooling-limit: \"%1\" is not an amount.").arg(*limit));
+        o.poolingLimit = *amount;
+    }
+    readRates(args, QStringLiteral("pool-rates"), o.poolRates);
+    readRates(args, QStringLiteral("general-pool-rates"), o.generalPoolRates);
+    readRates(args, QStringLiteral("long-life-pool-rates"), o.longLifePoolRates);
+    readRates(args, QStringLiteral("software-pool-rates"), o.softwarePoolRates);
+    o.generalPoolFull = args.flag(QStringLiteral("general-pool-full"));
+    o.longLifePoolFull = args.flag(QStringLiteral("long-life-pool-full"));
 
     ConsolePrompter prompter;
     if (QFileInfo::exists(path) && !args.flag(QStringLiteral("overwrite"))) {
         prompter.message(QStringLiteral("%1 already exists. Choose another name, or give --overwrite to replace it.").arg(path));
         return 1;
     }
+    const QString workingPath = PrivateWorkingCopyPath();
+    const auto removeWorkingCopy = qScopeGuard([&] { QFile::remove(workingPath); });
     QString error;
-    auto file = CreateCompanyFile(path, options, prompter, &error);
+    std::unique_ptr<AssetFile> working = OpenTemplateWorkingCopy(workingPath, prompter, &error);
+    if (!working) {
+        prompter.message(error, MessageKind::Error);
+        return 1;
+    }
+    assistant.groups = LoadTemplateGroups(working->db());
+    const QStringList keep = args.values(QStringLiteral("keep-group"));
+    for (const QString &name : keep) {
+        if (std::none_of(assistant.groups.begin(), assistant.groups.end(),
+                         [&](const TemplateGroup &g) { return g.name.compare(name, Qt::CaseInsensitive) == 0; }))
+            throw UsageError(QStringLiteral("--keep-group: the template has no asset group named \"%1\".").arg(name));
+    }
+    for (TemplateGroup &g : assistant.groups) {
+        if (args.flag(QStringLiteral("no-groups")))
+            g.keep = false;
+        else if (!keep.isEmpty())
+            g.keep = std::any_of(keep.begin(), keep.end(), [&](const QString &k) { return k.compare(g.name, Qt::CaseInsensitive) == 0; });
+    }
+
+    // Walk the pages with the same checks and routes as the window.
+    QSet<int> visited;
+    const bool lifeGiven = args.has(QStringLiteral("general-pool-life"));
+    const int life = args.intValue(QStringLiteral("general-pool-life"), 25);
+    while (assistant.page() != PageSave) {
+        visited.insert(assistant.page());
+        if (assistant.page() == PageGeneralPool && lifeGiven) {
+            if (!assistant.generalPoolLimitShown())
+                throw UsageError(QStringLiteral("--general-pool-life no longer applies to the financial year %1.")
+                                     .arg(assistant.options.year));
+            if (life < 1 || life > 999)
+                throw UsageError(QStringLiteral("--general-pool-life must be from 1 to 999 years."));
+            assistant.options.generalPoolLifeLimit = life;
+        }
+        if (const FieldProblem p = assistant.next())
+            throw UsageError(p.message);
+    }
+    const struct
+    {
+        const char *option;
+        int page;
+    } askedOn[] = {
+        {"business", PageBusinessSize},        {"large-business", PageBusinessSize}, {"sbe", PageSbe},
+        {"non-sbe", PageSbe},                  {"pooling", PageLowValuePool},        {"pooling-limit", PageLowValuePool},
+        {"pool-rates", PageLowValuePool},      {"general-pool-rates", PageGeneralPool}, {"general-pool-life", PageGeneralPool},
+        {"general-pool-full", PageGeneralPool}, {"long-life-pool-rates", PageLongLifePool},
+        {"long-life-pool-full", PageLongLifePool}, {"software-pool-rates", PageSoftwarePool},
+    };
+    for (const auto &a : askedOn) {
+        const QString name = QLatin1String(a.option);
+        if ((args.has(name) || args.flag(name)) && !visited.contains(a.page))
+            throw UsageError(QStringLiteral("--%1 is not asked for a company of this country, financial year and business type.")
+                                 .arg(name));
+    }
+
+    auto file = SaveNewCompanyFile(std::move(working), path, assistant.finalOptions(), prompter, &error);
     if (!file) {
         prompter.message(error, MessageKind::Error);
         return 1;

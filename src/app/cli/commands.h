@@ -23,7 +23,14 @@ int RunPools(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
-    {"new", "new FILE --company NAME --year YYYY --last-month M [--sbe] [--large-business] [--overwrite]", RunNew},
+    {"new",
+     "new FILE --company NAME --year YYYY [--last-month M] [--country NAME] [--address TEXT] [--phone TEXT]\n"
+     "        [--abn N] [--abn-branch N] [--acn N] [--tfn N] [--business large|small] [--sbe | --non-sbe]\n"
+     "        [--pooling [--pooling-limit AMOUNT] [--pool-rates R1,R2,R3]]\n"
+     "        [--general-pool-life YEARS] [--general-pool-rates R1,R2,R3] [--general-pool-full]\n"
+     "        [--long-life-pool-rates R1,R2,R3] [--long-life-pool-full] [--software-pool-rates R1,R2,R3,R4]\n"
+     "        [--keep-group NAME ... | --no-groups] [--overwrite]",
+     RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
     {"sql", "sql FILE \"SELECT ...\"", RunSql},
     {"calc",

@@ -1,5 +1,8 @@
 #include "ui/common/dialogprompter.h"
 
+#include "ui/common/dialogrunner.h"
+#include "ui/shell/passworddialogs.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -25,7 +28,7 @@ void DialogPrompter::message(const QString &text, MessageKind kind)
                       : kind == MessageKind::Warning ? QMessageBox::Warning
                                                      : QMessageBox::Information;
     QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok, m_parent);
-    box.exec();
+    RunDialog(box);
 }
 
 Answer DialogPrompter::question(const QString &text, Buttons buttons)
@@ -46,7 +49,7 @@ Answer DialogPrompter::question(const QString &text, Buttons buttons)
         break;
     }
     QMessageBox box(QMessageBox::Question, ProgramTitle(), text, standard, m_parent);
-    switch (box.exec()) {
+    switch (RunDialog(box)) {
     case QMessageBox::Ok:
         return Answer::Ok;
     case QMessageBox::Yes:
@@ -60,17 +63,21 @@ Answer DialogPrompter::question(const QString &text, Buttons buttons)
 
 std::optional<QString> DialogPrompter::askText(const QString &title, const QString &prompt, const QString &initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title.isEmpty() ? ProgramTitle() : title, prompt,
-                                               QLineEdit::Normal, initial, &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(title.isEmpty() ? ProgramTitle() : title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> DialogPrompter::askPassword(const QString &prompt)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, ProgramTitle(), prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    SetUpPasswordsDialog dialog(SetUpPasswordsDialog::Page::Login, prompt, m_parent);
+    if (RunDialog(dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.password();
 }
 
 void DialogPrompter::progressBegin(const QString &text, int steps)

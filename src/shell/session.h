@@ -1,0 +1,31 @@
+#pragma once
+
+#include "store/day.h"
+
+#include <QString>
+
+namespace fx {
+
+class Database;
+
+// Charges that must be settled before the year end: balancing charges whose lines do not sum
+// to zero and that fall due on or before the end of the financial year.
+bool HasPendingBalancingCharges(Database &db, Day finYearEnd);
+QString PendingBalancingChargesMessage();
+
+// The sample company files.
+QString SampleFileName(bool sbe);
+// Whether the sample files can be offered: both are in the documents folder or the install
+// folder's "Documents".
+bool SampleFilesAvailable();
+// The sample in the documents folder, copied there from the install folder when missing.
+// Empty with `copyFailed` set when the copy failed.
+QString EnsureSampleFile(bool sbe, bool *copyFailed);
+
+// The import log in the documents folder and the message when it is missing.
+QString ImportLogPath();
+QString MissingFileMessage(const QString &path);
+
+QString InstallationDamagedMessage();
+
+} // namespace fx

@@ -1,0 +1,157 @@
+#include "ui/common/fields.h"
+
+#include "store/codetables.h"
+#include "store/openfilestate.h"
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace fx::ui {
+
+MoneyField::MoneyField(QWidget *parent, int tag) : QLineEdit(parent), m_tag(tag)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(this, &QLineEdit::editingFinished, this, &MoneyField::commitText);
+    render();
+}
+
+void MoneyField::setValue(Money value)
+{
+    m_value = value;
+    render();
+}
+
+void MoneyField::setFormat(const QString &format)
+{
+    m_format = format;
+    render();
+}
+
+void MoneyField::focusInEvent(QFocusEvent *event)
+{
+    if (!isReadOnly()) {
+        m_editing = true;
+        setText(m_value.isZero() ? QString() : m_value.toPlain(2));
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void MoneyField::focusOutEvent(QFocusEvent *event)
+{
+    commitText();
+    m_editing = false;
+    render();
+    QLineEdit::focusOutEvent(event);
+}
+
+void MoneyField::commitText()
+{
+    if (!m_editing)
+        return;
+    QString typed = text();
+    typed.remove(u'$').remove(u',');
+    if (typed.trimmed().isEmpty())
+        m_value = Money();
+    else if (const auto parsed = Money::parse(typed.trimmed()))
+        m_value = *parsed;
+}
+
+void MoneyField::render()
+{
+    if (m_editing)
+        return;
+    setText(FormatMoney(m_value, m_format));
+}
+
+DayField::DayField(QWidget *parent) : QLineEdit(parent)
+{
+    setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+    connect(this, &QLineEdit::editingFinished, this, &DayField::normalise);
+}
+
+std::optional<Day> ParseTypedDay(const QString &text, int pivot)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return Day();
+    static const QRegularExpression shortForm(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"));
+    const auto m = shortForm.match(t);
+    if (m.hasMatch()) {
+        const int year = ExpandTwoDigitYear(m.captured(3).toInt(), pivot);
+        const Day day = Day::fromYmd(year, m.captured(2).toInt(), m.captured(1).toInt());
+        return day.isNull() ? std::nullopt : std::optional<Day>(day);
+    }
+    return Day::parse(t);
+}
+
+Day DayField::value() const
+{
+    return ParseTypedDay(text(), m_pivot).value_or(Day());
+}
+
+void DayField::setValue(Day day)
+{
+    setText(day.isNull() ? QString() : day.toString());
+}
+
+void DayField::normalise()
+{
+    if (const auto day = ParseTypedDay(text(), m_pivot))
+        setValue(*day);
+}
+
+QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setInputMask(mask + QStringLiteral(";_"));
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'9')) + 16);
+    return edit;
+}
+
+QString MaskedEditText(const QLineEdit *edit)
+{
+    const QString t = edit->text().trimmed();
+    return std::any_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }) ? t : QString();
+}
+
+void SetMaskedEditText(QLineEdit *edit, const QString &text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+QPlainTextEdit *MakeAddressEdit(QWidget *parent)
+{
+    auto *edit = new QPlainTextEdit(parent);
+    edit->setTabChangesFocus(true);
+    edit->setFixedHeight(edit->fontMetrics().lineSpacing() * 4 + 12);
+    return edit;
+}
+
+QString AddressEditText(const QPlainTextEdit *edit)
+{
+    return edit->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void SetAddressEditText(QPlainTextEdit *edit, const QString &text)
+{
+    edit->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+void ApplyDisplayFormats(QWidget *root, const OpenFileState &state)
+{
+    if (!root)
+        return;
+    for (MoneyField *field : root->findChildren<MoneyField *>()) {
+        if (field->tag() == 0)
+            field->setFormat(state.MoneyFormat);
+        else if (field->tag() == 1)
+            field->setFormat(state.MoneyFormatBlankZero);
+    }
+    for (DayField *field : root->findChildren<DayField *>())
+        field->setPivot(state.Epoch);
+}
+
+} // namespace fx::ui

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "store/day.h"
+#include "store/money.h"
+
+#include <QLineEdit>
+
+class QPlainTextEdit;
+
+namespace fx {
+struct OpenFileState;
+}
+
+namespace fx::ui {
+
+// An amount box: shows its value with its display format and renders again when the format
+// changes; while it has the focus it shows the plain amount for editing. Its tag says which
+// of the open file's formats it takes: 0 the money format, 1 the blank-zero money format, any
+// other tag keeps its own format.
+class MoneyField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MoneyField(QWidget *parent = nullptr, int tag = 0);
+
+    Money value() const { return m_value; }
+    void setValue(Money value);
+    int tag() const { return m_tag; }
+    QString format() const { return m_format; }
+    void setFormat(const QString &format);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void commitText();
+    void render();
+    Money m_value;
+    bool m_editing = false;
+    int m_tag = 0;
+    QString m_format = QStringLiteral("#,0.00;-#,0.00");
+};
+
+// A date box for dd/mm/yyyy. A two-digit year is read with the open file's pivot year: above
+// the pivot it is 19xx, otherwise 20xx.
+class DayField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DayField(QWidget *parent = nullptr);
+
+    Day value() const;
+    void setValue(Day day);
+    int pivot() const { return m_pivot; }
+    void setPivot(int pivot) { m_pivot = pivot; }
+
+private:
+    void normalise();
+    int m_pivot = 0;
+};
+
+// Reads a typed date: dd/mm/yyyy, d/m/yy (with the pivot) or yyyy-mm-dd.
+std::optional<Day> ParseTypedDay(const QString &text, int pivot);
+
+// A text box with an input mask of 9s and separators ("99 999 999 999"), sized to the mask.
+QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent);
+// Its text, or empty when no digit was typed.
+QString MaskedEditText(const QLineEdit *edit);
+// Fills it and puts the cursor at its first position, where typing starts.
+void SetMaskedEditText(QLineEdit *edit, const QString &text);
+
+// A multi-line box for an address: four lines high, Tab moves on. Its text is kept in the file
+// with lines ending in CR LF.
+QPlainTextEdit *MakeAddressEdit(QWidget *parent);
+QString AddressEditText(const QPlainTextEdit *edit);
+void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
+
+// Gives every amount box under `root` its money format and every date box its pivot year.
+void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);
+
+} // namespace fx::ui

@@ -1,0 +1,219 @@
+// The Export Data commands: the field dialog, the file they write, and the barcode extracts.
+#include "uitest.h"
+
+#include "shell/textexport.h"
+#include "store/database.h"
+#include "ui/shell/exportdialog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+
+using namespace fx;
+using namespace fx::test;
+using namespace fx::ui;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Answers the field dialog: only the given fields, comma-separated, with a header.
+std::function<int(QDialog &)> chooseFields(const QStringList &captions)
+{
+    return [captions](QDialog &d) {
+        auto &dialog = dynamic_cast<ExportFieldDialog &>(d);
+        dialog.removeAll();
+        for (const QString &c : captions) {
+            dialog.available()->clearSelection();
+            dialog.available()->findItems(c, Qt::MatchExactly).first()->setSelected(true);
+            dialog.addSelected();
+        }
+        dialog.comma()->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+class tst_ExportDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void fieldDialog();
+    void exportWritesTheFile();
+    void nothingToExport();
+    void overwriteNoStops();
+    void debugShowsTheSelect();
+    void journalsNeedTheJournalBuilder();
+    void barcodeExtract();
+
+private:
+    MainWindow &openWindow(const StartupSwitches &switches = {});
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ShellFixture> m_shell;
+};
+
+void tst_ExportDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_shell = std::make_unique<ShellFixture>();
+}
+
+void tst_ExportDialog::cleanup()
+{
+    m_shell.reset();
+}
+
+MainWindow &tst_ExportDialog::openWindow(const StartupSwitches &switches)
+{
+    MainWindow &w = m_shell->make(switches);
+    const QString path = MakeCompanyFile(m_dir->path())->path();
+    [&] { QVERIFY(w.openAssetFile(path)); }();
+    return w;
+}
+
+void tst_ExportDialog::fieldDialog()
+{
+    ExportFieldDialog dialog(ExportKind::Accounts);
+    dialog.open();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Export File"));
+    ExportOptions o = dialog.options();
+    QCOMPARE(o.fields, QList<int>({0, 1, 2}));
+    QCOMPARE(o.delimiter, QChar(u'\t'));
+    QVERIFY(o.header);
+    dialog.chosen()->setCurrentRow(2);
+    dialog.moveSelected(-1);
+    dialog.moveSelected(-1);
+    QCOMPARE(dialog.options().fields, QList<int>({2, 0, 1}));
+    dialog.chosen()->clearSelection();
+    dialog.chosen()->item(1)->setSelected(true);
+    dialog.removeSelected();
+    QCOMPARE(dialog.options().fields, QList<int>({2, 1}));
+    QCOMPARE(dialog.available()->count(), 1);
+    dialog.header()->setChecked(false);
+    dialog.comma()->setChecked(true);
+    o = dialog.options();
+    QCOMPARE(o.delimiter, QChar(u','));
+    QVERIFY(!o.header);
+    dialog.removeAll();
+    dialog.accept(); // nothing chosen: stays open
+    QVERIFY(dialog.isVisible());
+    dialog.addAll();
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void tst_ExportDialog::exportWritesTheFile()
+{
+    MainWindow &w = openWindow();
+    w.assetFile()->db().exec(QStringLiteral("INSERT INTO tblCard (Card_Type, Card_Name, Card_First_Name) VALUES (3, 'Smith, Jones', 'Al')"));
+    ScriptedDialogs dialogs;
+    dialogs.steps << chooseFields({QStringLiteral("Last Name/Company Name"), QStringLiteral("Card Type")});
+    const QString target = m_dir->filePath(QStringLiteral("CARD.TXT"));
+    m_shell->files.answers << target;
+    w.runCommand(cmd::ExportCards);
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Export File")});
+    QCOMPARE(m_shell->files.titles, QStringList{QStringLiteral("Export Data to ...")});
+    QCOMPARE(m_shell->files.suggestedNames, QStringList{QStringLiteral("CARD.TXT")});
+    QCOMPARE(readFile(target), QByteArray("Last Name/Company Name,Card Type\r\n\"Smith, Jones\",Vendor\r\n"));
+    QCOMPARE(m_shell->prompter.progressTexts.last(), QStringLiteral("Exporting..."));
+}
+
+void tst_ExportDialog::nothingToExport()
+{
+    MainWindow &w = openWindow();
+    ScriptedDialogs dialogs;
+    dialogs.steps << [](QDialog &) { return int(QDialog::Accepted); };
+    w.runCommand(cmd::ExportService);
+    QCOMPARE(m_shell->prompter.messages, QStringList{QStringLiteral("Nothing to export.")});
+    QVERIFY(m_shell->files.titles.isEmpty());
+}
+
+void tst_ExportDialog::overwriteNoStops()
+{
+    MainWindow &w = openWindow();
+    const QString target = m_dir->filePath(QStringLiteral("ACCOUNT.TXT"));
+    QFile existing(target);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+    ScriptedDialogs dialogs;
+    dialogs.steps << [](QDialog &) { return int(QDialog::Accepted); } << [](QDialog &) { return int(QDialog::Accepted); };
+    m_shell->files.answers << target << target;
+    m_shell->prompter.answers << Answer::No << Answer::Yes;
+    w.runCommand(cmd::ExportAccounts);
+    QCOMPARE(m_shell->prompter.questions.last(),
+             QStringLiteral("The file you have selected already exists.\nSelect YES if you want to overwrite existing file, "
+                            "otherwise press NO."));
+    QCOMPARE(readFile(target), QByteArray("keep me"));
+    w.runCommand(cmd::ExportAccounts);
+    QVERIFY(readFile(target).startsWith("Account Number\tAccount Name\tAccount Type\r\n"));
+}
+
+void tst_ExportDialog::debugShowsTheSelect()
+{
+    StartupSwitches debug;
+    debug.debug = true;
+    MainWindow &w = openWindow(debug);
+    ScriptedDialogs dialogs;
+    dialogs.steps << chooseFields({QStringLiteral("Account Number")}) << [](QDialog &) { return int(QDialog::Accepted); };
+    w.runCommand(cmd::ExportAccounts);
+    QCOMPARE(dialogs.titles, QStringList({"Export File", "Debug"}));
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("SELECT tblAccount.Account_Number FROM tblAccount ORDER BY tblAccount.Account_Number, "
+                            "tblAccount.Account_Name"));
+}
+
+void tst_ExportDialog::journalsNeedTheJournalBuilder()
+{
+    int rebuilds = 0;
+    m_shell->registry.hooks.rebuildDepreciationJournal = [&rebuilds](MainWindow &, AssetFile &file) {
+        ++rebuilds;
+        file.db().exec(QStringLiteral("INSERT INTO tblDepnJournal VALUES (1, 1, 7, ?, 0)"), {Money::fromUnits(250)});
+        return true;
+    };
+    MainWindow &w = openWindow();
+    QVERIFY(w.commandAction(cmd::ExportJournals)->isVisible());
+    ScriptedDialogs dialogs;
+    dialogs.steps << chooseFields({QStringLiteral("Account Number"), QStringLiteral("Debit"), QStringLiteral("Credit")});
+    const QString target = m_dir->filePath(QStringLiteral("JOURNAL.TXT"));
+    m_shell->files.answers << target;
+    w.runCommand(cmd::ExportJournals);
+    QCOMPARE(rebuilds, 1);
+    QCOMPARE(readFile(target), QByteArray("Account Number,Debit,Credit\r\n6-1300,250.00,0.00\r\n"));
+
+    ShellFixture without;
+    MainWindow &plain = without.make();
+    QVERIFY(!plain.commandAction(cmd::ExportJournals)->isVisible());
+}
+
+void tst_ExportDialog::barcodeExtract()
+{
+    MainWindow &w = openWindow();
+    w.assetFile()->db().exec(QStringLiteral("INSERT INTO tblCard (Card_Seq, Card_Type, Card_Name) VALUES (12345, 1, 'Store')"));
+    const QString target = m_dir->filePath(QStringLiteral("LOCBARCODE.TXT"));
+    m_shell->files.answers << target;
+    w.runCommand(cmd::ExportLocationBarcodes);
+    QCOMPARE(m_shell->files.titles, QStringList{QStringLiteral("Extract Locations to ...")});
+    QCOMPARE(m_shell->files.suggestedNames, QStringList{QStringLiteral("LOCBARCODE.TXT")});
+    QCOMPARE(readFile(target), QByteArray("LOC2345;Store\r\n"));
+    QCOMPARE(m_shell->prompter.messages, QStringList{QStringLiteral("All Locations have been extracted to file ") + target});
+    m_shell->files.answers << QString(); // cancelled
+    w.runCommand(cmd::ExportAssetBarcodes);
+    QCOMPARE(m_shell->files.titles.last(), QStringLiteral("Extract Assets to ..."));
+    QCOMPARE(m_shell->files.suggestedNames.last(), QStringLiteral("ASTBARCODE.TXT"));
+    QCOMPARE(m_shell->prompter.messages.size(), 1);
+}
+
+FX_WIDGET_TEST_MAIN(tst_ExportDialog)
+#include "tst_exportdialog.moc"

@@ -1,0 +1,89 @@
+#pragma once
+
+// Shared pieces of the widget tests: a main window with scripted dialogs, and a test view.
+#include "testsupport.h"
+
+#include "shell/secretstore.h"
+#include "ui/common/dialogrunner.h"
+#include "ui/common/documentview.h"
+#include "ui/common/filechooser.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/shellregistry.h"
+
+#include <QDialog>
+#include <QSettings>
+
+#include <functional>
+
+namespace fx::test {
+
+// Answers the program's modal dialogs in turn (a step fills the dialog and returns its
+// result); a dialog without a step is rejected. Records every dialog's title.
+class ScriptedDialogs
+{
+public:
+    ScriptedDialogs()
+    {
+        ui::SetDialogRunner([this](QDialog &dialog) {
+            titles << dialog.windowTitle();
+            if (steps.isEmpty())
+                return int(QDialog::Rejected);
+            return steps.takeFirst()(dialog);
+        });
+    }
+    ~ScriptedDialogs() { ui::SetDialogRunner({}); }
+    QList<std::function<int(QDialog &)>> steps;
+    QStringList titles;
+};
+
+// A document window for the tests: records what it was opened with and can delete.
+class TestView : public ui::DocumentView
+{
+public:
+    QVariantList arguments;
+    bool deletable = false;
+    int deletes = 0;
+    void setArgument(const QVariant &argument) override { arguments << argument; }
+    bool canDeleteEntry() const override { return deletable; }
+    void deleteEntry() override { ++deletes; }
+};
+
+inline void ClearUserSettings()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Fixarium"), QStringLiteral("Fixarium Pro")).clear();
+}
+
+// The main window with every shell window registered, scripted messages, file dialogs and
+// secret store.
+struct ShellFixture
+{
+    ui::ShellRegistry registry;
+    ScriptedPrompter prompter;
+    ui::ScriptedFileChooser files;
+    MemorySecretStore secrets;
+    std::unique_ptr<ui::MainWindow> window;
+
+    void addTestView(const QString &caption, bool deletable = false)
+    {
+        registry.addView(caption, [deletable](ui::MainWindow &, const QVariant &) {
+            auto *v = new TestView;
+            v->deletable = deletable;
+            v->resize(300, 200);
+            return v;
+        });
+    }
+
+    ui::MainWindow &make(const StartupSwitches &switches = {})
+    {
+        ui::RegisterAllWindows(registry);
+        window = std::make_unique<ui::MainWindow>(registry, switches);
+        window->setPrompter(&prompter);
+        window->setFileChooser(&files);
+        window->setSecretStore(&secrets);
+        window->resize(1280, 800);
+        window->show();
+        return *window;
+    }
+};
+
+} // namespace fx::test
