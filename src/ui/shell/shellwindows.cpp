@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
+#include "ui/ledger/ledgerviews.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainwindow.h"
@@ -194,6 +195,7 @@ void RegisterShellWindows(ShellRegistry &r)
 void RegisterAllWindows(ShellRegistry &registry)
 {
     RegisterShellWindows(registry);
+    RegisterLedgerViews(registry);
 }
 
 } // namespace fx::ui

@@ -1,0 +1,33 @@
+#include "ui/ledger/ledgerviews.h"
+
+#include "ui/common/help.h"
+#include "ui/ledger/accountlistwindow.h"
+#include "ui/ledger/taxlistwindow.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/shellregistry.h"
+
+namespace fx::ui {
+namespace {
+
+// Joins a list window to the main window: Help opens the user guide; the window goes when
+// the file it reads is closed.
+template<typename Window>
+QWidget *makeListWindow(MainWindow &main)
+{
+    auto *window = new Window(*main.assetFile(), main.prompter());
+    QObject::connect(window, &RecordListWindow::helpRequested, window,
+                     [&main](const QString &) { OpenUserGuide(main.prompter(), 1); });
+    return window;
+}
+
+} // namespace
+
+void RegisterLedgerViews(ShellRegistry &registry)
+{
+    registry.addView(QStringLiteral("Account List"),
+                     [](MainWindow &w, const QVariant &) { return makeListWindow<AccountListWindow>(w); });
+    registry.addView(QStringLiteral("Tax Code List"),
+                     [](MainWindow &w, const QVariant &) { return makeListWindow<TaxListWindow>(w); });
+}
+
+} // namespace fx::ui
