@@ -114,7 +114,8 @@ void tst_MainWindow::viewsOfUnknownCaption()
     QVERIFY(!w.OpenView(QStringLiteral("Asset List")));
     QCOMPARE(w.windowCount(), 0);
     QVERIFY(w.OpenView(QStringLiteral("Company Information")));
-    QVERIFY(!visible(w, cmd::SetupAccounts)); // its window is not registered
+    QVERIFY(!visible(w, cmd::CcGroups)); // its window is not registered yet
+    QVERIFY(visible(w, cmd::SetupAccounts));
     QVERIFY(visible(w, cmd::SetupCompany));
     QVERIFY(visible(w, cmd::SetupPreferences));
 }
