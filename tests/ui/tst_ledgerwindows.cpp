@@ -4,7 +4,7 @@
 #include "ledger/tax.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "ui/common/moneyedit.h"
+#include "ui/common/fields.h"
 #include "ui/ledger/accountchooser.h"
 #include "ui/ledger/accountdialog.h"
 #include "ui/ledger/accountlistwindow.h"
@@ -304,7 +304,7 @@ void tst_LedgerWindows::newTaxCodeFieldsByType()
     QVERIFY(d->fieldShown(d->accountEdit()));
     QVERIFY(d->fieldShown(d->thresholdEdit()));
     QVERIFY(!d->fieldShown(d->linkedLctBox()));
-    QCOMPARE(d->thresholdEdit()->text(), QStringLiteral("61884.00")); // the file's year
+    QCOMPARE(d->thresholdEdit()->value(), Money::fromUnits(61884)); // the file's year
     d->typeBox()->setCurrentIndex(TaxConsolidated);
     QVERIFY(!d->fieldShown(d->rateBox()));
     QVERIFY(!d->fieldShown(d->accountEdit()));

@@ -1,5 +1,7 @@
 #include "ui/common/fields.h"
 
+#include <QRegularExpressionValidator>
+
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
@@ -10,9 +12,12 @@
 
 namespace fx::ui {
 
-MoneyField::MoneyField(QWidget *parent, int tag) : QLineEdit(parent), m_tag(tag)
+MoneyField::MoneyField(QWidget *parent, int tag, bool allowNegative) : QLineEdit(parent), m_tag(tag)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString sign = allowNegative ? QStringLiteral("-?") : QString();
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(sign + QStringLiteral("\\$?[\\d,]{0,18}(\\.\\d{0,4})?")), this));
     connect(this, &QLineEdit::editingFinished, this, &MoneyField::commitText);
     render();
 }
@@ -46,16 +51,24 @@ void MoneyField::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
+std::optional<Money> MoneyField::typedValue() const
+{
+    if (!m_editing && text() == FormatMoney(m_value, m_format))
+        return m_value;
+    QString typed = text();
+    typed.remove(u'$').remove(u',');
+    typed = typed.trimmed();
+    if (typed.isEmpty())
+        return Money();
+    return Money::parse(typed);
+}
+
 void MoneyField::commitText()
 {
     if (!m_editing)
         return;
-    QString typed = text();
-    typed.remove(u'$').remove(u',');
-    if (typed.trimmed().isEmpty())
-        m_value = Money();
-    else if (const auto parsed = Money::parse(typed.trimmed()))
-        m_value = *parsed;
+    if (const auto typed = typedValue())
+        m_value = *typed;
 }
 
 void MoneyField::render()

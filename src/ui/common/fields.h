@@ -5,6 +5,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 class QPlainTextEdit;
 
 namespace fx {
@@ -16,15 +18,19 @@ namespace fx::ui {
 // An amount box: shows its value with its display format and renders again when the format
 // changes; while it has the focus it shows the plain amount for editing. Its tag says which
 // of the open file's formats it takes: 0 the money format, 1 the blank-zero money format, any
-// other tag keeps its own format.
+// other tag keeps its own format. Only amounts can be typed (digits, one point, up to four
+// decimals; a sign only where negatives are allowed).
 class MoneyField : public QLineEdit
 {
     Q_OBJECT
 
 public:
-    explicit MoneyField(QWidget *parent = nullptr, int tag = 0);
+    explicit MoneyField(QWidget *parent = nullptr, int tag = 0, bool allowNegative = false);
 
     Money value() const { return m_value; }
+    // The amount as the box shows it now, typed but not yet committed included: nothing when
+    // the text is not an amount; an empty box is 0.
+    std::optional<Money> typedValue() const;
     void setValue(Money value);
     int tag() const { return m_tag; }
     QString format() const { return m_format; }

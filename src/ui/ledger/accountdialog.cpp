@@ -4,7 +4,7 @@
 #include "store/codetables.h"
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
-#include "ui/common/moneyedit.h"
+#include "ui/common/fields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -65,9 +65,9 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
 
     m_balances = new QGroupBox(this);
     m_balances->setObjectName(QStringLiteral("grpBalance"));
-    m_bookBalance = new MoneyEdit(m_balances);
+    m_bookBalance = new MoneyField(m_balances);
     m_bookBalance->setObjectName(QStringLiteral("txtBookBalance"));
-    m_taxBalance = new MoneyEdit(m_balances);
+    m_taxBalance = new MoneyField(m_balances);
     m_taxBalance->setObjectName(QStringLiteral("txtTaxBalance"));
     m_bookSide = sideBox(m_balances, QStringLiteral("cboBookSide"));
     m_taxSide = sideBox(m_balances, QStringLiteral("cboTaxSide"));
@@ -89,7 +89,7 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
     balanceGrid->addWidget(m_taxBalance, 1, 1);
     balanceGrid->addWidget(m_taxSide, 1, 2);
     const bool balancesEditable = !file.settings().rolled;
-    for (MoneyEdit *e : {m_bookBalance, m_taxBalance})
+    for (MoneyField *e : {m_bookBalance, m_taxBalance})
         e->setReadOnly(!balancesEditable);
     for (QComboBox *b : {m_bookSide, m_taxSide})
         b->setEnabled(balancesEditable);
@@ -161,8 +161,8 @@ void AccountDialog::showBalancePanel()
 
 void AccountDialog::accept()
 {
-    const std::optional<Money> book = m_bookBalance->value();
-    const std::optional<Money> tax = m_taxBalance->value();
+    const std::optional<Money> book = m_bookBalance->typedValue();
+    const std::optional<Money> tax = m_taxBalance->typedValue();
     if (!book || !tax) {
         m_prompter.message(QStringLiteral("Please enter the retained balance as an amount, such as 1250.00."),
                            MessageKind::Warning);

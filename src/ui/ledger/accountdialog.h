@@ -16,7 +16,7 @@ class Prompter;
 
 namespace fx::ui {
 
-class MoneyEdit;
+class MoneyField;
 
 // "Edit Account": type, class, number, name and the retained book and tax balances of one
 // account. In edit mode type and class are shown read-only; a new account starts with the
@@ -38,8 +38,8 @@ public:
     QLineEdit *numberEdit() const { return m_number; }
     QLineEdit *nameEdit() const { return m_name; }
     QGroupBox *balancePanel() const { return m_balances; }
-    MoneyEdit *bookBalanceEdit() const { return m_bookBalance; }
-    MoneyEdit *taxBalanceEdit() const { return m_taxBalance; }
+    MoneyField *bookBalanceEdit() const { return m_bookBalance; }
+    MoneyField *taxBalanceEdit() const { return m_taxBalance; }
     QComboBox *bookSideBox() const { return m_bookSide; }
     QComboBox *taxSideBox() const { return m_taxSide; }
 
@@ -63,8 +63,8 @@ private:
     QLineEdit *m_number = nullptr;
     QLineEdit *m_name = nullptr;
     QGroupBox *m_balances = nullptr;
-    MoneyEdit *m_bookBalance = nullptr;
-    MoneyEdit *m_taxBalance = nullptr;
+    MoneyField *m_bookBalance = nullptr;
+    MoneyField *m_taxBalance = nullptr;
     QComboBox *m_bookSide = nullptr;
     QComboBox *m_taxSide = nullptr;
 };

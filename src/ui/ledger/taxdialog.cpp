@@ -5,7 +5,7 @@
 #include "store/codetables.h"
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
-#include "ui/common/moneyedit.h"
+#include "ui/common/fields.h"
 #include "ui/ledger/accountchooser.h"
 
 #include <QComboBox>
@@ -64,13 +64,13 @@ TaxDialog::TaxDialog(AssetFile &file, Prompter &prompter, EditMode mode, std::in
     m_linkedLct = new QComboBox(this);
     m_linkedLct->setObjectName(QStringLiteral("cboLinkedLct"));
     m_lctDescription = new QLabel(this);
-    m_carLimit = new MoneyEdit(this);
+    m_carLimit = new MoneyField(this);
     m_carLimit->setObjectName(QStringLiteral("txtCarLimit"));
     m_carLimit->setValue(m_record.carLimit);
-    m_threshold = new MoneyEdit(this);
+    m_threshold = new MoneyField(this);
     m_threshold->setObjectName(QStringLiteral("txtThreshold"));
     m_threshold->setValue(m_record.lctThreshold);
-    m_efficient = new MoneyEdit(this);
+    m_efficient = new MoneyField(this);
     m_efficient->setObjectName(QStringLiteral("txtThresholdE"));
     m_efficient->setValue(m_record.lctThresholdFuelEfficient);
     fillCodeBox(m_linkedGst, m_gstDescription, TaxGst, m_record.linkedGst);
@@ -151,8 +151,8 @@ void TaxDialog::applyType()
     for (QWidget *w : m_carRows)
         w->setVisible(TaxTypeUsesCarValues(type));
     // A new luxury-car-tax code starts with the limits of the file's financial year.
-    if (m_mode == EditMode::New && TaxTypeUsesCarValues(type) && m_carLimit->value() == Money()
-        && m_threshold->value() == Money() && m_efficient->value() == Money()) {
+    if (m_mode == EditMode::New && TaxTypeUsesCarValues(type) && m_carLimit->typedValue() == Money()
+        && m_threshold->typedValue() == Money() && m_efficient->typedValue() == Money()) {
         const Day start = m_file.state().FinYearStart;
         m_carLimit->setValue(CarLimitFor(start));
         m_threshold->setValue(LctThresholdFor(false, start));
@@ -220,17 +220,17 @@ void TaxDialog::accept()
     t.linkedAccount = m_account;
     t.linkedGst = m_linkedGst->currentIndex() >= 0 ? m_linkedGst->currentData().toLongLong() : 0;
     t.linkedLct = m_linkedLct->currentIndex() >= 0 ? m_linkedLct->currentData().toLongLong() : 0;
-    for (MoneyEdit *e : {m_carLimit, m_threshold, m_efficient}) {
-        if (!e->value()) {
+    for (MoneyField *e : {m_carLimit, m_threshold, m_efficient}) {
+        if (!e->typedValue()) {
             m_prompter.message(QStringLiteral("Please enter the amount as a number, such as 57466.00."),
                                MessageKind::Warning);
             e->setFocus();
             return;
         }
     }
-    t.carLimit = *m_carLimit->value();
-    t.lctThreshold = *m_threshold->value();
-    t.lctThresholdFuelEfficient = *m_efficient->value();
+    t.carLimit = *m_carLimit->typedValue();
+    t.lctThreshold = *m_threshold->typedValue();
+    t.lctThresholdFuelEfficient = *m_efficient->typedValue();
 
     const TaxSaveResult result = SaveTaxCode(m_file.db(), m_prompter, t, m_mode);
     if (!result.saved) {

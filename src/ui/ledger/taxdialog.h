@@ -19,7 +19,7 @@ class Prompter;
 namespace fx::ui {
 
 class AccountChooser;
-class MoneyEdit;
+class MoneyField;
 
 // "Tax Codes Information": one tax code. The type decides which fields show: a GST code
 // has a rate and a linked account, an LCT code also the car limit and both thresholds, a
@@ -42,9 +42,9 @@ public:
     QLabel *accountNameLabel() const { return m_accountName; }
     QComboBox *linkedGstBox() const { return m_linkedGst; }
     QComboBox *linkedLctBox() const { return m_linkedLct; }
-    MoneyEdit *carLimitEdit() const { return m_carLimit; }
-    MoneyEdit *thresholdEdit() const { return m_threshold; }
-    MoneyEdit *efficientThresholdEdit() const { return m_efficient; }
+    MoneyField *carLimitEdit() const { return m_carLimit; }
+    MoneyField *thresholdEdit() const { return m_threshold; }
+    MoneyField *efficientThresholdEdit() const { return m_efficient; }
     // The account picker while it is open.
     AccountChooser *accountChooser() const;
 
@@ -79,9 +79,9 @@ private:
     QLabel *m_gstDescription = nullptr;
     QComboBox *m_linkedLct = nullptr;
     QLabel *m_lctDescription = nullptr;
-    MoneyEdit *m_carLimit = nullptr;
-    MoneyEdit *m_threshold = nullptr;
-    MoneyEdit *m_efficient = nullptr;
+    MoneyField *m_carLimit = nullptr;
+    MoneyField *m_threshold = nullptr;
+    MoneyField *m_efficient = nullptr;
     QList<QWidget *> m_rateRows, m_accountRows, m_codeRows, m_carRows;
     QPointer<AccountChooser> m_chooser;
 };
