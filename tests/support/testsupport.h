@@ -37,6 +37,17 @@ QString SharedDataFolder();
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
+// Tests that lay out or paint text (reports) need fonts: a GUI application without windows.
+#define FX_GUI_TEST_MAIN(TestObject)                                                                                   \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        QStandardPaths::setTestModeEnabled(true);                                                                      \
+        QGuiApplication app(argc, argv);                                                                               \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }
+
 #define FX_WIDGET_TEST_MAIN(TestObject)                                                                                \
     int main(int argc, char *argv[])                                                                                   \
     {                                                                                                                  \

@@ -2,9 +2,11 @@
 
 #include "store/assetfile.h"
 #include "ui/common/dialogprompter.h"
+#include "ui/reports/reportsdesktop.h"
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QStatusBar>
 
 namespace fx::ui {
@@ -25,6 +27,17 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     statusBar()->addWidget(m_filePanel);
     statusBar()->addWidget(m_thirdPanel, 1);
     resize(1280, 800);
+
+    m_reportsMenu = menuBar()->addMenu(QStringLiteral("&Reports"));
+    connect(m_reportsMenu->addAction(QStringLiteral("&Index to Reports")), &QAction::triggered, this,
+            [] { OpenReportListWindow(); });
+    m_reportsMenu->addSeparator();
+    BuildReportsMenu(m_reportsMenu);
+    ReportEnvironment reports = CurrentReportEnvironment();
+    reports.mainWindow = this;
+    reports.documentArea = m_mdi;
+    reports.currentFile = [this] { return m_file.get(); };
+    SetReportEnvironment(reports);
 }
 
 MainWindow::~MainWindow() = default;
@@ -37,6 +50,8 @@ bool MainWindow::openAssetFile(const QString &path)
         return false;
     m_file = std::move(file);
     refreshStatusBar();
+    ResetReportAnswersFor(*m_file);
+    UpdateReportsMenu(m_reportsMenu, m_file->state(), prompter);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QMdiArea;
 
 namespace fx {
@@ -34,6 +35,7 @@ private:
     QLabel *m_yearPanel = nullptr;
     QLabel *m_filePanel = nullptr;
     QLabel *m_thirdPanel = nullptr;
+    QMenu *m_reportsMenu = nullptr;
     std::unique_ptr<AssetFile> m_file;
 };
 
