@@ -432,7 +432,7 @@ public:
         m_font = m_body.fontSize;
         if (!m_body.formPages.isEmpty())
             return runForm();
-        // Shrink the type until every column set fits the page width.
+        // Headings wrap under wide columns before the type shrinks to fit the page width.
         for (;;) {
             m_geometry.clear();
             bool fits = true;
@@ -443,7 +443,10 @@ public:
             }
             if (fits || m_font <= 5.0)
                 break;
-            m_font -= 0.5;
+            if (!m_wrapHeadings)
+                m_wrapHeadings = true;
+            else
+                m_font -= 0.5;
         }
         newPage();
         for (qsizetype i = 0; i < m_body.rows.size(); ++i) {
@@ -479,7 +482,9 @@ private:
         for (int c = 0; c < n; ++c) {
             natural[c] = bold.longestWord(set.captions[c]);
             minimum[c] = natural[c];
-            natural[c] = std::max(natural[c], set.wraps[c] ? 0.0 : bold.width(set.captions[c]));
+            // Headings stay on one line while the page is wide enough (see below).
+            if (!m_wrapHeadings)
+                natural[c] = std::max(natural[c], set.wraps[c] ? 0.0 : bold.width(set.captions[c]));
         }
         for (const BodyRow &row : m_body.rows) {
             if (row.columnSet != s)
@@ -601,11 +606,25 @@ private:
     {
         double h = 0;
         cellLines(row, h);
-        return h;
+        return h + leadingSpace(row);
+    }
+
+    // A master row that follows the lines of its predecessor's sub-reports is set apart.
+    double leadingSpace(const BodyRow &row) const
+    {
+        const bool afterSub = m_lastKind == BodyRowKind::SubDetail || m_lastKind == BodyRowKind::SubFooter ||
+                              m_lastKind == BodyRowKind::SubTitle;
+        return row.kind == BodyRowKind::Detail && afterSub && m_bodyRowsOnPage > 0 ? 3 * kPaddingPt : 0.0;
     }
 
     void drawRow(const BodyRow &row)
     {
+        const double lead = leadingSpace(row);
+        if (lead > 0) {
+            m_pages.last() << line(m_contentLeft, m_y + lead / 2, m_contentLeft + m_contentWidth, 0.25);
+            m_y += lead;
+        }
+        m_lastKind = row.kind;
         double height = 0;
         const QList<QStringList> lines = cellLines(row, height);
         const Geometry &g = m_geometry.value(row.columnSet);
@@ -638,7 +657,7 @@ private:
                 // Totals are ruled off: a line above each total, and a double line under the report's totals.
                 const bool isTotal = (row.kind == BodyRowKind::GroupFooter || row.kind == BodyRowKind::Summary ||
                                       row.kind == BodyRowKind::SubFooter) &&
-                                     cell.align == Alignment::Right && cell.span == 1;
+                                     cell.align == Alignment::Right && cell.span == 1 && !cell.text.isEmpty();
                 if (isTotal) {
                     const double y = top - kPaddingPt * 0.6;
                     page << line(x, y, x + w, 0.5);
@@ -697,7 +716,7 @@ private:
         page << text(QRectF(m_contentLeft, m_bottom - small.lineHeight(), m_contentWidth, small.lineHeight()), m_body.printed,
                      m_body.fontSize - 1, false, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
         m_y = y;
-        m_bodyBottom = m_bottom - small.lineHeight() - 6;
+        m_bodyBottom = m_bottom - small.lineHeight() - 12;
     }
 
     void drawColumnHeadings()
@@ -773,6 +792,8 @@ private:
     double m_y = 0;
     double m_font = 8;
     int m_bodyRowsOnPage = 0;
+    bool m_wrapHeadings = false;
+    BodyRowKind m_lastKind = BodyRowKind::Empty;
     QList<Geometry> m_geometry;
     QList<QList<PagedReport::Item>> m_pages;
 

@@ -137,6 +137,12 @@ void FillReportFixture(AssetFile &file)
          "77.13", "77.13", "0", "0", 0},
         {"700", "Bench saw", 128, 0, 1, d(2015, 12, 1), "850.00", 3, 0, 3, 0, "0", "0", "850.00", "0", "850.00", "850.00", "0",
          "0", 0},
+        {"800", "Trailer", 128, 0, 1, d(2014, 9, 1), "4000.00", 1, 10, 5, 0, "3560.00", "3400.00", "400.00", "3160.00", "0",
+         "0", "0", "0", 0},
+        {"801", "Dust extraction plant", 128, 0, 1, d(2013, 7, 1), "26000.00", 1, 30, 6, 0, "23400.00", "24050.00", "866.67",
+         "22533.33", "0", "0", "0", "0", 0},
+        {"802", "Job costing system", 128, 0, 8, d(2015, 8, 3), "3000.00", 1, 4, 7, 0, "0", "0", "687.50", "2312.50", "0", "0",
+         "0", "0", 0},
     };
     QList<qint64> seqs;
     for (const AssetRow &a : assets) {
@@ -168,6 +174,13 @@ void FillReportFixture(AssetFile &file)
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 1, Asset_Pool_Type = -1, Asset_Date_Pooled = ?,"
                            " Asset_Amount_Pooled = ? WHERE Asset_Seq = ?"),
             {d(2015, 11, 2), m("650.00"), printer});
+    for (const auto &[index, pool, pooled, amount] : {std::tuple{11, -2, d(2015, 7, 1), m("3400.00")},
+                                                      std::tuple{12, -3, d(2015, 7, 1), m("24050.00")},
+                                                      std::tuple{13, -4, d(2015, 8, 3), m("3000.00")}})
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 1, Asset_Pool_Type = ?, Asset_Date_Pooled = ?,"
+                               " Asset_Amount_Pooled = ? WHERE Asset_Seq = ?"),
+                {pool, pooled, amount, seqs[index]});
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Warranty_Date = ? WHERE Asset_ID = '300'"), {d(2016, 5, 20)});
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Policy_Seq = 1, Asset_Replacement_Value = ? WHERE Asset_Seq IN (?, ?)"),
             {m("48000.00"), hilux, forklift});
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Next_Service_Due = ?, Asset_Service_Contact = 'C-1182',"
