@@ -122,6 +122,9 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
         runs = owned.get();
     }
     const QString stored = mode == ReportMode::Extract ? report->row.sqlExcel : report->row.sqlReport;
+    // A report without an extract query has nothing to extract.
+    if (stored.trimmed().isEmpty())
+        return report;
     const FinalQuery query = AssembleReportQuery(c, entry, stored, report->row.header, *runs);
     const QHash<QString, ValueKind> kinds = report->layout.declaredKinds();
     const QString mainDebug = DebugText(query.sql, query.params);
