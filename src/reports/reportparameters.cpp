@@ -52,7 +52,7 @@ QString CardTypeNameForReports(int type)
 
 QStringList FinancialYearMonthNames(int firstMonth)
 {
-    const QLocale english(QLocale::English, QLocale::Australia);
+    const QLocale english = QLocale::c();
     QStringList names;
     for (int i = 0; i < 12; ++i)
         names << english.monthName((firstMonth - 1 + i) % 12 + 1, QLocale::ShortFormat);

@@ -54,7 +54,7 @@ QTableWidget *cellRow(const QStringList &captions, QWidget *parent)
         t->setColumnWidth(c, 44);
     }
     t->setFixedHeight(t->rowHeight(0) + 2 * t->frameWidth());
-    t->setMinimumWidth(44 * int(captions.size()) + 2 * t->frameWidth());
+    t->setFixedWidth(44 * int(captions.size()) + 2 * t->frameWidth());
     return t;
 }
 
