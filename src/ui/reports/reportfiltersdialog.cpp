@@ -5,6 +5,7 @@
 #include "store/database.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/reports/lookupfield.h"
+#include "ui/reports/reportsdesktop.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace fx::ui {
@@ -375,6 +377,7 @@ ReportFiltersDialog::ReportFiltersDialog(const ReportEntry &entry, AssetFile &fi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &ReportFiltersDialog::resetToDefaults);
     fill();
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] { OpenHelpTopic(1032); });
 }
 
 QGroupBox *ReportFiltersDialog::addPanel(const QString &name, const QString &title, bool shown)

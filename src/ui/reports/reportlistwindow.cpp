@@ -112,6 +112,7 @@ ReportListWindow::ReportListWindow(const ReportCatalogue &catalogue, const OpenF
     };
     refreshButtons();
     resize(640, 480);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] { OpenHelpTopic(1033); });
 }
 
 QTableWidget *ReportListWindow::grid(int tab) const

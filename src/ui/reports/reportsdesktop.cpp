@@ -3,6 +3,7 @@
 #include "reports/renderer.h"
 #include "store/assetfile.h"
 #include "store/conversions.h"
+#include "store/folders.h"
 #include "store/settings.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/reports/debugwindow.h"
@@ -12,6 +13,9 @@
 #include "ui/reports/reportpreviewwindow.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -204,6 +208,16 @@ bool ShowReportFilters(const QString &title)
 void ResetReportAnswersFor(const AssetFile &file)
 {
     ResetReportParameters(SharedReportParameters(), file.state());
+}
+
+void OpenHelpTopic(int topic)
+{
+    const QString guide = UserGuidePath();
+    if (!QFileInfo::exists(guide))
+        return;
+    QUrl url = QUrl::fromLocalFile(guide);
+    url.setFragment(QStringLiteral("page=%1").arg(HelpPageFor(topic)));
+    QDesktopServices::openUrl(url);
 }
 
 std::function<void(AssetFile &)> SessionReportHook()
