@@ -47,6 +47,23 @@ bool writeImage(const QImage &image, const QString &path, const char *format, QS
     return true;
 }
 
+// Moves a file written beside its target into place; the partial file never outlives a failure.
+bool commitPartial(const QString &partial, const QString &path, QString *error)
+{
+    if (QFileInfo(partial).size() == 0) {
+        *error = QStringLiteral("Cannot write %1").arg(path);
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path)) {
+        *error = QStringLiteral("Cannot replace %1").arg(path);
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
 bool writeSvg(const PagedReport &pages, int page, const QString &path, const QString &title, QString *error)
 {
     // Write beside the target and move into place only when complete.
@@ -69,18 +86,7 @@ bool writeSvg(const PagedReport &pages, int page, const QString &path, const QSt
         pages.paint(painter, page, 1.0);
         painter.end();
     }
-    if (QFileInfo(partial).size() == 0) {
-        *error = QStringLiteral("Cannot write %1").arg(path);
-        QFile::remove(partial);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        *error = QStringLiteral("Cannot write %1").arg(path);
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return commitPartial(partial, path, error);
 }
 
 } // namespace
@@ -161,18 +167,12 @@ bool WritePdf(const PagedReport &pages, const QString &path, const QString &titl
         writer.setCreator(QStringLiteral("Fixarium Pro"));
         painted = PaintOnDevice(pages, writer);
     }
-    if (!painted || QFileInfo(partial).size() == 0) {
+    if (!painted) {
         *error = QStringLiteral("The PDF file could not be written.");
         QFile::remove(partial);
         return false;
     }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        *error = QStringLiteral("Cannot replace %1").arg(path);
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return commitPartial(partial, path, error);
 }
 
 QString ReportHtml(const ReportBody &body, bool xhtml)

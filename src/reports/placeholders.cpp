@@ -2,6 +2,7 @@
 
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
+#include "store/conversions.h"
 #include "store/day.h"
 #include "store/openfilestate.h"
 #include "store/systemsettings.h"
@@ -46,24 +47,9 @@ QString SqlQuoted(const QString &text)
     return u'\'' + t + u'\'';
 }
 
-QString CleanForSql(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 32 && u != u'\r' && u != u'\n') || u > 127)
-            continue;
-        if (u == u'"' || u == u'\'' || u == u'`')
-            continue;
-        out.append(c);
-    }
-    return out;
-}
-
 QString CleanQuoted(const QString &text)
 {
-    return SqlQuoted(CleanForSql(text));
+    return SqlQuoted(CleanText(text));
 }
 
 QString PeriodEndingText(const Day &date)

@@ -19,9 +19,8 @@ using PlaceholderValues = QList<QPair<QString, QString>>;
 
 // An SQL string literal: the text in apostrophes with inner apostrophes doubled.
 QString SqlQuoted(const QString &text);
-// Keeps characters from blank to code 127 and line breaks, without the three quote characters.
-QString CleanForSql(const QString &text);
-// The cleaned text as an SQL string literal.
+// The text cleaned (CleanText: characters from blank to code 127 and line breaks, without the
+// three quote characters) as an SQL string literal.
 QString CleanQuoted(const QString &text);
 
 // The general placeholders of a report run (everything but the special cases and

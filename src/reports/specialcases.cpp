@@ -107,18 +107,22 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
     const QString base = QStringLiteral(" FROM tblAsset a LEFT JOIN tblGroup g ON g.Group_Seq = a.Asset_Group_Seq"
                                         " WHERE a.Asset_Asset_Type = 128");
     const Money limit = Money::fromUnits(1000);
-    add("A", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_Cost + a.Asset_SEC_YTD") + base +
-                                          QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3)"
-                                                         " AND a.Asset_Cost < ? AND a.Asset_Tax_Depreciation_Method IN (0, 1, 4, 7, 3)"),
-                                      {y, limit})));
-    add("B", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_Cost + a.Asset_SEC_YTD") + base +
-                                          QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3)"
-                                                         " AND a.Asset_Cost >= ? AND a.Asset_Tax_Depreciation_Method IN (0, 1, 7, 3)"),
-                                      {y, limit})));
-    add("C", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_Cost_Limit + a.Asset_SEC_YTD") + base +
-                                          QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND g.Group_Type = 2"
-                                                         " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 3)"),
-                                      {y})));
+    // The sum of an amount over the detail assets that meet a condition.
+    auto assets = [&](const char *amount, const QString &condition, const SqlParams &params) {
+        return quotedDollars(sumOf(db, QStringLiteral("SELECT %1").arg(QLatin1String(amount)) + base + condition, params));
+    };
+    add("A", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+                    QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost < ?"
+                                   " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 4, 7, 3)"),
+                    {y, limit}));
+    add("B", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+                    QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost >= ?"
+                                   " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 7, 3)"),
+                    {y, limit}));
+    add("C", assets("a.Asset_Cost_Limit + a.Asset_SEC_YTD",
+                    QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND g.Group_Type = 2"
+                                   " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 3)"),
+                    {y}));
 
     // D, E, F: assets of this year whose tax life differs from their group's.
     {
@@ -177,25 +181,18 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
                                        {y, y});
         add("H", quotedDollars(-losses + writtenOff));
     }
-    add("I", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_YTD_Actual") + base +
-                                          QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings)));
-    add("J", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_YTD_Actual") + base +
-                                          QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings)));
-    add("K", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_WDV_Notional") + base +
-                                          QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0") +
-                                          notExcluded,
-                                      {y})));
+    add("I", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings, {}));
+    add("J", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings,
+                    {}));
+    add("K", assets("a.Asset_WDV_Notional",
+                    QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0") + notExcluded, {y}));
 
     const PoolYear current = readPool(db, QStringLiteral("tblPooling"), QStringLiteral("Pooling"), false, state.CurrentYear, false);
     add("L", quotedDollars(current.open));
-    add("M", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_Cost") + base +
-                                          QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND a.Asset_Pool_Type = -1"
-                                                         " AND a.Asset_Date_Pooled >= ?"),
-                                      {y, y})));
-    add("N", quotedDollars(sumOf(db, QStringLiteral("SELECT a.Asset_Tax_Notional_OWDV") + base +
-                                          QStringLiteral(" AND a.Asset_Date_Acquired < ? AND a.Asset_Pool_Type = -1"
-                                                         " AND a.Asset_Date_Pooled >= ?"),
-                                      {y, y})));
+    add("M", assets("a.Asset_Cost",
+                    QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
+    add("N", assets("a.Asset_Tax_Notional_OWDV",
+                    QStringLiteral(" AND a.Asset_Date_Acquired < ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
     add("O", SqlQuoted(QStringLiteral(" ")));
     const Money closing = current.open + current.pooled - current.depreciation - current.sales;
     add("P", quotedDollars(closing < Money() ? Money() : closing));

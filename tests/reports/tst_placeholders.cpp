@@ -144,7 +144,7 @@ private slots:
     void quoting()
     {
         QCOMPARE(SqlQuoted(QStringLiteral("it's")), QStringLiteral("'it''s'"));
-        QCOMPARE(CleanForSql(QStringLiteral("a\tb\r\nc\u00e9'\"`d")), QStringLiteral("ab\r\ncd"));
+        QCOMPARE(CleanQuoted(QStringLiteral("a\tb\r\nc\u00e9'\"`d")), QStringLiteral("'ab\r\ncd'"));
     }
 };
 

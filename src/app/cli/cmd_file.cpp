@@ -75,8 +75,7 @@ int RunInfo(const QStringList &arguments)
     const Args args(arguments, {QStringLiteral("password")}, {});
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     ConsolePrompter prompter;
-    prompter.passwords = args.values(QStringLiteral("password"));
-    std::reverse(prompter.passwords.begin(), prompter.passwords.end());
+    prompter.usePasswords(args.values(QStringLiteral("password")));
     auto file = OpenAssetFile(path, prompter);
     if (!file)
         return 1;

@@ -115,8 +115,7 @@ int RunReportCommand(const QStringList &arguments)
     ReportCatalogue catalogue;
     openCatalogue(catalogue, args.flag(QStringLiteral("insurance")));
     ConsolePrompter prompter;
-    prompter.passwords = args.values(QStringLiteral("password"));
-    std::reverse(prompter.passwords.begin(), prompter.passwords.end());
+    prompter.usePasswords(args.values(QStringLiteral("password")));
     auto file = OpenAssetFile(path, prompter);
     if (!file)
         return 1;
