@@ -240,6 +240,24 @@ QString ReportHtml(const ReportBody &body, bool xhtml)
                  htmlEscape(main.captions[c]) + QStringLiteral("</th>");
         }
         h += QStringLiteral("</tr></thead>\n<tbody>\n");
+        // The cells of a row; the amounts of a totals row are ruled off; `width` pads the row.
+        auto cellsHtml = [&h](const BodyRow &row, bool totals, int width) {
+            int col = 0;
+            for (const BodyCell &cell : row.cells) {
+                if (cell.column > col)
+                    h += QStringLiteral("<td colspan=\"%1\"></td>").arg(cell.column - col);
+                QString cls = alignCss(cell.align);
+                if (totals && cell.align == Alignment::Right && cell.span == 1)
+                    cls += QStringLiteral(" t");
+                h += QStringLiteral("<td%1%2>")
+                         .arg(cell.span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell.span) : QString(),
+                              cls.trimmed().isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cls.trimmed())) +
+                     htmlEscape(cell.text) + QStringLiteral("</td>");
+                col = cell.column + cell.span;
+            }
+            if (col < width)
+                h += QStringLiteral("<td colspan=\"%1\"></td>").arg(width - col);
+        };
         bool inSub = false;
         auto closeSub = [&] {
             if (inSub)
@@ -266,19 +284,7 @@ QString ReportHtml(const ReportBody &body, bool xhtml)
                     h += QStringLiteral("</tr>\n");
                 } else {
                     h += row.kind == BodyRowKind::SubFooter ? QStringLiteral("<tr class=\"f\">") : QStringLiteral("<tr>");
-                    int col = 0;
-                    for (const BodyCell &cell : row.cells) {
-                        if (cell.column > col)
-                            h += QStringLiteral("<td colspan=\"%1\"></td>").arg(cell.column - col);
-                        QString cls = alignCss(cell.align);
-                        if (row.kind == BodyRowKind::SubFooter && cell.align == Alignment::Right)
-                            cls += QStringLiteral(" t");
-                        h += QStringLiteral("<td%1%2>")
-                                 .arg(cell.span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell.span) : QString(),
-                                      cls.trimmed().isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cls.trimmed())) +
-                             htmlEscape(cell.text) + QStringLiteral("</td>");
-                        col = cell.column + cell.span;
-                    }
+                    cellsHtml(row, row.kind == BodyRowKind::SubFooter, 0);
                     h += QStringLiteral("</tr>\n");
                 }
                 continue;
@@ -303,22 +309,7 @@ QString ReportHtml(const ReportBody &body, bool xhtml)
                 break;
             }
             h += rowClass.isEmpty() ? QStringLiteral("<tr>") : QStringLiteral("<tr class=\"%1\">").arg(rowClass);
-            int col = 0;
-            for (const BodyCell &cell : row.cells) {
-                if (cell.column > col)
-                    h += QStringLiteral("<td colspan=\"%1\"></td>").arg(cell.column - col);
-                QString cls = alignCss(cell.align);
-                if ((row.kind == BodyRowKind::GroupFooter || row.kind == BodyRowKind::Summary) && cell.align == Alignment::Right &&
-                    cell.span == 1)
-                    cls += QStringLiteral(" t");
-                h += QStringLiteral("<td%1%2>")
-                         .arg(cell.span > 1 ? QStringLiteral(" colspan=\"%1\"").arg(cell.span) : QString(),
-                              cls.trimmed().isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(cls.trimmed())) +
-                     htmlEscape(cell.text) + QStringLiteral("</td>");
-                col = cell.column + cell.span;
-            }
-            if (col < n)
-                h += QStringLiteral("<td colspan=\"%1\"></td>").arg(n - col);
+            cellsHtml(row, row.kind == BodyRowKind::GroupFooter || row.kind == BodyRowKind::Summary, n);
             h += QStringLiteral("</tr>\n");
         }
         closeSub();

@@ -185,11 +185,6 @@ bool RunDesktopReport(const QString &title, bool preview, bool extract, bool pri
     DialogPrompter prompter(env.mainWindow);
     DesktopFrontEnd frontEnd(*file, env.mainWindow);
     ReportRunContext context{*file, SharedReportCatalogue(), SharedReportParameters(), prompter, frontEnd, nullptr, env.debug};
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor
-    {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restore;
     return RunReport(context, title, preview, extract, printWithoutDialog, askFirst);
 }
 
