@@ -377,7 +377,7 @@ QString FormatValue(const QVariant &value, ValueKind kind, FieldFormat format, i
 QString ExpandTemplate(const QString &text, const DataTable &data, int row, int count,
                        const QHash<QString, FieldFormat> &formats)
 {
-    static const QRegularExpression ref(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)\\}"));
+    static const QRegularExpression ref(QStringLiteral("\\{([A-Za-z_][A-Za-z0-9_]*)(?::([A-Za-z ]+)(?:\\|([A-Za-z ]+))?)?\\}"));
     QString out;
     qsizetype last = 0;
     auto it = ref.globalMatch(text);
@@ -387,7 +387,12 @@ QString ExpandTemplate(const QString &text, const DataTable &data, int row, int 
         last = m.capturedEnd();
         const QString name = m.captured(1);
         if (name == u"count") {
+            // "{count:asset}" counts in words: "1 asset", "2 assets"; "{count:entry|entries}".
             out += QString::number(count);
+            if (!m.captured(2).isEmpty()) {
+                const QString plural = m.captured(3).isEmpty() ? m.captured(2) + u's' : m.captured(3);
+                out += u' ' + (count == 1 ? m.captured(2) : plural);
+            }
             continue;
         }
         const int c = data.columnIndex(name);

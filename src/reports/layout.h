@@ -125,8 +125,8 @@ QString FormatValue(const QVariant &value, ValueKind kind, FieldFormat format, i
 // Whether a value of this kind and format is right-aligned by default.
 bool IsNumericDisplay(ValueKind kind, FieldFormat format);
 
-// Expands "{Field}" references of a template from one row ("{count}" = `count`); unknown
-// names are left as they are.
+// Expands "{Field}" references of a template from one row; "{count}" is `count`, and
+// "{count:asset}" or "{count:entry|entries}" counts in words. Unknown names are left as they are.
 QString ExpandTemplate(const QString &text, const DataTable &data, int row, int count = 0,
                        const QHash<QString, FieldFormat> &formats = {});
 

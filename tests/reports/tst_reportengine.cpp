@@ -148,6 +148,18 @@ private slots:
         QCOMPARE(FormatValue(value, ValueKind(kind), FieldFormat(format)), text);
     }
 
+    void templates()
+    {
+        const DataTable t = assetTable();
+        QCOMPARE(ExpandTemplate(QStringLiteral("{Asset_Description} of {Location}: {Asset_Cost}, {Unknown}"), t, 1),
+                 QStringLiteral("Server of Office: 12,345.67, {Unknown}"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{count:asset}"), t, 0, 1), QStringLiteral("1 asset"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{count:asset}"), t, 0, 2), QStringLiteral("2 assets"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("({count:entry|entries})"), t, 0, 3), QStringLiteral("(3 entries)"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{Asset_Date_Acquired}"), t, 0, 0, {{QStringLiteral("Asset_Date_Acquired"), FieldFormat::Date}}),
+                 QStringLiteral("20/07/2015"));
+    }
+
     void layoutParsing()
     {
         QString error;
