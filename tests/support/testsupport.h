@@ -37,5 +37,7 @@ QString SharedDataFolder();
         return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 #define FX_TEST_MAIN(TestObject) FX_TEST_MAIN_WITH(QCoreApplication, TestObject)
+// Tests that lay out or paint text (reports) need fonts: a GUI application without windows.
+#define FX_GUI_TEST_MAIN(TestObject) FX_TEST_MAIN_WITH(QGuiApplication, TestObject)
 // Widget tests include <QApplication> themselves.
 #define FX_WIDGET_TEST_MAIN(TestObject) FX_TEST_MAIN_WITH(QApplication, TestObject)

@@ -5,7 +5,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace fx::cli {
@@ -13,8 +12,7 @@ namespace fx::cli {
 std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter)
 {
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
-    prompter.passwords = args.values(QStringLiteral("password"));
-    std::reverse(prompter.passwords.begin(), prompter.passwords.end());
+    prompter.usePasswords(args.values(QStringLiteral("password")));
     auto file = OpenAssetFile(path, prompter);
     if (file)
         file->state().LastFolder = QFileInfo(path).absolutePath() + u'/';

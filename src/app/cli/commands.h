@@ -11,6 +11,7 @@ struct Command
     const char *name;
     const char *usage;
     int (*run)(const QStringList &arguments);
+    bool needsGui = false; // fonts and painting (reports): runs under a headless QGuiApplication
 };
 
 int RunNew(const QStringList &arguments);
@@ -20,6 +21,8 @@ int RunCalc(const QStringList &arguments);
 int RunAccounts(const QStringList &arguments);
 int RunTaxCodes(const QStringList &arguments);
 int RunPools(const QStringList &arguments);
+int RunReportCommand(const QStringList &arguments);
+int RunReportsCommand(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -45,6 +48,10 @@ inline constexpr Command kCommands[] = {
     {"accounts", "accounts FILE [--password P ...]", RunAccounts},
     {"taxcodes", "taxcodes FILE [--password P ...]", RunTaxCodes},
     {"pools", "pools FILE [--year Y] [--password P ...]", RunPools},
+    {"report", "report FILE \"TITLE\" (--pdf OUT | --csv OUT | --xlsx OUT) [--param NAME=VALUE ...] [--password P] [--debug]"
+               " [--insurance]",
+     RunReportCommand, true},
+    {"reports", "reports [--insurance] [--parameters]", RunReportsCommand},
 };
 
 } // namespace fx::cli

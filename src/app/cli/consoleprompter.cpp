@@ -1,8 +1,15 @@
 #include "consoleprompter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fx::cli {
+
+void ConsolePrompter::usePasswords(const QStringList &givenLastFirst)
+{
+    passwords = givenLastFirst;
+    std::reverse(passwords.begin(), passwords.end());
+}
 
 void ConsolePrompter::message(const QString &text, MessageKind)
 {

@@ -13,6 +13,9 @@ public:
     Answer answer = Answer::No;
     QStringList passwords;
 
+    // The --password options of a command, tried in the order given.
+    void usePasswords(const QStringList &givenLastFirst);
+
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     Answer question(const QString &text, Buttons buttons) override;
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;

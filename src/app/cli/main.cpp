@@ -3,9 +3,11 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 using namespace fx::cli;
 
@@ -22,7 +24,25 @@ void printUsage(FILE *out)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Commands that lay out text (reports) need fonts, so they run under a GUI application
+    // without a display.
+    bool gui = false;
+    if (argc > 1) {
+        for (const Command &c : kCommands)
+            gui = gui || (c.needsGui && std::strcmp(argv[1], c.name) == 0);
+    }
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Standard error carries the program's own messages only: the toolkit's notes about the
+    // desktop session (no display, no runtime folder) are of no use to a batch job.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(message));
+    });
+    std::unique_ptr<QCoreApplication> application =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
+    Q_UNUSED(app)
     QCoreApplication::setApplicationName(QStringLiteral("Fixarium Pro"));
     QCoreApplication::setOrganizationName(QStringLiteral("Fixarium"));
     QStringList arguments = QCoreApplication::arguments().mid(1);

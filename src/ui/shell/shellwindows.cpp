@@ -12,6 +12,7 @@
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
 #include "ui/ledger/ledgerviews.h"
+#include "ui/reports/reportviews.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainwindow.h"
@@ -196,6 +197,7 @@ void RegisterAllWindows(ShellRegistry &registry)
 {
     RegisterShellWindows(registry);
     RegisterLedgerViews(registry);
+    RegisterReportViews(registry);
 }
 
 } // namespace fx::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace fx {
+
+struct PreparedReport;
+struct ReportBody;
+class PagedReport;
+
+// The formats of the "Export Report" dialog.
+enum class ReportExportFormat { Pdf, Html, Xhtml, Csv, Text, Png, Jpeg, Bmp, Svg };
+
+struct ExportFormatInfo
+{
+    ReportExportFormat format;
+    QString entry;     // as listed under "Format:"
+    QString extension; // with its point
+};
+const QList<ExportFormatInfo> &ExportFormats();
+const ExportFormatInfo &ExportFormatInfoOf(ReportExportFormat format);
+
+// The files an export of `pageCount` pages writes for `path`: one, or for the image formats
+// one per page ("name-2.png", "name-3.png" after the first).
+QStringList ExportFileNames(ReportExportFormat format, const QString &path, int pageCount);
+
+// Writes the report in a format. Returns the files written; on failure nothing (a partly
+// written file is removed) and the reason in `error`.
+QStringList ExportReport(const PreparedReport &report, const ReportBody &body, const PagedReport &pages,
+                         ReportExportFormat format, const QString &path, QString *error);
+
+// The single writers.
+bool WritePdf(const PagedReport &pages, const QString &path, const QString &title, QString *error);
+QString ReportHtml(const ReportBody &body, bool xhtml);
+QString ReportText(const ReportBody &body);
+// The main data set as CSV: a heading line and one line per row, amounts as plain numbers
+// with two decimals and dates as dd/mm/yyyy.
+QString ReportCsv(const PreparedReport &report);
+
+// Writes text through a temporary file that replaces the target only when complete.
+bool SaveTextFile(const QString &path, const QString &text, QString *error);
+
+} // namespace fx

@@ -1,0 +1,937 @@
+#include "reports/renderer.h"
+
+#include "reports/reportrunner.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace fx {
+
+QString ReportFontFamily()
+{
+    return QStringLiteral("DejaVu Sans");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Body
+
+namespace {
+
+ColumnSet columnSetOf(const QList<ResolvedColumn> &cols, double indent)
+{
+    ColumnSet s;
+    s.indent = indent;
+    for (const ResolvedColumn &c : cols) {
+        s.captions << c.layout.caption;
+        s.aligns << c.align;
+        s.wraps << (c.align == Alignment::Left && c.format == FieldFormat::Text);
+        s.weights << c.layout.weight;
+    }
+    return s;
+}
+
+QHash<QString, FieldFormat> formatsOf(const QList<ResolvedColumn> &cols)
+{
+    QHash<QString, FieldFormat> f;
+    for (const ResolvedColumn &c : cols) {
+        if (c.index >= 0)
+            f.insert(c.layout.field, c.format);
+    }
+    return f;
+}
+
+// Running totals of the total columns of one column set.
+struct Totals
+{
+    QList<qint64> money;
+    QList<double> numbers;
+    int count = 0;
+
+    explicit Totals(int n = 0) : money(n, 0), numbers(n, 0.0) {}
+    void add(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
+    {
+        ++count;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (!cols[i].layout.total)
+                continue;
+            const QVariant v = data.value(row, cols[i].index);
+            if (cols[i].moneyTotal)
+                money[i] += v.toLongLong();
+            else
+                numbers[i] += v.toDouble();
+        }
+    }
+};
+
+QString totalText(const ResolvedColumn &c, const Totals &t, int i)
+{
+    if (c.moneyTotal)
+        return FormatValue(QVariant::fromValue<qint64>(t.money[i]), ValueKind::Money, c.format, c.layout.decimals);
+    return FormatValue(t.numbers[i], ValueKind::Real, c.format == FieldFormat::Integer ? FieldFormat::Integer : c.format,
+                       c.layout.decimals);
+}
+
+QList<BodyCell> totalCells(const QList<ResolvedColumn> &cols, const Totals &t, const QString &caption)
+{
+    QList<BodyCell> cells;
+    int firstTotal = -1;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        if (cols[i].layout.total) {
+            firstTotal = int(i);
+            break;
+        }
+    }
+    if (firstTotal < 0) {
+        cells << BodyCell{0, int(cols.size()), caption, Alignment::Left};
+        return cells;
+    }
+    if (firstTotal > 0 && !caption.isEmpty())
+        cells << BodyCell{0, firstTotal, caption, Alignment::Left};
+    for (qsizetype i = firstTotal; i < cols.size(); ++i) {
+        if (cols[i].layout.total)
+            cells << BodyCell{int(i), 1, totalText(cols[i], t, int(i)), cols[i].align};
+    }
+    return cells;
+}
+
+QList<BodyCell> detailCells(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
+{
+    QList<BodyCell> cells;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const ResolvedColumn &c = cols[i];
+        const QString text = c.index < 0 ? QString() : FormatValue(data.value(row, c.index), c.kind, c.format, c.layout.decimals);
+        cells << BodyCell{int(i), 1, text, c.align};
+    }
+    return cells;
+}
+
+} // namespace
+
+ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)
+{
+    ReportBody body;
+    ReportLayout layout = report.layout;
+    const DataTable &data = report.main;
+    if (layout.columns.isEmpty() && !layout.isForm()) {
+        const ReportLayout fallback = DefaultLayout(data);
+        layout.columns = fallback.columns;
+        if (layout.summary.isEmpty() && layout.groups.isEmpty())
+            layout.summary = fallback.summary;
+        if (!report.layout.landscape)
+            layout.landscape = fallback.landscape;
+    }
+    body.company = report.companyName;
+    body.title = data.isEmpty() ? report.title() : ExpandTemplate(report.title(), data, 0);
+    body.printed = QStringLiteral("Printed ") + printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    body.landscape = layout.landscape;
+    body.fontSize = layout.fontSize;
+
+    const QList<ResolvedColumn> cols = ResolveColumns(layout.columns, data);
+    const QHash<QString, FieldFormat> formats = formatsOf(cols);
+    if (!data.isEmpty()) {
+        if (!layout.subtitles.isEmpty()) {
+            for (const QString &s : layout.subtitles) {
+                const QString t = ExpandTemplate(s, data, 0, data.rowCount(), formats).trimmed();
+                if (!t.isEmpty())
+                    body.subtitles << t;
+            }
+        } else {
+            for (int c = 0; c < data.columns.size(); ++c) {
+                const QString &n = data.columns[c].name;
+                if (n.startsWith(QLatin1String("SUBTITLE_")) || n.startsWith(QLatin1String("FILTER_"))) {
+                    const QString t = data.value(0, c).toString().trimmed();
+                    if (!t.isEmpty())
+                        body.subtitles << t;
+                }
+            }
+        }
+    }
+
+    if (layout.isForm()) {
+        for (int r = 0; r < data.rowCount(); ++r) {
+            QList<FormPageItem> page;
+            for (const FormItem &item : layout.form)
+                page << FormPageItem{item, ExpandTemplate(item.text, data, r, data.rowCount(), formats)};
+            body.formPages << page;
+        }
+        return body;
+    }
+
+    body.sets << columnSetOf(cols, 0);
+    struct Sub
+    {
+        LayoutSubreport layout;
+        const DataTable *data = nullptr;
+        QList<ResolvedColumn> cols;
+        int masterIndex = -1;
+        QHash<QString, QList<int>> rowsByLink;
+        int set = 0;
+    };
+    QList<Sub> subs;
+    for (const LayoutSubreport &s : layout.subreports) {
+        Sub sub;
+        sub.layout = s;
+        sub.data = s.source == 2 ? &report.subreport2 : &report.subreport1;
+        QList<LayoutColumn> subColumns = s.columns;
+        if (subColumns.isEmpty())
+            subColumns = DefaultLayout(*sub.data).columns;
+        sub.cols = ResolveColumns(subColumns, *sub.data);
+        sub.masterIndex = data.columnIndex(s.master);
+        const int link = s.link.isEmpty() ? 0 : sub.data->columnIndex(s.link);
+        if (link >= 0 && !sub.data->columns.isEmpty()) {
+            for (int r = 0; r < sub.data->rowCount(); ++r)
+                sub.rowsByLink[sub.data->value(r, link).toString()] << r;
+        }
+        sub.set = int(body.sets.size());
+        body.sets << columnSetOf(sub.cols, 18);
+        subs << sub;
+    }
+
+    if (data.isEmpty()) {
+        if (!layout.emptyText.isEmpty())
+            body.rows << BodyRow{BodyRowKind::Empty, 0, 0, {BodyCell{0, int(cols.size()), layout.emptyText, Alignment::Left}}};
+        return body;
+    }
+
+    // The report level hides the deeper groups and the detail.
+    const int groupCount = int(layout.groups.size());
+    int level = groupCount + 1;
+    if (layout.levels && report.reportLevel > 0)
+        level = std::min(report.reportLevel, groupCount + 1);
+    const bool showDetail = layout.detail && level == groupCount + 1;
+
+    QList<Totals> groupTotals(groupCount, Totals(int(cols.size())));
+    QList<int> groupFirstRow(groupCount, 0);
+    Totals grand(int(cols.size()));
+    QStringList keys(groupCount);
+
+    auto closeGroup = [&](int depth, int lastRow) {
+        const LayoutGroup &g = layout.groups[depth];
+        if (depth < level) {
+            QString caption = g.footer;
+            if (caption.isEmpty() && depth == level - 1)
+                caption = g.heading;
+            if (!caption.isEmpty()) {
+                BodyRow row{BodyRowKind::GroupFooter, 0, depth, totalCells(cols, groupTotals[depth],
+                            ExpandTemplate(caption, data, lastRow, groupTotals[depth].count, formats))};
+                body.rows << row;
+            }
+        }
+        groupTotals[depth] = Totals(int(cols.size()));
+    };
+
+    for (int r = 0; r < data.rowCount(); ++r) {
+        int changed = groupCount;
+        for (int d = 0; d < groupCount; ++d) {
+            const QString key = data.value(r, layout.groups[d].field).toString();
+            if (r == 0 || key != keys[d]) {
+                changed = d;
+                break;
+            }
+        }
+        if (r > 0) {
+            for (int d = groupCount - 1; d >= changed; --d)
+                closeGroup(d, r - 1);
+        }
+        for (int d = changed; d < groupCount; ++d) {
+            keys[d] = data.value(r, layout.groups[d].field).toString();
+            groupFirstRow[d] = r;
+            if (d < level - 1) {
+                BodyRow row{BodyRowKind::GroupHeading, 0, d,
+                            {BodyCell{0, int(cols.size()), ExpandTemplate(layout.groups[d].heading, data, r, 0, formats),
+                                      Alignment::Left}}};
+                row.pageBreakBefore = layout.groups[d].newPage && !body.rows.isEmpty();
+                body.rows << row;
+            }
+        }
+        for (int d = 0; d < groupCount; ++d)
+            groupTotals[d].add(cols, data, r);
+        grand.add(cols, data, r);
+        if (!showDetail)
+            continue;
+        body.rows << BodyRow{BodyRowKind::Detail, 0, groupCount, detailCells(cols, data, r)};
+        for (const Sub &sub : subs) {
+            if (sub.masterIndex < 0)
+                continue;
+            const QList<int> subRows = sub.rowsByLink.value(data.value(r, sub.masterIndex).toString());
+            if (subRows.isEmpty())
+                continue;
+            if (!sub.layout.title.isEmpty())
+                body.rows << BodyRow{BodyRowKind::SubTitle, sub.set, 0, {BodyCell{0, int(sub.cols.size()), sub.layout.title, Alignment::Left}}};
+            body.rows << BodyRow{BodyRowKind::SubHeadings, sub.set, 0, {}};
+            Totals subTotals(int(sub.cols.size()));
+            for (int sr : subRows) {
+                body.rows << BodyRow{BodyRowKind::SubDetail, sub.set, 0, detailCells(sub.cols, *sub.data, sr)};
+                subTotals.add(sub.cols, *sub.data, sr);
+            }
+            if (!sub.layout.footer.isEmpty())
+                body.rows << BodyRow{BodyRowKind::SubFooter, sub.set, 0,
+                                     totalCells(sub.cols, subTotals, ExpandTemplate(sub.layout.footer, *sub.data, subRows.last(),
+                                                                                    subTotals.count))};
+        }
+    }
+    for (int d = groupCount - 1; d >= 0; --d)
+        closeGroup(d, data.rowCount() - 1);
+    if (!layout.summary.isEmpty())
+        body.rows << BodyRow{BodyRowKind::Summary, 0, 0,
+                             totalCells(cols, grand, ExpandTemplate(layout.summary, data, data.rowCount() - 1, grand.count, formats))};
+    for (const QString &note : layout.notes)
+        body.rows << BodyRow{BodyRowKind::Note, 0, 0,
+                             {BodyCell{0, int(cols.size()), ExpandTemplate(note, data, 0, data.rowCount(), formats), Alignment::Left}}};
+    return body;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+namespace {
+
+constexpr double kMarginPt = 34.0;   // 12 mm
+constexpr double kGapPt = 7.0;       // between columns
+constexpr double kPaddingPt = 2.2;   // above and below a row's text
+constexpr double kSlack = 1.02;      // measured widths are widened so no device clips them
+
+QFont reportFont(double pointSize, bool bold, bool italic = false)
+{
+    QFont f(ReportFontFamily());
+    // Fonts are sized in tenths of a point so metrics and drawing scale exactly.
+    f.setPixelSize(std::max(1, int(std::lround(pointSize * 10))));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    return f;
+}
+
+class Metrics
+{
+public:
+    Metrics(double size, bool bold, bool italic = false) : m_fm(reportFont(size, bold, italic)) {}
+    double width(const QString &text) const { return m_fm.horizontalAdvance(text) / 10.0 * kSlack; }
+    double lineHeight() const { return m_fm.height() / 10.0; }
+
+    // Greedy word wrap to a width; words longer than the width are broken.
+    QStringList wrap(const QString &text, double maxWidth) const
+    {
+        maxWidth += 0.05; // widths were measured with the same metrics: absorb rounding only
+        QStringList lines;
+        for (const QString &paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
+            if (width(paragraph) <= maxWidth) {
+                lines << paragraph;
+                continue;
+            }
+            QString line;
+            for (QString word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
+                const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+                if (width(candidate) <= maxWidth) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.isEmpty())
+                    lines << line;
+                line.clear();
+                while (width(word) > maxWidth && word.size() > 1) {
+                    qsizetype n = word.size() - 1;
+                    while (n > 1 && width(word.left(n)) > maxWidth)
+                        --n;
+                    lines << word.left(n);
+                    word = word.mid(n);
+                }
+                line = word;
+            }
+            lines << line;
+        }
+        if (lines.isEmpty())
+            lines << QString();
+        return lines;
+    }
+
+    double longestWord(const QString &text) const
+    {
+        double w = 0;
+        for (const QString &word : QString(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            w = std::max(w, width(word));
+        return w;
+    }
+
+private:
+    QFontMetricsF m_fm;
+};
+
+struct Geometry
+{
+    QList<double> x;      // left edge of each column (points from the page's left edge)
+    QList<double> widths;
+};
+
+int flagsFor(Alignment a)
+{
+    switch (a) {
+    case Alignment::Right:
+        return Qt::AlignRight | Qt::AlignTop;
+    case Alignment::Center:
+        return Qt::AlignHCenter | Qt::AlignTop;
+    default:
+        return Qt::AlignLeft | Qt::AlignTop;
+    }
+}
+
+bool isBoldRow(BodyRowKind k)
+{
+    return k == BodyRowKind::GroupHeading || k == BodyRowKind::GroupFooter || k == BodyRowKind::Summary ||
+           k == BodyRowKind::SubFooter || k == BodyRowKind::SubHeadings;
+}
+
+class Paginator
+{
+public:
+    Paginator(const ReportBody &body, const QPageSize &pageSize) : m_body(body)
+    {
+        QSizeF size = pageSize.size(QPageSize::Point);
+        if (body.landscape)
+            size.transpose();
+        m_size = size;
+        m_contentLeft = kMarginPt;
+        m_contentWidth = size.width() - 2 * kMarginPt;
+        m_bottom = size.height() - kMarginPt;
+    }
+
+    PagedReport::Item text(const QRectF &r, const QString &t, double size, bool bold, int flags, bool italic = false)
+    {
+        PagedReport::Item i;
+        i.kind = PagedReport::Item::Text;
+        i.rect = r;
+        i.text = t;
+        i.fontSize = size;
+        i.bold = bold;
+        i.italic = italic;
+        i.flags = flags;
+        return i;
+    }
+    PagedReport::Item line(double x1, double y, double x2, double width = 0.5)
+    {
+        PagedReport::Item i;
+        i.kind = PagedReport::Item::Line;
+        i.line = QLineF(x1, y, x2, y);
+        i.penWidth = width;
+        return i;
+    }
+
+    QList<QList<PagedReport::Item>> run()
+    {
+        m_font = m_body.fontSize;
+        if (!m_body.formPages.isEmpty())
+            return runForm();
+        // Headings wrap under wide columns before the type shrinks to fit the page width.
+        for (;;) {
+            m_geometry.clear();
+            bool fits = true;
+            for (qsizetype s = 0; s < m_body.sets.size(); ++s) {
+                Geometry g;
+                fits = computeGeometry(int(s), g) && fits;
+                m_geometry << g;
+            }
+            if (fits || m_font <= 5.0)
+                break;
+            if (!m_wrapHeadings)
+                m_wrapHeadings = true;
+            else
+                m_font -= 0.5;
+        }
+        newPage();
+        for (qsizetype i = 0; i < m_body.rows.size(); ++i) {
+            const BodyRow &row = m_body.rows[i];
+            double need = rowHeight(row);
+            // Keep headings with what follows them.
+            qsizetype j = i;
+            while (j + 1 < m_body.rows.size() && keepsWithNext(m_body.rows[j].kind) && j - i < 3) {
+                ++j;
+                need += rowHeight(m_body.rows[j]);
+            }
+            if ((row.pageBreakBefore || m_y + need > m_bodyBottom) && m_bodyRowsOnPage > 0)
+                newPage();
+            drawRow(row);
+        }
+        return m_pages;
+    }
+
+private:
+    static bool keepsWithNext(BodyRowKind k)
+    {
+        return k == BodyRowKind::GroupHeading || k == BodyRowKind::SubTitle || k == BodyRowKind::SubHeadings;
+    }
+
+    bool computeGeometry(int s, Geometry &g)
+    {
+        const ColumnSet &set = m_body.sets[s];
+        const int n = int(set.captions.size());
+        if (n == 0)
+            return true;
+        const Metrics normal(m_font, false), bold(m_font, true);
+        QList<double> natural(n, 0.0), minimum(n, 0.0);
+        for (int c = 0; c < n; ++c) {
+            natural[c] = bold.longestWord(set.captions[c]);
+            minimum[c] = natural[c];
+            // Headings stay on one line while the page is wide enough (see below).
+            if (!m_wrapHeadings)
+                natural[c] = std::max(natural[c], set.wraps[c] ? 0.0 : bold.width(set.captions[c]));
+        }
+        for (const BodyRow &row : m_body.rows) {
+            if (row.columnSet != s)
+                continue;
+            const Metrics &m = isBoldRow(row.kind) ? bold : normal;
+            for (const BodyCell &cell : row.cells) {
+                if (cell.span != 1 || cell.column >= n)
+                    continue;
+                natural[cell.column] = std::max(natural[cell.column], m.width(cell.text));
+                minimum[cell.column] = std::max(minimum[cell.column], set.wraps[cell.column] ? m.longestWord(cell.text)
+                                                                                             : m.width(cell.text));
+            }
+        }
+        const double available = m_contentWidth - set.indent - kGapPt * (n - 1);
+        QList<double> w = natural;
+        double total = std::accumulate(w.begin(), w.end(), 0.0);
+        double wrapWeight = 0;
+        for (int c = 0; c < n; ++c)
+            wrapWeight += set.wraps[c] ? set.weights[c] : 0.0;
+        if (total <= available) {
+            const double extra = available - total;
+            for (int c = 0; c < n; ++c) {
+                if (wrapWeight > 0 && set.wraps[c])
+                    w[c] += extra * set.weights[c] / wrapWeight;
+                else if (wrapWeight <= 0 && c == n - 1 && set.aligns[c] != Alignment::Right)
+                    w[c] += extra;
+            }
+        } else {
+            double fixed = 0, wrapNatural = 0;
+            for (int c = 0; c < n; ++c) {
+                if (set.wraps[c])
+                    wrapNatural += natural[c] * set.weights[c];
+                else
+                    fixed += natural[c];
+            }
+            const double remain = available - fixed;
+            for (int c = 0; c < n; ++c) {
+                if (set.wraps[c])
+                    w[c] = std::max(minimum[c], remain * natural[c] * set.weights[c] / std::max(wrapNatural, 1.0));
+            }
+            total = std::accumulate(w.begin(), w.end(), 0.0);
+            if (total > available + 0.01) {
+                fillGeometry(set, w, g);
+                return false;
+            }
+            // Spread what the minimums left over.
+            const double extra = available - total;
+            if (wrapWeight > 0) {
+                for (int c = 0; c < n; ++c) {
+                    if (set.wraps[c])
+                        w[c] += extra * set.weights[c] / wrapWeight;
+                }
+            }
+        }
+        fillGeometry(set, w, g);
+        return true;
+    }
+
+    void fillGeometry(const ColumnSet &set, const QList<double> &w, Geometry &g)
+    {
+        double x = m_contentLeft + set.indent;
+        for (qsizetype c = 0; c < w.size(); ++c) {
+            g.x << x;
+            g.widths << w[c];
+            x += w[c] + kGapPt;
+        }
+    }
+
+    double spanWidth(const Geometry &g, int column, int span) const
+    {
+        if (g.x.isEmpty())
+            return m_contentWidth;
+        const int last = std::min(int(g.x.size()) - 1, column + span - 1);
+        return g.x[last] + g.widths[last] - g.x[column];
+    }
+
+    double rowFontSize(const BodyRow &row) const
+    {
+        if (row.kind == BodyRowKind::GroupHeading && row.depth == 0)
+            return m_font + 1;
+        if (row.columnSet > 0)
+            return std::max(5.0, m_font - 0.5);
+        return m_font;
+    }
+
+    QList<QStringList> cellLines(const BodyRow &row, double &height) const
+    {
+        const Geometry &g = m_geometry.value(row.columnSet);
+        const double size = rowFontSize(row);
+        const Metrics m(size, isBoldRow(row.kind), row.kind == BodyRowKind::SubTitle);
+        QList<QStringList> out;
+        int lines = 1;
+        if (row.kind == BodyRowKind::SubHeadings) {
+            const ColumnSet &set = m_body.sets[row.columnSet];
+            for (qsizetype c = 0; c < set.captions.size(); ++c) {
+                const QStringList l = m.wrap(set.captions[c], g.widths.value(c, m_contentWidth));
+                lines = std::max(lines, int(l.size()));
+                out << l;
+            }
+        } else {
+            for (const BodyCell &cell : row.cells) {
+                const double w = g.x.isEmpty() ? m_contentWidth : spanWidth(g, cell.column, cell.span);
+                const QStringList l = m.wrap(cell.text, w);
+                lines = std::max(lines, int(l.size()));
+                out << l;
+            }
+        }
+        height = lines * m.lineHeight() + 2 * kPaddingPt;
+        if (row.kind == BodyRowKind::GroupHeading)
+            height += kPaddingPt * 2;
+        if (row.kind == BodyRowKind::Summary || row.kind == BodyRowKind::GroupFooter)
+            height += kPaddingPt;
+        if (row.kind == BodyRowKind::SubTitle)
+            height += kPaddingPt;
+        return out;
+    }
+
+    double rowHeight(const BodyRow &row) const
+    {
+        double h = 0;
+        cellLines(row, h);
+        return h + leadingSpace(row);
+    }
+
+    // A master row that follows the lines of its predecessor's sub-reports is set apart.
+    double leadingSpace(const BodyRow &row) const
+    {
+        const bool afterSub = m_lastKind == BodyRowKind::SubDetail || m_lastKind == BodyRowKind::SubFooter ||
+                              m_lastKind == BodyRowKind::SubTitle;
+        return row.kind == BodyRowKind::Detail && afterSub && m_bodyRowsOnPage > 0 ? 3 * kPaddingPt : 0.0;
+    }
+
+    void drawRow(const BodyRow &row)
+    {
+        const double lead = leadingSpace(row);
+        if (lead > 0) {
+            m_pages.last() << line(m_contentLeft, m_y + lead / 2, m_contentLeft + m_contentWidth, 0.25);
+            m_y += lead;
+        }
+        m_lastKind = row.kind;
+        double height = 0;
+        const QList<QStringList> lines = cellLines(row, height);
+        const Geometry &g = m_geometry.value(row.columnSet);
+        const double size = rowFontSize(row);
+        const bool bold = isBoldRow(row.kind);
+        const Metrics m(size, bold);
+        double top = m_y + kPaddingPt;
+        if (row.kind == BodyRowKind::GroupHeading || row.kind == BodyRowKind::Summary || row.kind == BodyRowKind::GroupFooter ||
+            row.kind == BodyRowKind::SubTitle)
+            top += kPaddingPt;
+        if (row.kind == BodyRowKind::GroupHeading)
+            top += kPaddingPt;
+        auto &page = m_pages.last();
+        if (row.kind == BodyRowKind::SubHeadings) {
+            const ColumnSet &set = m_body.sets[row.columnSet];
+            for (qsizetype c = 0; c < set.captions.size(); ++c) {
+                for (qsizetype l = 0; l < lines[c].size(); ++l)
+                    page << text(QRectF(g.x[c], top + l * m.lineHeight(), g.widths[c], m.lineHeight()), lines[c][l], size,
+                                 true, flagsFor(set.aligns[c]) | Qt::TextDontClip);
+            }
+            page << line(g.x.value(0, m_contentLeft), m_y + height - 0.5, g.x.value(0) + spanWidth(g, 0, int(g.x.size())), 0.4);
+        } else {
+            for (qsizetype i = 0; i < row.cells.size(); ++i) {
+                const BodyCell &cell = row.cells[i];
+                const double x = g.x.isEmpty() ? m_contentLeft : g.x[cell.column];
+                const double w = g.x.isEmpty() ? m_contentWidth : spanWidth(g, cell.column, cell.span);
+                for (qsizetype l = 0; l < lines[i].size(); ++l)
+                    page << text(QRectF(x, top + l * m.lineHeight(), w, m.lineHeight()), lines[i][l], size, bold,
+                                 flagsFor(cell.align) | Qt::TextDontClip, row.kind == BodyRowKind::SubTitle);
+                // Totals are ruled off: a line above each total, and a double line under the report's totals.
+                const bool isTotal = (row.kind == BodyRowKind::GroupFooter || row.kind == BodyRowKind::Summary ||
+                                      row.kind == BodyRowKind::SubFooter) &&
+                                     cell.align == Alignment::Right && cell.span == 1 && !cell.text.isEmpty();
+                if (isTotal) {
+                    const double y = top - kPaddingPt * 0.6;
+                    page << line(x, y, x + w, 0.5);
+                    if (row.kind == BodyRowKind::Summary) {
+                        const double bottom = top + lines[i].size() * m.lineHeight() + 1.0;
+                        page << line(x, bottom, x + w, 0.5) << line(x, bottom + 1.6, x + w, 0.5);
+                    }
+                }
+            }
+        }
+        m_y += height;
+        ++m_bodyRowsOnPage;
+    }
+
+    // Page header: company and page number, title, period lines; then the column headings.
+    void newPage()
+    {
+        m_pages.append(QList<PagedReport::Item>());
+        m_bodyRowsOnPage = 0;
+        drawPageHeader();
+        if (!m_body.sets.isEmpty() && !m_geometry.isEmpty())
+            drawColumnHeadings();
+    }
+
+    void drawPageHeader()
+    {
+        auto &page = m_pages.last();
+        const double right = m_contentLeft + m_contentWidth;
+        double y = kMarginPt;
+        const Metrics company(m_body.fontSize + 1, true), small(m_body.fontSize, false);
+        // The page number is filled in once the page count is known.
+        page << text(QRectF(m_contentLeft, y, m_contentWidth * 0.7, company.lineHeight()), m_body.company, m_body.fontSize + 1,
+                     true, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+        page << text(QRectF(right - m_contentWidth * 0.3, y, m_contentWidth * 0.3, company.lineHeight()),
+                     QStringLiteral("\x01PAGE"), m_body.fontSize, false, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip);
+        y += company.lineHeight() + 4;
+        const double titleSize = m_body.fontSize + 5;
+        const Metrics title(titleSize, true);
+        for (const QString &l : title.wrap(m_body.title, m_contentWidth)) {
+            page << text(QRectF(m_contentLeft, y, m_contentWidth, title.lineHeight()), l, titleSize, true,
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip);
+            y += title.lineHeight();
+        }
+        const double subSize = m_body.fontSize + 1;
+        const Metrics sub(subSize, false);
+        for (const QString &s : m_body.subtitles) {
+            for (const QString &l : sub.wrap(s, m_contentWidth)) {
+                page << text(QRectF(m_contentLeft, y, m_contentWidth, sub.lineHeight()), l, subSize, false,
+                             Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip);
+                y += sub.lineHeight();
+            }
+        }
+        y += 6;
+        // Footer: when it was printed.
+        page << line(m_contentLeft, m_bottom - small.lineHeight() - 3, right, 0.3);
+        page << text(QRectF(m_contentLeft, m_bottom - small.lineHeight(), m_contentWidth, small.lineHeight()), m_body.printed,
+                     m_body.fontSize - 1, false, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
+        m_y = y;
+        m_bodyBottom = m_bottom - small.lineHeight() - 12;
+    }
+
+    void drawColumnHeadings()
+    {
+        const ColumnSet &set = m_body.sets[0];
+        const Geometry &g = m_geometry[0];
+        const Metrics bold(m_font, true);
+        auto &page = m_pages.last();
+        QList<QStringList> captions;
+        int lines = 1;
+        for (qsizetype c = 0; c < set.captions.size(); ++c) {
+            captions << bold.wrap(set.captions[c], g.widths[c]);
+            lines = std::max(lines, int(captions.last().size()));
+        }
+        // Captions sit on the rule: shorter ones are pushed down to the last line.
+        for (qsizetype c = 0; c < captions.size(); ++c) {
+            const int offset = lines - int(captions[c].size());
+            for (qsizetype l = 0; l < captions[c].size(); ++l)
+                page << text(QRectF(g.x[c], m_y + (offset + l) * bold.lineHeight(), g.widths[c], bold.lineHeight()), captions[c][l],
+                             m_font, true, flagsFor(set.aligns[c]) | Qt::TextDontClip);
+        }
+        m_y += lines * bold.lineHeight() + 2;
+        page << line(m_contentLeft, m_y, m_contentLeft + m_contentWidth, 0.8);
+        m_y += 1;
+    }
+
+    QList<QList<PagedReport::Item>> runForm()
+    {
+        for (const QList<FormPageItem> &items : m_body.formPages) {
+            m_pages.append(QList<PagedReport::Item>());
+            drawPageHeader();
+            auto &page = m_pages.last();
+            const double top = m_y + 4;
+            constexpr double mm = 72.0 / 25.4;
+            for (const FormPageItem &f : items) {
+                const QRectF r(m_contentLeft + f.item.x * mm, top + f.item.y * mm, f.item.w * mm, f.item.h * mm);
+                if (f.item.shade || f.item.box) {
+                    PagedReport::Item box;
+                    box.kind = PagedReport::Item::Box;
+                    box.rect = r;
+                    box.penWidth = f.item.box ? 0.5 : 0;
+                    box.fill = f.item.shade ? QColor(0xEE, 0xEE, 0xEE) : QColor();
+                    page << box;
+                }
+                if (f.item.rule)
+                    page << line(r.left(), r.bottom(), r.right(), 0.4);
+                if (f.text.isEmpty())
+                    continue;
+                const double size = f.item.fontSize > 0 ? f.item.fontSize : m_body.fontSize;
+                const Metrics m(size, f.item.bold);
+                const double inner = f.item.box ? 2.0 : 0.0;
+                const QStringList lines = m.wrap(f.text, r.width() - 2 * inner);
+                double y = r.top() + (f.item.box ? std::max(0.0, (r.height() - lines.size() * m.lineHeight()) / 2) : 0);
+                for (const QString &l : lines) {
+                    int flags = Qt::AlignTop | Qt::TextDontClip;
+                    flags |= f.item.align == Alignment::Right ? Qt::AlignRight
+                             : f.item.align == Alignment::Center ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+                    page << text(QRectF(r.left() + inner, y, r.width() - 2 * inner, m.lineHeight()), l, size, f.item.bold, flags);
+                    y += m.lineHeight();
+                }
+            }
+        }
+        return m_pages;
+    }
+
+    const ReportBody &m_body;
+    QSizeF m_size;
+    double m_contentLeft = 0;
+    double m_contentWidth = 0;
+    double m_bottom = 0;
+    double m_bodyBottom = 0;
+    double m_y = 0;
+    double m_font = 8;
+    int m_bodyRowsOnPage = 0;
+    bool m_wrapHeadings = false;
+    BodyRowKind m_lastKind = BodyRowKind::Empty;
+    QList<Geometry> m_geometry;
+    QList<QList<PagedReport::Item>> m_pages;
+
+public:
+    QSizeF size() const { return m_size; }
+    double bodyBottom() const { return m_bodyBottom; }
+};
+
+} // namespace
+
+PagedReport PagedReport::layOut(const ReportBody &body, const QPageSize &pageSize)
+{
+    PagedReport out;
+    Paginator p(body, pageSize);
+    out.m_pages = p.run();
+    out.m_pageSize = p.size();
+    out.m_landscape = body.landscape;
+    if (out.m_pages.isEmpty()) {
+        // A report without a body still has its page with the header.
+        ReportBody empty = body;
+        empty.rows.clear();
+        empty.formPages.clear();
+        Paginator again(empty, pageSize);
+        out.m_pages = again.run();
+    }
+    const int count = int(out.m_pages.size());
+    for (int i = 0; i < count; ++i) {
+        for (Item &item : out.m_pages[i]) {
+            if (item.text == u"\x01PAGE")
+                item.text = QStringLiteral("Page %1 of %2").arg(i + 1).arg(count);
+        }
+    }
+    return out;
+}
+
+QStringList PagedReport::pageTexts(int page) const
+{
+    QList<const Item *> texts;
+    for (const Item &i : m_pages.value(page)) {
+        if (i.kind == Item::Text && !i.text.isEmpty())
+            texts << &i;
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const Item *a, const Item *b) {
+        if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
+            return a->rect.top() < b->rect.top();
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList out;
+    for (const Item *i : texts)
+        out << i->text;
+    return out;
+}
+
+void PagedReport::paint(QPainter &painter, int page, double pixelsPerPoint) const
+{
+    if (page < 0 || page >= m_pages.size())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // Everything is drawn in tenths of a point, the unit the fonts are sized in.
+    painter.scale(pixelsPerPoint / 10.0, pixelsPerPoint / 10.0);
+    for (const Item &item : m_pages[page]) {
+        switch (item.kind) {
+        case Item::Text: {
+            painter.setFont(reportFont(item.fontSize, item.bold, item.italic));
+            painter.setPen(Qt::black);
+            const QRectF r(item.rect.left() * 10, item.rect.top() * 10, item.rect.width() * 10, item.rect.height() * 10);
+            painter.drawText(r, item.flags, item.text);
+            break;
+        }
+        case Item::Line: {
+            QPen pen(Qt::black);
+            pen.setWidthF(item.penWidth * 10);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QLineF(item.line.p1() * 10, item.line.p2() * 10));
+            break;
+        }
+        case Item::Box: {
+            const QRectF r(item.rect.left() * 10, item.rect.top() * 10, item.rect.width() * 10, item.rect.height() * 10);
+            if (item.fill.isValid())
+                painter.fillRect(r, item.fill);
+            if (item.penWidth > 0) {
+                QPen pen(Qt::black);
+                pen.setWidthF(item.penWidth * 10);
+                painter.setPen(pen);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+            }
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+QImage PagedReport::toImage(int page, double dpi) const
+{
+    const double scale = dpi / 72.0;
+    QImage image(QSize(int(std::ceil(m_pageSize.width() * scale)), int(std::ceil(m_pageSize.height() * scale))),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paint(painter, page, scale);
+    painter.end();
+    return image;
+}
+
+bool PaintOnDevice(const PagedReport &report, QPagedPaintDevice &device, int from, int to,
+                   const std::function<bool()> &cancelled)
+{
+    if (report.pageCount() == 0)
+        return false;
+    if (to < 0 || to >= report.pageCount())
+        to = report.pageCount() - 1;
+    from = std::clamp(from, 0, to);
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     report.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const double pixelsPerPoint = device.logicalDpiX() / 72.0;
+    // The device's origin is its printable area; draw the page from its true top left.
+    const QRectF paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    for (int i = from; i <= to; ++i) {
+        if (cancelled && cancelled())
+            break;
+        if (i > from)
+            device.newPage();
+        painter.save();
+        painter.translate(-paintRect.left(), -paintRect.top());
+        report.paint(painter, i, pixelsPerPoint);
+        painter.restore();
+    }
+    return painter.end();
+}
+
+} // namespace fx

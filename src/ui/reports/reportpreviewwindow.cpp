@@ -1,0 +1,271 @@
+#include "ui/reports/reportpreviewwindow.h"
+
+#include "ui/common/dialogprompter.h"
+#include "ui/reports/exportreportdialog.h"
+#include "ui/reports/reportsdesktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace fx::ui {
+
+// The page on screen: a cached image of the current page at the current scale.
+class PageView : public QWidget
+{
+public:
+    explicit PageView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    void setPage(const PagedReport *pages, int page, double scale)
+    {
+        m_pages = pages;
+        m_pageIndex = page;
+        m_scale = scale;
+        const QSizeF size = pages->pageSizePoints() * scale;
+        m_image = QImage();
+        setFixedSize(QSize(int(std::ceil(size.width())) + 20, int(std::ceil(size.height())) + 20));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().dark());
+        if (!m_pages || m_pageIndex < 0 || m_pageIndex >= m_pages->pageCount())
+            return;
+        const qreal ratio = devicePixelRatioF();
+        if (m_image.isNull()) {
+            const QSizeF size = m_pages->pageSizePoints() * m_scale * ratio;
+            m_image = QImage(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), QImage::Format_RGB32);
+            m_image.fill(Qt::white);
+            QPainter ip(&m_image);
+            m_pages->paint(ip, m_pageIndex, m_scale * ratio);
+            m_image.setDevicePixelRatio(ratio);
+        }
+        p.fillRect(QRect(QPoint(14, 14), m_image.deviceIndependentSize().toSize()), QColor(0, 0, 0, 60));
+        p.drawImage(QPoint(10, 10), m_image);
+    }
+
+private:
+    const PagedReport *m_pages = nullptr;
+    int m_pageIndex = 0;
+    double m_scale = 1;
+    QImage m_image;
+};
+
+namespace {
+
+// Mouse wheel: the page scrolls by the wheel distance divided by 5.
+class WheelScrollArea : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QScrollBar *bar = verticalScrollBar();
+        bar->setValue(bar->value() - event->angleDelta().y() / 5);
+        event->accept();
+    }
+};
+
+int nextHostNumber()
+{
+    static int number = 0;
+    return ++number;
+}
+
+} // namespace
+
+QStringList ReportPreviewWindow::zoomEntries()
+{
+    return {QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
+            QStringLiteral("50%"),  QStringLiteral("25%"),  QStringLiteral("Page Width"), QStringLiteral("Whole Page ")};
+}
+
+ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report, QWidget *parent)
+    : QWidget(parent), m_report(std::move(report)), m_hostNumber(nextHostNumber())
+{
+    setObjectName(QStringLiteral("Report"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_body = BuildReportBody(*m_report);
+    m_pages = PagedReport::layOut(m_body);
+    setWindowTitle(QStringLiteral("Report - ") + m_report->title());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto tool = [this, bar](const QString &text, const QString &hint, Qt::ArrowType arrow) {
+        auto *b = new QToolButton(this);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setArrowType(arrow);
+        b->setAccessibleName(hint);
+        bar->addWidget(b);
+        return b;
+    };
+    m_first = tool(QStringLiteral("|<"), QStringLiteral("First Page"), Qt::NoArrow);
+    m_prior = tool(QString(), QStringLiteral("Prior Page"), Qt::LeftArrow);
+    m_next = tool(QString(), QStringLiteral("Next Page"), Qt::RightArrow);
+    m_last = tool(QStringLiteral(">|"), QStringLiteral("Last Page"), Qt::NoArrow);
+    m_zoom = new QComboBox(this);
+    m_zoom->addItems(zoomEntries());
+    m_zoom->setCurrentText(QStringLiteral("Page Width"));
+    bar->addWidget(m_zoom);
+    bar->addStretch(1);
+    m_save = new QPushButton(QStringLiteral("Save to File"), this);
+    m_print = new QPushButton(QStringLiteral("Print Report"), this);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_close = new QPushButton(QStringLiteral("C&lose"), this);
+    m_cancelButton->setEnabled(false);
+    for (QPushButton *b : {m_save, m_print, m_cancelButton, m_close})
+        bar->addWidget(b);
+    layout->addLayout(bar);
+
+    m_scroll = new WheelScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(m_scroll);
+    m_scroll->setWidget(m_view);
+    layout->addWidget(m_scroll, 1);
+
+    auto *statusBar = new QHBoxLayout;
+    m_status = new QLabel(this);
+    m_pageLine = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_pageLine->setObjectName(QStringLiteral("pageLine"));
+    statusBar->addWidget(m_status, 1);
+    statusBar->addWidget(m_pageLine);
+    layout->addLayout(statusBar);
+
+    connect(m_first, &QToolButton::clicked, this, &ReportPreviewWindow::firstPage);
+    connect(m_prior, &QToolButton::clicked, this, &ReportPreviewWindow::priorPage);
+    connect(m_next, &QToolButton::clicked, this, &ReportPreviewWindow::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &ReportPreviewWindow::lastPage);
+    connect(m_zoom, &QComboBox::currentTextChanged, this, [this] { updateView(); });
+    connect(m_save, &QPushButton::clicked, this, &ReportPreviewWindow::saveToFile);
+    connect(m_print, &QPushButton::clicked, this, &ReportPreviewWindow::printReport);
+    connect(m_cancelButton, &QPushButton::clicked, this, &ReportPreviewWindow::cancelPrint);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    resize(900, 700);
+    showPage(0);
+}
+
+ReportPreviewWindow::~ReportPreviewWindow() = default;
+
+double ReportPreviewWindow::scale() const
+{
+    const double screenPerPoint = logicalDpiX() / 72.0;
+    const QString zoom = m_zoom->currentText();
+    const QSizeF page = m_pages.pageSizePoints();
+    const QSize viewport = m_scroll->viewport()->size();
+    if (zoom == u"Page Width")
+        return std::max(0.1, (viewport.width() - 24.0) / page.width());
+    if (zoom.startsWith(QLatin1String("Whole Page")))
+        return std::max(0.1, std::min((viewport.width() - 24.0) / page.width(), (viewport.height() - 24.0) / page.height()));
+    QString percent = zoom;
+    percent.remove(u'%');
+    return screenPerPoint * percent.toDouble() / 100.0;
+}
+
+QString ReportPreviewWindow::statusText() const
+{
+    return m_status->text();
+}
+
+void ReportPreviewWindow::showPage(int page)
+{
+    m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    updateView();
+}
+
+void ReportPreviewWindow::updateView()
+{
+    m_view->setPage(&m_pages, m_page, scale());
+    m_first->setEnabled(m_page > 0);
+    m_prior->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < pageCount());
+    m_last->setEnabled(m_page + 1 < pageCount());
+    updateStatus();
+}
+
+void ReportPreviewWindow::updateStatus(const QString &text)
+{
+    const QString pageText = QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount());
+    m_status->setText(text.isEmpty() ? pageText : text);
+    m_pageLine->setText(text.isEmpty() ? pageText : text);
+}
+
+void ReportPreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QString zoom = m_zoom->currentText();
+    if (zoom == u"Page Width" || zoom.startsWith(QLatin1String("Whole Page")))
+        updateView();
+}
+
+void ReportPreviewWindow::saveToFile()
+{
+    ExportReportDialog dialog(*m_report, m_body, m_pages, m_hostNumber, this);
+    dialog.exec();
+}
+
+void ReportPreviewWindow::printReport()
+{
+    if (m_printing || !ChooseReportPrinter(this))
+        return;
+    m_printing = true;
+    m_cancel = false;
+    m_cancelButton->setEnabled(true);
+    m_print->setEnabled(false);
+    int printed = 0;
+    const bool ok = PaintOnDevice(m_pages, ReportPrinter(), 0, -1, [this, &printed] {
+        updateStatus(QStringLiteral("Printing page %1 of %2").arg(++printed).arg(pageCount()));
+        QApplication::processEvents();
+        return m_cancel;
+    });
+    m_printing = false;
+    m_cancelButton->setEnabled(false);
+    m_print->setEnabled(true);
+    updateStatus();
+    if (m_closeAfterPrint) {
+        close();
+        return;
+    }
+    if (!ok && !m_cancel)
+        DialogPrompter(this).message(QStringLiteral("The report could not be printed on %1.").arg(ReportPrinter().printerName()),
+                                     MessageKind::Error);
+}
+
+void ReportPreviewWindow::cancelPrint()
+{
+    m_cancel = true;
+    if (ReportPrinter().printerState() == QPrinter::Active)
+        ReportPrinter().abort();
+}
+
+void ReportPreviewWindow::closeEvent(QCloseEvent *event)
+{
+    // A print in progress is cancelled before the report host goes.
+    // The window closes once the printing loop has stopped, so the host outlives the print.
+    if (m_printing) {
+        cancelPrint();
+        m_closeAfterPrint = true;
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+} // namespace fx::ui

@@ -1,0 +1,44 @@
+#include "ui/reports/reportviews.h"
+
+#include "reports/reportcatalogue.h"
+#include "store/assetfile.h"
+#include "ui/reports/reportlistwindow.h"
+#include "ui/reports/reportsdesktop.h"
+#include "ui/shell/mainwindow.h"
+#include "ui/shell/shellregistry.h"
+
+namespace fx::ui {
+
+void RegisterReportViews(ShellRegistry &registry)
+{
+    registry.addView(QStringLiteral("Reports"), [](MainWindow &w, const QVariant &) -> QWidget * {
+        if (!w.assetFile())
+            return nullptr;
+        return new ReportListWindow(SharedReportCatalogue(), w.assetFile()->state());
+    });
+
+    registry.hooks.startupTasks << [](MainWindow &w) {
+        // The report catalogue is part of the installation: without it the program cannot run.
+        if (!LoadReportsAtStart(w.prompter(), w.switches().insurance))
+            return false;
+        ReportEnvironment env;
+        env.mainWindow = &w;
+        env.documentArea = w.documentArea();
+        env.currentFile = [&w] { return w.assetFile(); };
+        env.debug = w.switches().debug;
+        env.insurance = w.switches().insurance;
+        SetReportEnvironment(env);
+        if (QMenu *menu = w.menu(cmd::MenuReports))
+            BuildReportsMenu(menu);
+        return true;
+    };
+    registry.hooks.fileOpened << [](MainWindow &w, AssetFile &file) {
+        ResetReportAnswersFor(file);
+        if (QMenu *menu = w.menu(cmd::MenuReports))
+            UpdateReportsMenu(menu, file.state(), w.prompter());
+    };
+    registry.hooks.printSessionReport = [](MainWindow &, AssetFile &file) { SessionReportHook()(file); };
+    registry.hooks.reportTypes = [] { return ReportTypes(); };
+}
+
+} // namespace fx::ui

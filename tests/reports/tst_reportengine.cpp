@@ -1,0 +1,377 @@
+// The report engine: layouts, the body with groups, totals, levels and sub-reports, pages,
+// and the export writers (a PDF read back for its pages and text).
+#include "pdftext.h"
+#include "reportfixture.h"
+#include "testsupport.h"
+
+#include "reports/exportwriters.h"
+#include "reports/layout.h"
+#include "reports/renderer.h"
+#include "reports/reportrunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+using namespace fx;
+
+namespace {
+
+qint64 money(const char *text)
+{
+    return Money::parse(QString::fromLatin1(text))->raw();
+}
+
+// Assets in two groups and two locations, with amounts.
+DataTable assetTable(int copies = 1)
+{
+    DataTable t;
+    t.columns = {{QStringLiteral("SUBTITLE_Period"), ValueKind::Text}, {QStringLiteral("Group_Name"), ValueKind::Text},
+                 {QStringLiteral("Location"), ValueKind::Text},        {QStringLiteral("Asset_Seq"), ValueKind::Integer},
+                 {QStringLiteral("Asset_ID"), ValueKind::Text},        {QStringLiteral("Asset_Description"), ValueKind::Text},
+                 {QStringLiteral("Asset_Date_Acquired"), ValueKind::Date}, {QStringLiteral("Asset_Cost"), ValueKind::Money},
+                 {QStringLiteral("HIDDEN_Key"), ValueKind::Integer}};
+    const struct
+    {
+        const char *group, *location, *id, *description, *cost;
+        int day;
+    } rows[] = {
+        {"Computers", "Office", "1", "Laptop", "2400.00", 42205},
+        {"Computers", "Office", "2", "Server", "12345.67", 41334},
+        {"Computers", "Store", "3", "Scanner", "-150.50", 42300},
+        {"Vehicles", "Store", "4", "Utility", "45000.00", 42248},
+    };
+    int seq = 0;
+    for (int c = 0; c < copies; ++c) {
+        for (const auto &r : rows) {
+            t.rows << QVariantList{QStringLiteral("Report for period ending 06/2016"), QString::fromLatin1(r.group),
+                                   QString::fromLatin1(r.location), ++seq, QString::fromLatin1(r.id),
+                                   QString::fromLatin1(r.description), r.day, money(r.cost), 0};
+        }
+    }
+    return t;
+}
+
+std::shared_ptr<PreparedReport> prepared(const QString &layoutJson, const DataTable &data, int level = 0)
+{
+    auto r = std::make_shared<PreparedReport>();
+    r->entry.title = QStringLiteral("Test Report");
+    r->row.header = QStringLiteral("Test Report");
+    QString error;
+    const auto layout = ParseLayout(layoutJson, &error);
+    if (!layout)
+        qWarning("%s", qPrintable(error));
+    r->layout = layout.value_or(ReportLayout());
+    r->main = data;
+    r->companyName = QStringLiteral("Test Company Pty Ltd");
+    r->reportLevel = level;
+    return r;
+}
+
+const QString kGrouped = QString::fromUtf8(R"json({
+  "columns": [
+    {"field": "Asset_ID", "caption": "Asset ID", "format": "assetId"},
+    {"field": "Asset_Description", "caption": "Description", "weight": 3},
+    {"field": "Asset_Date_Acquired", "caption": "Acquired"},
+    {"field": "Asset_Cost", "caption": "Cost", "total": true}
+  ],
+  "groups": [
+    {"field": "Group_Name", "heading": "{Group_Name}", "footer": "Total {Group_Name} ({count})"},
+    {"field": "Location", "heading": "{Location}", "footer": "{Location}"}
+  ],
+  "levels": true,
+  "summary": "Grand total ({count})"
+})json");
+
+QStringList describe(const ReportBody &body)
+{
+    QStringList out;
+    for (const BodyRow &row : body.rows) {
+        QStringList cells;
+        for (const BodyCell &c : row.cells)
+            cells << c.text;
+        const char *kind = row.kind == BodyRowKind::GroupHeading  ? "H"
+                           : row.kind == BodyRowKind::GroupFooter ? "F"
+                           : row.kind == BodyRowKind::Summary     ? "S"
+                           : row.kind == BodyRowKind::Detail      ? "D"
+                           : row.kind == BodyRowKind::SubTitle    ? "ST"
+                           : row.kind == BodyRowKind::SubHeadings ? "SH"
+                           : row.kind == BodyRowKind::SubDetail   ? "SD"
+                           : row.kind == BodyRowKind::SubFooter   ? "SF"
+                                                                  : "N";
+        out << QStringLiteral("%1%2 %3").arg(QLatin1String(kind)).arg(row.depth).arg(cells.join(u'|'));
+    }
+    return out;
+}
+
+QString squeeze(QString s)
+{
+    s.remove(u' ');
+    return s;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("money") << QVariant(money("1234567.891")) << int(ValueKind::Money) << int(FieldFormat::Auto) << "1,234,567.89";
+        QTest::newRow("negative money") << QVariant(money("-1234.5")) << int(ValueKind::Money) << int(FieldFormat::Money) << "(1,234.50)";
+        QTest::newRow("half to even") << QVariant(money("0.125")) << int(ValueKind::Money) << int(FieldFormat::Money) << "0.12";
+        QTest::newRow("zero money") << QVariant(qint64(0)) << int(ValueKind::Money) << int(FieldFormat::Money) << "0.00";
+        QTest::newRow("blank zero") << QVariant(qint64(0)) << int(ValueKind::Money) << int(FieldFormat::MoneyBlankZero) << "";
+        QTest::newRow("dollars") << QVariant(money("-2500.5")) << int(ValueKind::Money) << int(FieldFormat::Dollars) << "(2,500)";
+        QTest::newRow("date") << QVariant(42551) << int(ValueKind::Date) << int(FieldFormat::Auto) << "30/06/2016";
+        QTest::newRow("no date") << QVariant(0) << int(ValueKind::Date) << int(FieldFormat::Date) << "";
+        QTest::newRow("asset id") << QVariant(QStringLiteral("42")) << int(ValueKind::Text) << int(FieldFormat::AssetId) << "0000000042";
+        QTest::newRow("text id") << QVariant(QStringLiteral("A-7")) << int(ValueKind::Text) << int(FieldFormat::AssetId) << "A-7";
+        QTest::newRow("percent") << QVariant(12.5) << int(ValueKind::Real) << int(FieldFormat::Percent) << "12.50%";
+        QTest::newRow("yes") << QVariant(1) << int(ValueKind::Bool) << int(FieldFormat::Auto) << "Yes";
+        QTest::newRow("number") << QVariant(1234.5) << int(ValueKind::Real) << int(FieldFormat::Auto) << "1,234.50";
+    }
+
+    void formats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, kind);
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QCOMPARE(FormatValue(value, ValueKind(kind), FieldFormat(format)), text);
+    }
+
+    void templates()
+    {
+        const DataTable t = assetTable();
+        QCOMPARE(ExpandTemplate(QStringLiteral("{Asset_Description} of {Location}: {Asset_Cost}, {Unknown}"), t, 1),
+                 QStringLiteral("Server of Office: 12,345.67, {Unknown}"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{count:asset}"), t, 0, 1), QStringLiteral("1 asset"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{count:asset}"), t, 0, 2), QStringLiteral("2 assets"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("({count:entry|entries})"), t, 0, 3), QStringLiteral("(3 entries)"));
+        QCOMPARE(ExpandTemplate(QStringLiteral("{Asset_Date_Acquired}"), t, 0, 0, {{QStringLiteral("Asset_Date_Acquired"), FieldFormat::Date}}),
+                 QStringLiteral("20/07/2015"));
+    }
+
+    void layoutParsing()
+    {
+        QString error;
+        QVERIFY(ParseLayout(QString()));
+        QVERIFY(!ParseLayout(QString::fromUtf8(R"json({"columns": [{"field": "A", "format": "dollar"}]})json"), &error));
+        QVERIFY(error.contains(u"unknown format"));
+        QVERIFY(!ParseLayout(QString::fromUtf8(R"json({"orientation": "sideways"})json"), &error));
+        QVERIFY(!ParseLayout(QString::fromUtf8(R"json({"subreports": [{}, {}, {}]})json"), &error));
+        QVERIFY(error.contains(u"at most two"));
+        const auto l = ParseLayout(kGrouped, &error);
+        QVERIFY(l);
+        QCOMPARE(l->groups.size(), 2);
+        QVERIFY(l->levels);
+        QCOMPARE(l->columns[3].total, true);
+    }
+
+    // Groups with headings and totals, the report's total, and the levels that fold them.
+    void groupsTotalsAndLevels_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("every asset") << 0 << QStringList{
+            "H0 Computers", "H1 Office", "D2 0000000001|Laptop|20/07/2015|2,400.00", "D2 0000000002|Server|01/03/2013|12,345.67",
+            "F1 Office|14,745.67", "H1 Store", "D2 0000000003|Scanner|23/10/2015|(150.50)", "F1 Store|(150.50)",
+            "F0 Total Computers (3)|14,595.17", "H0 Vehicles", "H1 Store", "D2 0000000004|Utility|01/09/2015|45,000.00",
+            "F1 Store|45,000.00", "F0 Total Vehicles (1)|45,000.00", "S0 Grand total (4)|59,595.17"};
+        QTest::newRow("level 2") << 2 << QStringList{
+            "H0 Computers", "F1 Office|14,745.67", "F1 Store|(150.50)", "F0 Total Computers (3)|14,595.17", "H0 Vehicles",
+            "F1 Store|45,000.00", "F0 Total Vehicles (1)|45,000.00", "S0 Grand total (4)|59,595.17"};
+        QTest::newRow("level 1") << 1 << QStringList{"F0 Total Computers (3)|14,595.17", "F0 Total Vehicles (1)|45,000.00",
+                                                      "S0 Grand total (4)|59,595.17"};
+    }
+
+    void groupsTotalsAndLevels()
+    {
+        QFETCH(int, level);
+        QFETCH(QStringList, rows);
+        const ReportBody body = BuildReportBody(*prepared(kGrouped, assetTable(), level));
+        QCOMPARE(describe(body), rows);
+        QCOMPARE(body.subtitles, QStringList{"Report for period ending 06/2016"});
+        QCOMPARE(body.title, QStringLiteral("Test Report"));
+    }
+
+    void subreportsFollowTheirMaster()
+    {
+        auto r = prepared(QString::fromUtf8(R"json({
+          "columns": [{"field": "Asset_ID", "format": "assetId"}, {"field": "Asset_Description"}],
+          "subreports": [
+            {"source": 1, "link": "Link", "title": "History", "columns": [{"field": "Text"}, {"field": "Amount", "total": true}],
+             "footer": "Value"},
+            {"source": 2, "link": "Link", "columns": [{"field": "Note"}]}
+          ]})json"),
+                          assetTable());
+        r->subreport1.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Text"), ValueKind::Text},
+                                 {QStringLiteral("Amount"), ValueKind::Money}};
+        r->subreport1.rows = {{2, QStringLiteral("Bought"), money("100")}, {2, QStringLiteral("Depreciation"), money("-10")},
+                              {9, QStringLiteral("Other"), money("1")}};
+        r->subreport2.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Note"), ValueKind::Text}};
+        r->subreport2.rows = {{4, QStringLiteral("Serviced")}};
+        const ReportBody body = BuildReportBody(*r);
+        QCOMPARE(describe(body), (QStringList{"D0 0000000001|Laptop", "D0 0000000002|Server", "ST0 History", "SH0 ",
+                                              "SD0 Bought|100.00", "SD0 Depreciation|(10.00)", "SF0 Value|90.00",
+                                              "D0 0000000003|Scanner", "D0 0000000004|Utility", "SH0 ", "SD0 Serviced"}));
+        QCOMPARE(body.sets.size(), 3);
+        QVERIFY(body.sets[1].indent > 0);
+    }
+
+    // An empty layout prints every shown column (role columns are not shown) with totals of the
+    // money columns.
+    void emptyLayoutFallsBackToATable()
+    {
+        const ReportBody body = BuildReportBody(*prepared(QString(), assetTable()));
+        QCOMPARE(body.sets.size(), 1);
+        QCOMPARE(body.sets[0].captions, (QStringList{"Group Name", "Location", "Asset Seq", "Asset ID", "Asset Description",
+                                                     "Asset Date Acquired", "Asset Cost"}));
+        QCOMPARE(body.sets[0].aligns.last(), Alignment::Right);
+        QCOMPARE(describe(body).last(), QStringLiteral("S0 Total|59,595.17"));
+        QVERIFY(!body.landscape);
+    }
+
+    void formPages()
+    {
+        const ReportBody body = BuildReportBody(*prepared(
+            QString::fromUtf8(R"json({"form": [{"x": 0, "y": 0, "w": 40, "h": 6, "text": "Asset {Asset_ID}", "bold": true},
+                                        {"x": 50, "y": 0, "w": 40, "h": 6, "text": "{Asset_Cost}", "align": "right", "box": true}]})json"),
+            assetTable()));
+        QCOMPARE(body.formPages.size(), 4);
+        QCOMPARE(body.formPages[2][0].text, QStringLiteral("Asset 3"));
+        QCOMPARE(body.formPages[2][1].text, QStringLiteral("(150.50)"));
+        const PagedReport pages = PagedReport::layOut(body);
+        QCOMPARE(pages.pageCount(), 4);
+        QVERIFY(pages.pageTexts(3).contains(QStringLiteral("45,000.00")));
+    }
+
+    // Many rows: pages numbered "n of m", the column headings and page header on each page,
+    // nothing below the page's body area.
+    void pagination()
+    {
+        const PagedReport pages = PagedReport::layOut(BuildReportBody(*prepared(kGrouped, assetTable(40))));
+        QVERIFY(pages.pageCount() >= 3);
+        for (int p = 0; p < pages.pageCount(); ++p) {
+            const QStringList texts = pages.pageTexts(p);
+            QCOMPARE(texts.value(0), QStringLiteral("Test Company Pty Ltd"));
+            QVERIFY(texts.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.pageCount())));
+            QVERIFY(texts.contains(QStringLiteral("Test Report")));
+            QVERIFY(texts.contains(QStringLiteral("Asset ID")));
+            for (const PagedReport::Item &item : pages.items(p)) {
+                QVERIFY(item.rect.bottom() <= pages.pageSizePoints().height() - 30);
+                QVERIFY(item.rect.right() <= pages.pageSizePoints().width() - 30);
+            }
+            // A group heading never ends a page.
+            QVERIFY(texts.last().startsWith(u"Printed"));
+        }
+        QVERIFY(pages.pageTexts(pages.pageCount() - 1).contains(QStringLiteral("Grand total (160)")));
+    }
+
+    void pdfPagesAndText()
+    {
+        QTemporaryDir dir;
+        const auto report = prepared(kGrouped, assetTable(30));
+        const ReportBody body = BuildReportBody(*report);
+        const PagedReport pages = PagedReport::layOut(body);
+        const QString path = dir.filePath(QStringLiteral("report.pdf"));
+        QString error;
+        QCOMPARE(ExportReport(*report, body, pages, ReportExportFormat::Pdf, path, &error), QStringList{path});
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const test::PdfContent pdf = test::ReadPdf(f.readAll());
+        QCOMPARE(pdf.pageCount, pages.pageCount());
+        QVERIFY(pdf.pageCount >= 2);
+        for (int p = 0; p < pdf.pageCount; ++p) {
+            // Every text the renderer drew on the page is in the page's text objects.
+            for (const QString &text : pages.pageTexts(p))
+                QVERIFY2(pdf.pageTexts[p].contains(squeeze(text)), qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(text)));
+        }
+        QVERIFY(pdf.pageTexts.last().contains(squeeze(QStringLiteral("Grand total (120)"))));
+        QVERIFY(pdf.pageTexts.last().contains(QStringLiteral("1,787,855.10")));
+    }
+
+    void otherFormats()
+    {
+        QTemporaryDir dir;
+        const auto report = prepared(kGrouped, assetTable(20));
+        const ReportBody body = BuildReportBody(*report);
+        const PagedReport pages = PagedReport::layOut(body);
+        QString error;
+        auto read = [](const QString &path) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return QString::fromUtf8(f.readAll());
+        };
+
+        const QString html = dir.filePath(QStringLiteral("r.htm"));
+        QCOMPARE(ExportReport(*report, body, pages, ReportExportFormat::Html, html, &error), QStringList{html});
+        const QString h = read(html);
+        QVERIFY(h.contains(u"<h1>Test Report</h1>"));
+        QVERIFY(h.contains(u"<tr class=\"s\"><td colspan=\"3\">Grand total (80)</td><td class=\"r t\">1,191,903.40</td></tr>"));
+
+        const QString xhtml = dir.filePath(QStringLiteral("r.xht"));
+        QVERIFY(!ExportReport(*report, body, pages, ReportExportFormat::Xhtml, xhtml, &error).isEmpty());
+        QVERIFY(read(xhtml).startsWith(u"<?xml"));
+
+        const QString csv = dir.filePath(QStringLiteral("r.csv"));
+        QVERIFY(!ExportReport(*report, body, pages, ReportExportFormat::Csv, csv, &error).isEmpty());
+        QCOMPARE(read(csv).split(QStringLiteral("\r\n")).mid(0, 4),
+                 (QStringList{"Asset ID,Description,Acquired,Cost", "0000000001,Laptop,20/07/2015,2400.00",
+                              "0000000002,Server,01/03/2013,12345.67", "0000000003,Scanner,23/10/2015,-150.50"}));
+
+        const QString txt = dir.filePath(QStringLiteral("r.txt"));
+        QVERIFY(!ExportReport(*report, body, pages, ReportExportFormat::Text, txt, &error).isEmpty());
+        const QStringList lines = read(txt).split(u'\n');
+        const qsizetype total = lines.indexOf(QStringLiteral("Grand total (80)                     1,191,903.40"));
+        QVERIFY2(total > 0, qPrintable(lines.mid(lines.size() - 8).join(u"\n")));
+        QVERIFY(lines[total - 1].trimmed().startsWith(u"-------"));
+        QVERIFY(lines[total + 1].trimmed().startsWith(u"======="));
+
+        const QString png = dir.filePath(QStringLiteral("r.png"));
+        const QStringList pngs = ExportReport(*report, body, pages, ReportExportFormat::Png, png, &error);
+        QCOMPARE(pngs.size(), pages.pageCount());
+        QCOMPARE(pngs.value(1), dir.filePath(QStringLiteral("r-2.png")));
+        QImage first(png);
+        QVERIFY(!first.isNull());
+        QCOMPARE(first.width(), int(std::ceil(pages.pageSizePoints().width() * 150 / 72)));
+
+        const QString svg = dir.filePath(QStringLiteral("r.svg"));
+        const QStringList svgs = ExportReport(*report, body, pages, ReportExportFormat::Svg, svg, &error);
+        QCOMPARE(svgs.size(), pages.pageCount());
+        QVERIFY(read(svgs.first()).contains(u"<svg"));
+    }
+
+    // A failed save is reported and leaves nothing behind.
+    void failedSaveIsReported_data()
+    {
+        QTest::addColumn<int>("format");
+        for (const ExportFormatInfo &f : ExportFormats())
+            QTest::newRow(qPrintable(f.entry)) << int(f.format);
+    }
+
+    void failedSaveIsReported()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const auto report = prepared(kGrouped, assetTable());
+        const ReportBody body = BuildReportBody(*report);
+        const PagedReport pages = PagedReport::layOut(body);
+        const QString path = dir.filePath(QStringLiteral("missing/folder/r") + ExportFormatInfoOf(ReportExportFormat(format)).extension);
+        QString error;
+        QVERIFY(ExportReport(*report, body, pages, ReportExportFormat(format), path, &error).isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+FX_GUI_TEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"

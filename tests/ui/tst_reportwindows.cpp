@@ -1,0 +1,442 @@
+// The report windows: the "Report Filters" dialog, the "Reports" list, the Reports menu, the
+// preview, the export and spreadsheet dialogs and the debug window.
+#include "reportfixture.h"
+#include "testsupport.h"
+
+#include "reports/renderer.h"
+#include "reports/reportcatalogue.h"
+#include "store/folders.h"
+#include "ui/reports/debugwindow.h"
+#include "ui/reports/exportexceldialog.h"
+#include "ui/reports/exportreportdialog.h"
+#include "ui/reports/lookupfield.h"
+#include "ui/reports/reportfiltersdialog.h"
+#include "ui/reports/reportlistwindow.h"
+#include "ui/reports/reportpreviewwindow.h"
+#include "ui/reports/reportsdesktop.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+using namespace fx;
+using namespace fx::ui;
+
+namespace {
+
+ReportEntry asking(const QString &flags, int levels = 0)
+{
+    ReportEntry e;
+    e.title = QStringLiteral("Some Report");
+    for (const QString &name : flags.split(u' ', Qt::SkipEmptyParts))
+        e.ask[std::size_t(*AskFlagFromName(name))] = true;
+    e.reconciliation = e.asks(Ask::SelectedLocation);
+    e.reportLevels = levels;
+    return e;
+}
+
+QStringList shownPanels(const ReportFiltersDialog &d)
+{
+    static const QStringList names = {"Group", "Card", "BookNotionalActual", "DateRange", "Period", "ReportLevel",
+                                      "AssetRange", "Months", "BookTax", "AssetList", "Journals", "Transactions",
+                                      "CardType", "HeaderSort", "CardIdentifiers", "DepnMethod"};
+    QStringList out;
+    for (const QString &n : names) {
+        if (!d.panel(n)->isHidden())
+            out << n;
+    }
+    return out;
+}
+
+QStringList radioTexts(QGroupBox *box)
+{
+    QStringList out;
+    for (QRadioButton *b : box->findChildren<QRadioButton *>())
+        out << b->text();
+    return out;
+}
+
+QRadioButton *radio(QGroupBox *box, const QString &text)
+{
+    for (QRadioButton *b : box->findChildren<QRadioButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestReportWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<AssetFile> m_file;
+
+    std::shared_ptr<PreparedReport> runPreview(const QString &title)
+    {
+        ScriptedPrompter prompter;
+        test::RecordingFrontEnd frontEnd;
+        test::RecordingPrecomputation runs;
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state(), Day::fromYmd(2016, 6, 1));
+        ReportRunContext c{*m_file, SharedReportCatalogue(), p, prompter, frontEnd, &runs, false};
+        if (!RunReport(c, title, true, false, true, false))
+            return nullptr;
+        return frontEnd.last;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_file = test::MakeReportFixture(m_dir.path());
+        QVERIFY(m_file);
+        ScriptedPrompter prompter;
+        QVERIFY(LoadReportsAtStart(prompter, false));
+        ReportEnvironment env;
+        env.currentFile = [this] { return m_file.get(); };
+        SetReportEnvironment(env);
+    }
+
+    void filterPanels_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<QStringList>("panels");
+        QTest::newRow("asset list") << "SelectedGroup SelectedAsset AssetListSelectAssets BookTax"
+                                    << QStringList{"Group", "AssetRange", "BookTax", "AssetList"};
+        QTest::newRow("location") << "SelectedLocation" << QStringList{"Card", "BookNotionalActual", "BookTax"};
+        QTest::newRow("dates") << "DepreciatedTo MonthTo DateRange Months" << QStringList{"DateRange", "Period", "Months"};
+        QTest::newRow("period") << "DepreciatedPeriod ReportLevel" << QStringList{"ReportLevel", "Months"};
+        QTest::newRow("journals") << "Journals Transactions CardType AssetListSelectedHeaderSort"
+                                  << QStringList{"Journals", "Transactions", "CardType", "HeaderSort"};
+        QTest::newRow("cards") << "CardTypeIdentifiers SelectedCard DepnMethod BookNotionalActual"
+                               << QStringList{"Card", "BookNotionalActual", "CardIdentifiers", "DepnMethod"};
+    }
+
+    void filterPanels()
+    {
+        QFETCH(QString, flags);
+        QFETCH(QStringList, panels);
+        ReportParameters p;
+        ReportFiltersDialog d(asking(flags, 2), *m_file, p);
+        QCOMPARE(shownPanels(d), panels);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Report Filters"));
+        QCOMPARE(d.findChild<QLabel *>(QStringLiteral("caption"))->text(), QStringLiteral("Some Report"));
+    }
+
+    void reconciliationVariant()
+    {
+        ReportParameters p;
+        ReportFiltersDialog d(asking(QStringLiteral("SelectedLocation")), *m_file, p);
+        QCOMPARE(d.panel(QStringLiteral("BookNotionalActual"))->title(), QStringLiteral("Group by"));
+        QCOMPARE(radioTexts(d.panel(QStringLiteral("BookNotionalActual"))), (QStringList{"Location Booked", "Location Found"}));
+        QCOMPARE(radioTexts(d.panel(QStringLiteral("BookTax"))),
+                 (QStringList{"All Assets", "Assets Reconciled", "Assets Not Reconciled"}));
+        QCOMPARE(radioTexts(d.panel(QStringLiteral("Card"))), (QStringList{"All Locations", "Selected Location"}));
+        ReportFiltersDialog plain(asking(QStringLiteral("BookTax BookNotionalActual SelectedCard")), *m_file, p);
+        QCOMPARE(radioTexts(plain.panel(QStringLiteral("BookTax"))), (QStringList{"Asset Book Values", "Asset Tax Values"}));
+        QCOMPARE(radioTexts(plain.panel(QStringLiteral("BookNotionalActual"))),
+                 (QStringList{"Asset Book Values", "Asset Notional Values", "Asset Actual Values"}));
+        QCOMPARE(radioTexts(plain.panel(QStringLiteral("Card"))), (QStringList{"All Cards", "Selected Card"}));
+    }
+
+    // The dialog shows the answers, and OK stores what it shows for the flags asked.
+    void okStoresTheAnswers()
+    {
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state(), Day::fromYmd(2015, 9, 10));
+        p.bookTax = 1;
+        ReportFiltersDialog d(asking(QStringLiteral("BookTax SelectedGroup SelectedAsset DepreciatedTo ReportLevel"), 3), *m_file, p);
+        d.open();
+        QVERIFY(radio(d.panel(QStringLiteral("BookTax")), QStringLiteral("Asset Tax Values"))->isChecked());
+        QCOMPARE(d.monthStrip()->selectedCell(), 2); // September of a July year
+        QCOMPARE(d.levelCells()->currentColumn(), 2);
+
+        radio(d.panel(QStringLiteral("BookTax")), QStringLiteral("Asset Book Values"))->setChecked(true);
+        auto *group = d.panel(QStringLiteral("Group"))->findChild<LookupField *>();
+        group->lineEdit()->setText(QStringLiteral("motor vehicles"));
+        emit group->lineEdit()->editingFinished();
+        QVERIFY(radio(d.panel(QStringLiteral("Group")), QStringLiteral("Selected Asset Group:"))->isChecked());
+        const QList<LookupField *> assets = d.panel(QStringLiteral("AssetRange"))->findChildren<LookupField *>();
+        assets[0]->lineEdit()->setText(QStringLiteral("0000000300"));
+        emit assets[0]->lineEdit()->editingFinished();
+        QVERIFY(radio(d.panel(QStringLiteral("AssetRange")), QStringLiteral("Asset Range:"))->isChecked());
+        QStringList notes;
+        for (QLabel *l : d.panel(QStringLiteral("AssetRange"))->findChildren<QLabel *>())
+            notes << l->text();
+        QVERIFY(notes.contains(QStringLiteral("Laptop computer")));
+        // A click on the strip's eleventh cell (May).
+        d.monthStrip()->resize(480, 24);
+        QTest::mouseClick(d.monthStrip(), Qt::LeftButton, {}, QPoint(10 * 40 + 5, 10));
+        QCOMPARE(d.monthStrip()->selectedCell(), 10);
+        d.levelCells()->setCurrentCell(0, 0);
+        d.accept();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(p.bookTax, 0);
+        QCOMPARE(p.groupName, QStringLiteral("Motor Vehicles"));
+        QCOMPARE(p.groupSeq, 2);
+        QCOMPARE(p.assetIdFrom, QStringLiteral("300"));
+        QCOMPARE(p.depreciatedTo, Day::fromYmd(2016, 5, 31));
+        QCOMPARE(p.reportLevelOf3, 1);
+    }
+
+    void defaultsButtonResets()
+    {
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state());
+        p.journals = 2;
+        ReportFiltersDialog d(asking(QStringLiteral("Journals")), *m_file, p);
+        d.open();
+        QVERIFY(radio(d.panel(QStringLiteral("Journals")), QStringLiteral("Transaction Journals"))->isChecked());
+        d.findChild<QPushButton *>(QStringLiteral("defaults"))->click();
+        QCOMPARE(p.journals, 0);
+        QVERIFY(radio(d.panel(QStringLiteral("Journals")), QStringLiteral("All Journals"))->isChecked());
+        d.reject();
+    }
+
+    void dialogPlacement()
+    {
+        QWidget main;
+        main.move(100, 100);
+        main.show();
+        ReportParameters p;
+        ReportFiltersDialog d(asking(QStringLiteral("BookTax")), *m_file, p);
+        d.placeFor(&main, 2);
+        QCOMPARE(d.pos(), main.mapToGlobal(QPoint(28 + 46, 64 + 46)));
+    }
+
+    void monthStripFill()
+    {
+        MonthStrip strip(FinancialYearMonthNames(7));
+        strip.resize(240, 20);
+        QCOMPARE(strip.cellAt(0), 0);
+        QCOMPARE(strip.cellAt(19), 0);
+        QCOMPARE(strip.cellAt(20), 1);
+        QCOMPARE(strip.cellAt(500), 11);
+        strip.setSelectedCell(3);
+        const QImage image = strip.grab().toImage();
+        QCOMPARE(QColor(image.pixel(30, 10)), QColor(0x00, 0x40, 0x80)); // filled cell
+        QVERIFY(QColor(image.pixel(5 * 20 + 3, 10)) != QColor(0x00, 0x40, 0x80));
+        QCOMPARE(FinancialYearMonthNames(7).first(), QStringLiteral("Jul"));
+    }
+
+    void reportListTabs()
+    {
+        ReportListWindow w(SharedReportCatalogue(), m_file->state());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Reports"));
+        QStringList tabs;
+        for (int i = 0; i < w.tabs()->count(); ++i)
+            tabs << w.tabs()->tabText(i);
+        QCOMPARE(tabs, (QStringList{"Asset", "Card File", "Journal", "Pools", "Maintenance", "Tax"}));
+        QVERIFY(w.titlesOnTab(QStringLiteral("Journal")).contains(QStringLiteral("Trial Balance")));
+        QCOMPARE(w.grid(0)->item(0, 1)->text(), QStringLiteral("Asset Report"));
+        QVERIFY(w.grid(0)->isColumnHidden(2));
+
+        QStringList acted;
+        w.onAction = [&acted](ReportListWindow::Action a, const QString &title) { acted << QStringLiteral("%1 %2").arg(int(a)).arg(title); };
+        QVERIFY(w.selectReport(QStringLiteral("Trial Balance")));
+        QCOMPARE(w.descriptionLabel()->text(), SharedReportCatalogue().find(QStringLiteral("Trial Balance"))->description);
+        QVERIFY(!w.filtersButton()->isHidden());
+        QVERIFY(!w.excelButton()->isHidden());
+        QVERIFY(w.selectReport(QStringLiteral("Session Report")));
+        QVERIFY(w.filtersButton()->isHidden());
+        QVERIFY(w.excelButton()->isHidden());
+        w.displayButton()->click();
+        w.printButton()->click();
+        QVERIFY(w.selectReport(QStringLiteral("Asset List")));
+        w.excelButton()->click();
+        w.filtersButton()->click();
+        QCOMPARE(acted, (QStringList{"0 Session Report", "1 Session Report", "2 Asset List", "3 Asset List"}));
+    }
+
+    // The Pools tab and the large-business reports appear for a large business or a pooled year.
+    void reportListForASmallBusiness()
+    {
+        OpenFileState small = m_file->state();
+        small.LargeBusiness = false;
+        small.ThisYear.sbe = false;
+        small.ThisYear.softwarePool = false;
+        ReportListWindow w(SharedReportCatalogue(), small);
+        QVERIFY(!w.tabs()->isTabEnabled(3));
+        QVERIFY(!w.titlesOnTab(QStringLiteral("Pools")).contains(QStringLiteral("Low-Value Pool Summary")));
+        QVERIFY(w.titlesOnTab(QStringLiteral("Pools")).contains(QStringLiteral("General SBE Pool Summary")));
+        small.ThisYear.sbe = true;
+        ReportListWindow pooled(SharedReportCatalogue(), small);
+        QVERIFY(pooled.tabs()->isTabEnabled(3));
+    }
+
+    void reportsMenu()
+    {
+        QMenu menu;
+        BuildReportsMenu(&menu);
+        QStringList types;
+        for (QAction *a : menu.actions())
+            types << a->text();
+        // Submenus in the order their types first occur in the title-sorted catalogue
+        // ("Account List" comes first).
+        QCOMPARE(types.first(), QStringLiteral("Journal"));
+        QCOMPARE(types.size(), ReportTypes().size());
+        QMenu *pools = menu.findChild<QMenu *>(QStringLiteral("reports:Pools"));
+        QVERIFY(pools);
+        QAction *lowValue = nullptr;
+        for (QAction *a : pools->actions()) {
+            if (a->text() == u"Low-Value Pool Summary")
+                lowValue = a;
+        }
+        QVERIFY(lowValue);
+        QCOMPARE(SharedReportCatalogue().entries().at(lowValue->data().toInt()).title, QStringLiteral("Low-Value Pool Summary"));
+        ScriptedPrompter prompter;
+        OpenFileState state = m_file->state();
+        state.LargeBusiness = false;
+        UpdateReportsMenu(&menu, state, prompter);
+        QVERIFY(!lowValue->isVisible());
+        state.LargeBusiness = true;
+        UpdateReportsMenu(&menu, state, prompter);
+        QVERIFY(lowValue->isVisible());
+        QVERIFY(prompter.messages.isEmpty());
+        // A menu item without a catalogue entry is reported and the loop goes on.
+        menu.findChild<QMenu *>(QStringLiteral("reports:Tax"))->addAction(QStringLiteral("Stray"))->setData(9999);
+        UpdateReportsMenu(&menu, state, prompter);
+        QCOMPARE(prompter.messages, QStringList{QStringLiteral("Error loading reports to menu: \nNo report for the menu item \"Stray\".")});
+    }
+
+    void previewWindow()
+    {
+        const auto report = runPreview(QStringLiteral("Asset History"));
+        QVERIFY(report);
+        ReportPreviewWindow w(report);
+        w.resize(900, 700);
+        w.show();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Report - Asset History"));
+        QStringList zooms;
+        for (int i = 0; i < w.zoomList()->count(); ++i)
+            zooms << w.zoomList()->itemText(i);
+        QCOMPARE(zooms, (QStringList{"200%", "150%", "100%", "75%", "50%", "25%", "Page Width", "Whole Page "}));
+        QCOMPARE(w.zoomList()->currentText(), QStringLiteral("Page Width"));
+        QVERIFY(w.pageCount() >= 2);
+        QCOMPARE(w.statusText(), QStringLiteral("Page 1 of %1").arg(w.pageCount()));
+        w.lastPage();
+        QCOMPARE(w.currentPage(), w.pageCount() - 1);
+        w.nextPage();
+        QCOMPARE(w.currentPage(), w.pageCount() - 1);
+        w.firstPage();
+        w.priorPage();
+        QCOMPARE(w.currentPage(), 0);
+        w.zoomList()->setCurrentText(QStringLiteral("100%"));
+        QCOMPARE(w.scale(), w.logicalDpiX() / 72.0);
+        w.zoomList()->setCurrentText(QStringLiteral("Whole Page "));
+        QVERIFY(w.pages().pageSizePoints().height() * w.scale() <= 700);
+        QVERIFY(!w.isPrinting());
+        QVERIFY(w.findChild<QPushButton *>()->isVisible());
+        w.close();
+    }
+
+    void exportDialogAndDestinations()
+    {
+        const auto report = runPreview(QStringLiteral("Asset List"));
+        const ReportBody body = BuildReportBody(*report);
+        const PagedReport pages = PagedReport::layOut(body);
+        ExportReportDialog d(*report, body, pages, 7);
+        QCOMPARE(d.formatList()->itemText(0), QStringLiteral("PDF File"));
+        QCOMPARE(d.destinationList()->count(), 3);
+        QCOMPARE(ExportReportDialog::destinationEntries(), (QStringList{"Disk File", "Application", "Email"}));
+
+        QTemporaryDir dir;
+        QStringList asked, opened, mailed;
+        ExportServices services;
+        services.chooseFile = [&](const QString &, const QString &name, const QString &filter, const QString &suffix,
+                                  const QString &title) {
+            asked << name << filter << suffix << title;
+            return dir.filePath(QStringLiteral("chosen"));
+        };
+        services.openFile = [&](const QString &path) {
+            opened << path;
+            return true;
+        };
+        services.mailFile = [&](const QString &path, const QString &subject) {
+            mailed << path << subject;
+            return false;
+        };
+        ScriptedPrompter prompter;
+        QCOMPARE(ExportReportTo(*report, body, pages, ReportExportFormat::Html, ExportDestination::DiskFile, 7, prompter, services),
+                 QStringList{dir.filePath(QStringLiteral("chosen.htm"))});
+        QCOMPARE(asked, (QStringList{"Asset List.htm", "HTML Document (*.htm)", "htm", "Export report to ..."}));
+        // An existing file is replaced only after Yes.
+        prompter.answers = {Answer::No};
+        QVERIFY(ExportReportTo(*report, body, pages, ReportExportFormat::Html, ExportDestination::DiskFile, 7, prompter, services).isEmpty());
+        QCOMPARE(prompter.questions, QStringList{QStringLiteral("The file you have selected already exists.\nSelect YES if you "
+                                                                "want to overwrite existing file, otherwise press NO.")});
+        // Application and Email write to the run's temporary folder without asking a name.
+        const QStringList app = ExportReportTo(*report, body, pages, ReportExportFormat::Pdf, ExportDestination::Application, 7, prompter, services);
+        QCOMPARE(app, QStringList{TempFolder(QStringLiteral("7")) + QStringLiteral("Asset List.pdf")});
+        QCOMPARE(opened, app);
+        const QStringList mail = ExportReportTo(*report, body, pages, ReportExportFormat::Csv, ExportDestination::Email, 7, prompter, services);
+        QCOMPARE(mailed, (QStringList{mail.first(), "Asset List"}));
+        QVERIFY(prompter.messages.last().contains(u"no mail program could be started"));
+    }
+
+    void excelDialog()
+    {
+        ScriptedPrompter prompter;
+        test::RecordingFrontEnd frontEnd;
+        test::RecordingPrecomputation runs;
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state());
+        ReportRunContext c{*m_file, SharedReportCatalogue(), p, prompter, frontEnd, &runs, false};
+        QVERIFY(RunReport(c, QStringLiteral("Asset List"), false, true, false, false));
+        ExportExcelDialog d(frontEnd.last, m_dir.path());
+        QCOMPARE(d.windowTitle(), QStringLiteral("Export Data to Excel"));
+        QCOMPARE(d.fieldList()->topLevelItemCount(), 7);
+        QCOMPARE(d.fieldList()->topLevelItem(0)->text(1), QStringLiteral("Asset_ID"));
+        QVERIFY(!d.selection().contains(false));
+        d.toggle(1);
+        QCOMPARE(d.selection().value(1), false);
+        d.setAll(false);
+        QVERIFY(!d.selection().contains(true));
+        d.setAll(true);
+
+        QTemporaryDir dir;
+        const QString locked = dir.filePath(QStringLiteral("open.xlsx"));
+        QFile(locked).open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral(".~lock.open.xlsx#"))).open(QIODevice::WriteOnly);
+        QStringList offered;
+        QStringList answers = {locked, dir.filePath(QStringLiteral("register"))};
+        LastExtractName() = QStringLiteral("Asset List.xlsx");
+        const QString written = SaveExtract(frontEnd.last->main, d.plan(), d.selection(), QStringLiteral("Asset List"), dir.path(),
+                                            prompter,
+                                            [&](const QString &, const QString &name) {
+                                                offered << name;
+                                                return answers.takeFirst();
+                                            },
+                                            [](const QString &) { return true; });
+        QCOMPARE(written, dir.filePath(QStringLiteral("register.xlsx")));
+        QCOMPARE(offered, (QStringList{"Asset List.xlsx", "open.xlsx"}));
+        QCOMPARE(prompter.messages, QStringList{QStringLiteral("This file is currently open.\nClose the file and try again")});
+        QCOMPARE(LastExtractName(), QStringLiteral("register.xlsx"));
+        QVERIFY(QFile::exists(written));
+        d.reject();
+    }
+
+    void debugWindow()
+    {
+        DebugWindow w(QStringLiteral("SELECT 1"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Debug"));
+        QCOMPARE(w.text(), QStringLiteral("SELECT 1"));
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("SELECT 1"));
+    }
+};
+
+FX_WIDGET_TEST_MAIN(TestReportWindows)
+#include "tst_reportwindows.moc"
