@@ -6,7 +6,7 @@
 #include "reports/renderer.h"
 #include "reports/reportcatalogue.h"
 #include "store/folders.h"
-#include "ui/reports/debugwindow.h"
+#include "ui/common/debugwindow.h"
 #include "ui/reports/exportexceldialog.h"
 #include "ui/reports/exportreportdialog.h"
 #include "ui/reports/lookupfield.h"

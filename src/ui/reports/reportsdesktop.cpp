@@ -6,7 +6,7 @@
 #include "store/folders.h"
 #include "store/settings.h"
 #include "ui/common/dialogprompter.h"
-#include "ui/reports/debugwindow.h"
+#include "ui/common/debugwindow.h"
 #include "ui/reports/exportexceldialog.h"
 #include "ui/reports/reportfiltersdialog.h"
 #include "ui/reports/reportlistwindow.h"
@@ -51,8 +51,7 @@ public:
     bool choosePrinter() override { return ChooseReportPrinter(m_parent); }
     void showDebug(const QString &sql) override
     {
-        DebugWindow window(sql, m_parent);
-        window.exec();
+        ShowDebugSql(m_parent, sql);
     }
     void output(const std::shared_ptr<PreparedReport> &report) override
     {
