@@ -20,6 +20,9 @@ int RunCalc(const QStringList &arguments);
 int RunAccounts(const QStringList &arguments);
 int RunTaxCodes(const QStringList &arguments);
 int RunPools(const QStringList &arguments);
+int RunAsset(const QStringList &arguments);
+int RunDepreciate(const QStringList &arguments);
+int RunDepreciationJournal(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -38,6 +41,15 @@ inline constexpr Command kCommands[] = {
     {"accounts", "accounts FILE [--password P ...]", RunAccounts},
     {"taxcodes", "taxcodes FILE [--password P ...]", RunTaxCodes},
     {"pools", "pools FILE [--year Y] [--password P ...]", RunPools},
+    {"asset",
+     "asset add FILE --id ID --description TEXT --group NAME --acquired DATE --cost X [--tax-code CODE] "
+     "[--tax-inclusive] [--private-use P] [--book-method N] [--book-basis daily|monthly] [--book-rate R | --book-life L] "
+     "[--tax-method N] [--tax-basis daily|monthly] [--tax-rate R | --tax-life L] [--header ID] [--location NAME] "
+     "[--cost-centre NAME] [--vendor NAME] [--custodian NAME] [--book-owdv X] [--tax-owdv X]\n"
+     "  fixarium-cli asset show FILE ID",
+     RunAsset},
+    {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
+    {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
 };
 
 } // namespace fx::cli
