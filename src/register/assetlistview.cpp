@@ -323,7 +323,7 @@ std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed)
                       ? db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0"
                                                   " AND Asset_ID_Numeric = ? ORDER BY Asset_ID_Numeric, Asset_ID LIMIT 1"))
                       : db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0"
-                                                  " AND substr(Asset_ID, 1, ?) = ? ORDER BY Asset_ID_Numeric, Asset_ID"
+                                                  " AND substr(Asset_ID, 1, ?) = ? COLLATE NOCASE ORDER BY Asset_ID_Numeric, Asset_ID"
                                                   " LIMIT 1"));
     if (IsAllDigits(text))
         s.bind(1, AssetIdNumeric(text));
@@ -339,7 +339,7 @@ std::optional<TypeAheadHit> FindGroupByName(Database &db, const QString &typed)
     if (typed.isEmpty())
         return std::nullopt;
     Statement s = db.prepare(QStringLiteral(
-        "SELECT Group_Seq, Group_Name FROM tblGroup WHERE substr(Group_Name, 1, ?) = ? ORDER BY Group_Name LIMIT 1"));
+        "SELECT Group_Seq, Group_Name FROM tblGroup WHERE substr(Group_Name, 1, ?) = ? COLLATE NOCASE ORDER BY Group_Name LIMIT 1"));
     s.bindAll({int(typed.size()), typed});
     if (!s.next())
         return std::nullopt;
