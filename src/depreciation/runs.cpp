@@ -65,12 +65,14 @@ struct SelectionSql
 {
     QString from;
     SqlParams params;
+    bool narrowed = false; // not every asset of the file
 };
 
 SelectionSql selectionSql(Database &db, const AssetSelection &selection, const QString &extraConditions)
 {
     SelectionSql s;
-    s.from = QStringLiteral(" FROM tblAsset a WHERE a.Asset_Asset_Type = 128");
+    // Every detail asset in key order: a scan of the table, not of an index on the type.
+    s.from = QStringLiteral(" FROM tblAsset a WHERE +a.Asset_Asset_Type = 128");
     if (selection.keys) {
         db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fx_run_keys (Seq INTEGER PRIMARY KEY)"));
         db.exec(QStringLiteral("DELETE FROM temp.fx_run_keys"));
@@ -80,6 +82,7 @@ SelectionSql selectionSql(Database &db, const AssetSelection &selection, const Q
             insert.run();
         }
         s.from += QStringLiteral(" AND a.Asset_Seq IN (SELECT Seq FROM temp.fx_run_keys)");
+        s.narrowed = true;
     }
     const std::pair<std::int64_t, const char *> narrowing[] = {
         {selection.groupSeq, " AND a.Asset_Group_Seq = ?"},
@@ -92,9 +95,11 @@ SelectionSql selectionSql(Database &db, const AssetSelection &selection, const Q
         if (value != 0) {
             s.from += QLatin1String(condition);
             s.params.push_back(static_cast<long long>(value));
+            s.narrowed = true;
         }
     }
     s.from += extraConditions;
+    s.narrowed = s.narrowed || !extraConditions.isEmpty();
     return s;
 }
 
@@ -105,13 +110,15 @@ class RevaluationIndex
 public:
     RevaluationIndex(Database &db, const SelectionSql &selection, Day upTo)
     {
-        Statement s = db.prepare(QStringLiteral("SELECT t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Revalue"
-                                                " FROM tblTransaction t WHERE t.Transaction_Type = ?"
-                                                " AND t.Transaction_Date <= ? AND t.Transaction_Asset_Seq IN (SELECT a.Asset_Seq")
-                                 + selection.from
-                                 + QStringLiteral(") ORDER BY t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Seq"));
+        // Revaluations are few: for a run over every asset all of them are read at once.
+        QString sql = QStringLiteral("SELECT t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Revalue"
+                                     " FROM tblTransaction t WHERE t.Transaction_Type = ? AND t.Transaction_Date <= ?");
         SqlParams params{int(TranRevalue), upTo};
-        params.insert(params.end(), selection.params.begin(), selection.params.end());
+        if (selection.narrowed) {
+            sql += QStringLiteral(" AND t.Transaction_Asset_Seq IN (SELECT a.Asset_Seq") + selection.from + QStringLiteral(")");
+            params.insert(params.end(), selection.params.begin(), selection.params.end());
+        }
+        Statement s = db.prepare(sql + QStringLiteral(" ORDER BY t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Seq"));
         s.bindAll(params);
         while (s.next()) {
             m_assets.push_back(s.toInt(0));
@@ -614,6 +621,7 @@ RunTotals DepreciateForInsurance(Database &db, const FinYearContext &fy, Day sta
         sql.from = QStringLiteral(" FROM tblAsset a INNER JOIN tblPolicy p ON a.Asset_Policy_Seq = p.Policy_Seq"
                                   " WHERE p.Policy_Expiry_Date >= ? AND p.Policy_Expiry_Date <= ?");
         sql.params = {start, end};
+        sql.narrowed = true;
         RevaluationIndex revaluations(db, sql, end);
         Statement update = db.prepare(
             QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ?, Asset_WDV_Book_Date = 0 WHERE Asset_Seq = ?"));

@@ -840,7 +840,7 @@ AssetValidation TAsset::ValidateAsset(Prompter &prompter, bool costBoxShown)
     return {};
 }
 
-AssetRow TAsset::rowToWrite() const
+AssetRow TAsset::RowToWrite() const
 {
     AssetRow row = *this;
     row.idNumeric = AssetIdNumeric(id);
@@ -957,7 +957,7 @@ bool TAsset::SaveAsset()
         stored = LoadAssetRow(d, seq);
         isNew = !stored;
     }
-    AssetRow out = rowToWrite();
+    AssetRow out = RowToWrite();
     idNumeric = out.idNumeric;
     picture = out.picture;
 

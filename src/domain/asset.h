@@ -228,6 +228,9 @@ public:
     AssetDepreciationValues DepreciationValues() const;
     // The keys that place the asset in the asset list.
     AssetListKeys ListKeys() const;
+    // The row as SaveAsset writes it: the numeric ID, the limited cost in the cost-limit
+    // column, the picture's base name.
+    AssetRow RowToWrite() const;
 
     AssetFile &file() const { return m_file; }
 
@@ -239,7 +242,6 @@ private:
     void loadServices();
     void seedLifeLists();
     void resetDerived();
-    AssetRow rowToWrite() const;
     bool savePrivateUse();
     void deleteTransactions(bool keepLifeHistory);
     void undoLoadedPool(const std::optional<SbePoolEntry> &posted);
