@@ -485,48 +485,49 @@ RunTotals DepreciateTaxForPeriod(Database &db, const FinYearContext &fy, const A
     });
 }
 
-RunTotals DepreciateToDate(AssetFile &file, const AssetSelection &selection, Day toDate, LedgerSides sides,
-                           Prompter &prompter)
+namespace {
+
+// Book first, then tax, over the open file's current year; the totals of both.
+template<typename Book, typename Tax>
+RunTotals runSides(AssetFile &file, LedgerSides sides, Book &&book, Tax &&tax)
 {
     const FinYearContext fy = MakeFinYearContext(file.state());
     RunTotals totals;
     if (sides != LedgerSides::Tax) {
-        const RunTotals book = DepreciateBookToDate(file.db(), fy, selection, toDate, prompter);
-        totals.assets = book.assets;
-        totals.ytdBook = book.ytdBook;
-        totals.wdvBook = book.wdvBook;
+        const RunTotals b = book(fy);
+        totals.assets = b.assets;
+        totals.ytdBook = b.ytdBook;
+        totals.wdvBook = b.wdvBook;
     }
     if (sides != LedgerSides::Book) {
-        const RunTotals tax = DepreciateTaxToDate(file.db(), fy, selection, toDate, prompter);
-        totals.assets = tax.assets;
-        totals.ytdNotional = tax.ytdNotional;
-        totals.ytdActual = tax.ytdActual;
-        totals.wdvNotional = tax.wdvNotional;
-        totals.wdvActual = tax.wdvActual;
+        const RunTotals t = tax(fy);
+        totals.assets = t.assets;
+        totals.ytdNotional = t.ytdNotional;
+        totals.ytdActual = t.ytdActual;
+        totals.wdvNotional = t.wdvNotional;
+        totals.wdvActual = t.wdvActual;
     }
     return totals;
+}
+
+} // namespace
+
+RunTotals DepreciateToDate(AssetFile &file, const AssetSelection &selection, Day toDate, LedgerSides sides,
+                           Prompter &prompter)
+{
+    return runSides(
+        file, sides,
+        [&](const FinYearContext &fy) { return DepreciateBookToDate(file.db(), fy, selection, toDate, prompter); },
+        [&](const FinYearContext &fy) { return DepreciateTaxToDate(file.db(), fy, selection, toDate, prompter); });
 }
 
 RunTotals DepreciateForPeriod(AssetFile &file, const AssetSelection &selection, Day start, Day end, LedgerSides sides,
                               Prompter &prompter)
 {
-    const FinYearContext fy = MakeFinYearContext(file.state());
-    RunTotals totals;
-    if (sides != LedgerSides::Tax) {
-        const RunTotals book = DepreciateBookForPeriod(file.db(), fy, selection, start, end, prompter);
-        totals.assets = book.assets;
-        totals.ytdBook = book.ytdBook;
-        totals.wdvBook = book.wdvBook;
-    }
-    if (sides != LedgerSides::Book) {
-        const RunTotals tax = DepreciateTaxForPeriod(file.db(), fy, selection, start, end, prompter);
-        totals.assets = tax.assets;
-        totals.ytdNotional = tax.ytdNotional;
-        totals.ytdActual = tax.ytdActual;
-        totals.wdvNotional = tax.wdvNotional;
-        totals.wdvActual = tax.wdvActual;
-    }
-    return totals;
+    return runSides(
+        file, sides,
+        [&](const FinYearContext &fy) { return DepreciateBookForPeriod(file.db(), fy, selection, start, end, prompter); },
+        [&](const FinYearContext &fy) { return DepreciateTaxForPeriod(file.db(), fy, selection, start, end, prompter); });
 }
 
 void BuildDepreciationJournal(Database &db, const FinYearContext &fy, int side, Day start, Day end, Prompter &prompter)

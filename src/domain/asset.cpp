@@ -665,28 +665,21 @@ void TAsset::Recalculate(bool taxRuleChanged)
 void TAsset::SetLife(int side, double life)
 {
     const bool book = side == SideBook;
-    const double rate = RateFromEffectiveLife(book ? bookMethod : taxMethod, life, dateAcquired);
-    (book ? bookLife : taxLife) = life;
-    (book ? bookRate : taxRate) = rate;
-    TLifeList &list = book ? bookLives : taxLives;
-    if (!(book ? useRate : taxUseRate)) {
-        list.entries.clear();
-        list.SeedLifeList(rate, life, dateAcquired);
-    }
-    if (IsPriorYearAsset()) {
-        if (book)
-            BookPriorDepreciation();
-        else
-            TaxPriorDepreciation();
-    }
+    setRateAndLife(side, RateFromEffectiveLife(book ? bookMethod : taxMethod, life, dateAcquired), life);
 }
 
 void TAsset::SetRate(int side, double rate)
 {
     const bool book = side == SideBook;
-    const double life = LifeFromRate(book ? bookMethod : taxMethod, rate, dateAcquired);
+    setRateAndLife(side, rate, LifeFromRate(book ? bookMethod : taxMethod, rate, dateAcquired));
+}
+
+void TAsset::setRateAndLife(int side, double rate, double life)
+{
+    const bool book = side == SideBook;
     (book ? bookRate : taxRate) = rate;
     (book ? bookLife : taxLife) = life;
+    // A side that uses lives starts its life list again from this one.
     TLifeList &list = book ? bookLives : taxLives;
     if (!(book ? useRate : taxUseRate)) {
         list.entries.clear();
@@ -1019,13 +1012,17 @@ bool TAsset::SaveAsset()
         changed = true;
     } else if (poolOnly) {
         const std::optional<SbePoolEntry> posted = postedPoolEntry();
-        const SqlParams key{static_cast<long long>(seq), int(TranAssignLowValuePool)};
-        const QString ofAssignment = QStringLiteral(
-            " IN (SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Asset_Seq = ? AND Transaction_Type = ?)");
+        // The pool assignment goes (whichever pool it was), so that posting it again does not
+        // leave two.
+        const SqlParams key{static_cast<long long>(seq), int(TranAssignLowValuePool), int(TranAssignGeneralPool),
+                            int(TranAssignLongLifePool), int(TranAssignSoftwarePool)};
+        const QString assignments = QStringLiteral("Transaction_Asset_Seq = ? AND Transaction_Type IN (?, ?, ?, ?)");
+        const QString ofAssignment =
+            QStringLiteral(" IN (SELECT Transaction_Seq FROM tblTransaction WHERE ") + assignments + QStringLiteral(")");
         d.exec(QStringLiteral("DELETE FROM tblJournal WHERE Journal_Transaction_Seq") + ofAssignment, key);
         d.exec(QStringLiteral("DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq") + ofAssignment, key);
         d.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Transaction_Seq") + ofAssignment, key);
-        d.exec(QStringLiteral("DELETE FROM tblTransaction WHERE Transaction_Asset_Seq = ? AND Transaction_Type = ?"), key);
+        d.exec(QStringLiteral("DELETE FROM tblTransaction WHERE ") + assignments, key);
         undoLoadedPool(posted);
         changed = true;
     }

@@ -247,6 +247,7 @@ private:
     void undoLoadedPool(const std::optional<SbePoolEntry> &posted);
     std::optional<SbePoolEntry> postedPoolEntry();
     void markListsChanged();
+    void setRateAndLife(int side, double rate, double life);
 
     AssetFile &m_file;
     PostingAccounts m_accounts;

@@ -95,14 +95,11 @@ std::int64_t findBranchRow(Database &db, const BranchRow &r)
 {
     QString sql = QStringLiteral("SELECT rowid FROM tblAssetList WHERE AssetList_ListType = ? AND AssetList_Type = ?");
     SqlParams params{r.view->listType, typeText(r)};
-    if (hasCardColumn(*r.view) && r.kind != RowKind::Card) {
+    if (hasCardColumn(*r.view)) {
         sql += QStringLiteral(" AND ") + QLatin1String(r.view->cardColumn) + QStringLiteral(" = ?");
         params.push_back(r.cardSeq);
     }
-    if (r.kind == RowKind::Card) {
-        sql += QStringLiteral(" AND ") + QLatin1String(r.view->cardColumn) + QStringLiteral(" = ?");
-        params.push_back(r.cardSeq);
-    } else {
+    if (r.kind != RowKind::Card) {
         sql += QStringLiteral(" AND AssetList_Group_Seq = ?");
         params.push_back(r.groupSeq);
     }
@@ -310,7 +307,9 @@ AssetListCountFlags ChangedAssetListFlags(const AssetListKeys &before, const Ass
     return flags;
 }
 
-void SubtractAssetListCounts(Database &db, std::int64_t assetSeq, AssetListCountFlags flags)
+// Moves the counts of the flagged branch rows that hold the asset at its values in tblAsset
+// by `delta`; missing rows are created with count 1 when `createMissing`.
+static void changeBranchCounts(Database &db, std::int64_t assetSeq, AssetListCountFlags flags, int delta, bool createMissing)
 {
     const auto asset = storedAsset(db, assetSeq);
     if (!asset || asset->assetType != kDetailList || !flags.any())
@@ -319,23 +318,20 @@ void SubtractAssetListCounts(Database &db, std::int64_t assetSeq, AssetListCount
     for (const BranchRow &r : branchRows(asset->keys, flags)) {
         if (const std::int64_t rowid = findBranchRow(db, r))
             found.push_back(rowid);
+        else if (createMissing)
+            insertBranchRow(db, r);
     }
-    changeCounts(db, found, -1);
+    changeCounts(db, found, delta);
+}
+
+void SubtractAssetListCounts(Database &db, std::int64_t assetSeq, AssetListCountFlags flags)
+{
+    changeBranchCounts(db, assetSeq, flags, -1, false);
 }
 
 void AddAssetListCounts(Database &db, std::int64_t assetSeq, AssetListCountFlags flags)
 {
-    const auto asset = storedAsset(db, assetSeq);
-    if (!asset || asset->assetType != kDetailList || !flags.any())
-        return;
-    std::vector<std::int64_t> found;
-    for (const BranchRow &r : branchRows(asset->keys, flags)) {
-        if (const std::int64_t rowid = findBranchRow(db, r))
-            found.push_back(rowid);
-        else
-            insertBranchRow(db, r);
-    }
-    changeCounts(db, found, +1);
+    changeBranchCounts(db, assetSeq, flags, +1, true);
 }
 
 void UpdateAssetListRow(Database &db, std::int64_t assetSeq)

@@ -111,6 +111,7 @@ private slots:
     void unchangedSaveWritesNothing();
     void saveKeepsPictureBaseName();
     void repostUndoesPoolOnce();
+    void poolChangeReplacesTheAssignment();
     void deleteTakesOutWhatWasPosted();
     void rolledAssetKeepsItsTransactions();
     void deleteHeaderWithChildren();
@@ -516,6 +517,36 @@ void tst_Asset::repostUndoesPoolOnce()
     QVERIFY(a.SaveAsset());
     QCOMPARE(generalLedger(db), once);
     QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction")), 2);
+}
+
+void tst_Asset::poolChangeReplacesTheAssignment()
+{
+    QTemporaryDir dir;
+    NewCompanyOptions options = CompanyOptions(2016, 6, false, true);
+    options.pooling = true;
+    auto file = MakeCompanyFile(dir.path(), options);
+    Database &db = file->db();
+    TAsset a(*file);
+    a.posting = testPosting();
+    // A low-cost asset of this year goes into the low-value pool.
+    enter(a, QStringLiteral("40"), QStringLiteral("Office Equipment"), ymd(2015, 9, 1), Money::fromUnits(660));
+    QCOMPARE(a.taxMethod, int(MethodPooledLowValue));
+    QCOMPARE(a.poolType, int(PoolLowValue));
+    QVERIFY(a.SaveAsset());
+    auto pooled = [&] {
+        return db.ScalarAmount(QStringLiteral("SELECT Pooling_Assets_Pooled FROM tblPooling WHERE Pooling_Fin_Year = 2016"))
+            .toPlain(2);
+    };
+    QCOMPARE(pooled(), QStringLiteral("600.00"));
+
+    // Only the pool changed: the assignment is posted again, once, and the acquisition stays.
+    QVERIFY(a.LoadAsset(a.seq));
+    a.poolChanged = true;
+    QVERIFY(a.SaveAsset());
+    QCOMPARE(pooled(), QStringLiteral("600.00"));
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Type = 2")), 1);
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Type = 1")), 1);
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblPoolJournal")), 1);
 }
 
 void tst_Asset::deleteTakesOutWhatWasPosted()
