@@ -288,15 +288,7 @@ SbePoolEntry SbePoolEntryFor(Money amountPooled, int pooledYear, int currentYear
         entry.laterYears.push_back({year, remaining, depreciation});
         remaining -= depreciation;
     }
-    if (amountPooled < Money()) {
-        entry.pooled = -entry.pooled;
-        entry.firstYearDepreciation = -entry.firstYearDepreciation;
-        for (SbePoolYear &y : entry.laterYears) {
-            y.openingAdded = -y.openingAdded;
-            y.depreciation = -y.depreciation;
-        }
-    }
-    return entry;
+    return amountPooled < Money() ? NegatedSbePoolEntry(std::move(entry)) : entry;
 }
 
 SbePoolEntry SbePoolEntryFor(Database &db, int poolType, Money amountPooled, int pooledYear, int groupType,
@@ -331,15 +323,66 @@ void AdjustSbePool(Database &db, int firstYear, int poolType, Money amount, int 
 {
     if (!IsSbePool(poolType))
         return;
-    const SbePoolEntry entry = SbePoolEntryFor(db, poolType, amount, firstYear, groupType, pooledDate);
+    AddSbePoolEntry(db, poolType, SbePoolEntryFor(db, poolType, amount, firstYear, groupType, pooledDate));
+}
+
+void AddSbePoolEntry(Database &db, int poolType, const SbePoolEntry &entry)
+{
+    if (!IsSbePool(poolType))
+        return;
     InUnitOfWork(db, [&] {
-        EnsurePoolYear(db, firstYear, poolType);
-        addToRow(db, poolType, firstYear, {{"Assets_Pooled", entry.pooled}, {"Depreciation", entry.firstYearDepreciation}});
+        EnsurePoolYear(db, entry.pooledYear, poolType);
+        addToRow(db, poolType, entry.pooledYear,
+                 {{"Assets_Pooled", entry.pooled}, {"Depreciation", entry.firstYearDepreciation}});
         for (const SbePoolYear &y : entry.laterYears) {
             EnsurePoolYear(db, y.year, poolType);
             addToRow(db, poolType, y.year, {{"Open_Balance", y.openingAdded}, {"Depreciation", y.depreciation}});
         }
     });
+}
+
+std::optional<SbePoolEntry> PostedSbePoolEntry(Database &db, std::int64_t transactionKey, int poolType)
+{
+    if (transactionKey == 0 || !IsSbePool(poolType))
+        return std::nullopt;
+    Statement q = db.prepare(QStringLiteral(
+        "SELECT PoolJournal_Fin_Year, PoolJournal_Pooled, PoolJournal_Depreciation FROM tblPoolJournal"
+        " WHERE PoolJournal_Transaction_Seq = ? AND PoolJournal_Pool_Type = ?"
+        " ORDER BY PoolJournal_Fin_Year, rowid"));
+    q.bindAll({transactionKey, poolType});
+    std::optional<SbePoolEntry> entry;
+    Money remaining;
+    while (q.next()) {
+        const int year = int(q.toInt(0));
+        const Money pooled = q.toMoney(1);
+        const Money depreciation = q.toMoney(2);
+        if (!entry) {
+            entry.emplace();
+            entry->pooledYear = year;
+            entry->pooled = pooled;
+            entry->firstYearDepreciation = depreciation;
+            remaining = pooled - depreciation;
+        } else if (year == entry->pooledYear) {
+            entry->pooled += pooled;
+            entry->firstYearDepreciation += depreciation;
+            remaining += pooled - depreciation;
+        } else {
+            entry->laterYears.push_back({year, remaining, depreciation});
+            remaining -= depreciation;
+        }
+    }
+    return entry;
+}
+
+SbePoolEntry NegatedSbePoolEntry(SbePoolEntry entry)
+{
+    entry.pooled = -entry.pooled;
+    entry.firstYearDepreciation = -entry.firstYearDepreciation;
+    for (SbePoolYear &y : entry.laterYears) {
+        y.openingAdded = -y.openingAdded;
+        y.depreciation = -y.depreciation;
+    }
+    return entry;
 }
 
 QString PoolYearRange(int year)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace fx {
@@ -91,6 +92,17 @@ void PostSbePoolEntry(Database &db, std::int64_t transactionKey, int poolType, c
 // year's pooled and depreciation, the later years' opening balances and depreciation, as
 // SbePoolEntryFor computes them. Any other pool type writes nothing. One unit of work.
 void AdjustSbePool(Database &db, int firstYear, int poolType, Money amount, int groupType, Day pooledDate);
+// The same with an entry already worked out (its signs say whether it goes in or out).
+void AddSbePoolEntry(Database &db, int poolType, const SbePoolEntry &entry);
+
+// The SBE pool entry a pool-assignment transaction posted, read back from its pool-journal
+// rows: the pooled year's amount and first-year depreciation, then each later year's
+// depreciation with the remaining value that year's opening balance received. Nothing when
+// the transaction has no row of that pool in the pooled year. Taking an asset out with the
+// negated entry removes exactly what went in, whatever the rates or rules are now.
+std::optional<SbePoolEntry> PostedSbePoolEntry(Database &db, std::int64_t transactionKey, int poolType);
+// The entry with every figure negated.
+SbePoolEntry NegatedSbePoolEntry(SbePoolEntry entry);
 
 // One year of a pool ledger as the pool views show it.
 struct PoolLedgerRow

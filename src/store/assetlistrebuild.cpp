@@ -5,9 +5,9 @@
 namespace fx {
 namespace {
 
-// Only detail assets are counted beneath branch rows.
-const QString kDetailAssets = QStringLiteral(" FROM tblAsset a LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq"
-                                             " WHERE a.Asset_Asset_Type = 128");
+// The branch queries count the detail assets of each branch first and look up the names of
+// the few branches afterwards, so a header, group or card is read once per branch rather than
+// once per asset.
 const QString kHeaderKey = QStringLiteral("Key10(FormatAssetID(h.Asset_ID)) || '0000000000'");
 const QString kCardName =
     QStringLiteral("TRIM(COALESCE(c.Card_Name, '') || ' ' || COALESCE(c.Card_First_Name, ''))");
@@ -29,7 +29,7 @@ QString detailRows()
         " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
         " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
         " FROM tblAsset a LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
-        " WHERE a.Asset_Asset_Type = 128");
+        " WHERE +a.Asset_Asset_Type = 128"); // every row is read: in key order, not through an index
 }
 
 QString headerRows()
@@ -42,48 +42,51 @@ QString headerRows()
            + kHeaderKey + QStringLiteral(", 1 FROM tblAsset h WHERE h.Asset_Asset_Type = 0");
 }
 
-// The card column of a grouping in the insert list, the select list and the GROUP BY; all
-// empty for the asset-group view, which has no card.
+// The card column of a grouping in the insert list, the counting select and the outer
+// select; all empty for the asset-group view, which has no card.
 struct CardColumnSql
 {
-    QString insert, select, groupBy;
+    QString insert, select, groupBy, outer;
 };
 
 CardColumnSql cardColumnSql(const QString &cardColumn)
 {
     if (cardColumn.isEmpty())
         return {};
-    return {QStringLiteral(", AssetList_") + cardColumn, QStringLiteral(", a.Asset_") + cardColumn,
-            QStringLiteral("a.Asset_") + cardColumn + QStringLiteral(", ")};
+    const QString column = QStringLiteral("a.Asset_") + cardColumn;
+    return {QStringLiteral(", AssetList_") + cardColumn, column + QStringLiteral(" AS k, "), column + QStringLiteral(", "),
+            QStringLiteral(", x.k")};
 }
 
 // "Header" branch rows of a grouping: one per (card, group, header), or (group, header) for
 // the asset-group view where cardColumn is empty.
 QString branchHeaderRows(int listType, const QString &cardColumn)
 {
-    const auto [cardInsert, cardSelect, cardGroupBy] = cardColumnSql(cardColumn);
+    const auto [cardInsert, cardSelect, cardGroupBy, cardOuter] = cardColumnSql(cardColumn);
     return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq,"
                           " AssetList_Asset_ID, AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq,"
                           " AssetList_Parent_ID, AssetList_ID, AssetList_Group_Seq%1, AssetList_Asset_Count)"
-                          " SELECT %2, 'Header', a.Asset_Parent_Seq, h.Asset_ID, h.Asset_Description, h.Asset_Description,"
-                          " a.Asset_Parent_Seq, h.Asset_ID, %3, a.Asset_Group_Seq%4, COUNT(*)%5"
-                          " AND a.Asset_Group_Seq <> 0 AND a.Asset_Parent_Seq <> 0"
-                          " GROUP BY %6a.Asset_Group_Seq, a.Asset_Parent_Seq")
-        .arg(cardInsert, QString::number(listType), kHeaderKey, cardSelect, kDetailAssets, cardGroupBy);
+                          " SELECT %2, 'Header', x.p, h.Asset_ID, h.Asset_Description, h.Asset_Description, x.p, h.Asset_ID,"
+                          " %3, x.g%4, x.n"
+                          " FROM (SELECT %5a.Asset_Group_Seq AS g, a.Asset_Parent_Seq AS p, COUNT(*) AS n FROM tblAsset a"
+                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Group_Seq <> 0 AND a.Asset_Parent_Seq <> 0"
+                          " GROUP BY %6a.Asset_Group_Seq, a.Asset_Parent_Seq) x"
+                          " LEFT JOIN tblAsset h ON h.Asset_Seq = x.p")
+        .arg(cardInsert, QString::number(listType), kHeaderKey, cardOuter, cardSelect, cardGroupBy);
 }
 
 // "Group" branch rows of a grouping: one per group in use, or per (card, group) pair. A
 // card-view "Group" row exists for card 0 too.
 QString branchGroupRows(int listType, const QString &cardColumn)
 {
-    const auto [cardInsert, cardSelect, cardGroupBy] = cardColumnSql(cardColumn);
+    const auto [cardInsert, cardSelect, cardGroupBy, cardOuter] = cardColumnSql(cardColumn);
     return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
                           " AssetList_Group_Seq%1, AssetList_Asset_Count)"
-                          " SELECT %2, 'Group', g.Group_Name, a.Asset_Group_Seq%3, COUNT(*)"
-                          " FROM tblAsset a LEFT JOIN tblGroup g ON g.Group_Seq = a.Asset_Group_Seq"
-                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Group_Seq <> 0"
-                          " GROUP BY %4a.Asset_Group_Seq")
-        .arg(cardInsert, QString::number(listType), cardSelect, cardGroupBy);
+                          " SELECT %2, 'Group', g.Group_Name, x.g%3, x.n"
+                          " FROM (SELECT %4a.Asset_Group_Seq AS g, COUNT(*) AS n FROM tblAsset a"
+                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Group_Seq <> 0 GROUP BY %5a.Asset_Group_Seq) x"
+                          " LEFT JOIN tblGroup g ON g.Group_Seq = x.g")
+        .arg(cardInsert, QString::number(listType), cardOuter, cardSelect, cardGroupBy);
 }
 
 // Card branch rows ("Location", "Cost Centre", "Vendor", "Custodian"): one per card in use.
@@ -91,10 +94,10 @@ QString branchCardRows(int listType, const QString &typeText, const QString &car
 {
     return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
                           " AssetList_%1, AssetList_Asset_Count)"
-                          " SELECT %2, '%3', %4, a.Asset_%1, COUNT(*)"
-                          " FROM tblAsset a LEFT JOIN tblCard c ON c.Card_Seq = a.Asset_%1"
-                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_%1 <> 0"
-                          " GROUP BY a.Asset_%1")
+                          " SELECT %2, '%3', %4, x.k, x.n"
+                          " FROM (SELECT a.Asset_%1 AS k, COUNT(*) AS n FROM tblAsset a"
+                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_%1 <> 0 GROUP BY a.Asset_%1) x"
+                          " LEFT JOIN tblCard c ON c.Card_Seq = x.k")
         .arg(cardColumn, QString::number(listType), typeText, kCardName);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cmath>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace fx {
@@ -161,15 +162,72 @@ void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 // FormatAssetID(text) and Key10(text): the asset-ID display and list-key rules of the
 // program, so statements that build the asset list use the one implementation.
+// The list rebuild calls these once or twice for every asset, so plain ASCII text (every ID
+// the program writes) is handled on its bytes; anything else takes the general rules. Both
+// give the same text.
+bool isAscii(const unsigned char *text, int size)
+{
+    for (int i = 0; i < size; ++i) {
+        if (text[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool allDigits(const unsigned char *text, int size)
+{
+    bool digits = size > 0;
+    for (int i = 0; digits && i < size; ++i)
+        digits = text[i] >= '0' && text[i] <= '9';
+    return digits;
+}
+
+// FormatAssetID of ASCII text of at most 64 bytes into `out`; the length written. An all-digit
+// text has at most 18 digits here.
+int formatAssetIdAscii(const unsigned char *text, int size, char *out)
+{
+    if (!allDigits(text, size)) {
+        std::memcpy(out, text, std::size_t(size));
+        return size;
+    }
+    int first = 0; // the number without its leading zeros, padded to ten digits
+    while (first < size - 1 && text[first] == '0')
+        ++first;
+    const int significant = size - first;
+    const int width = significant > 10 ? significant : 10;
+    std::memset(out, '0', std::size_t(width - significant));
+    std::memcpy(out + (width - significant), text + first, std::size_t(significant));
+    return width;
+}
+
 void fnFormatAssetID(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return resultText(ctx, QString());
+    const auto *text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (text && size <= 64 && isAscii(text, size) && !(size > 18 && allDigits(text, size))) {
+        char out[64];
+        sqlite3_result_text(ctx, out, formatAssetIdAscii(text, size, out), SQLITE_TRANSIENT);
+        return;
+    }
     resultText(ctx, FormatAssetID(argText(argv[0])));
 }
 
 void fnKey10(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
+    const auto *text = sqlite3_value_text(argv[0]);
+    const int size = text ? sqlite3_value_bytes(argv[0]) : 0;
+    if (isAscii(text, size)) {
+        // The last ten characters of ten zeros followed by the text.
+        char out[10];
+        const int kept = size < 10 ? size : 10;
+        std::memset(out, '0', std::size_t(10 - kept));
+        if (kept > 0)
+            std::memcpy(out + (10 - kept), text + (size - kept), std::size_t(kept));
+        sqlite3_result_text(ctx, out, 10, SQLITE_TRANSIENT);
+        return;
+    }
     resultText(ctx, Key10(argText(argv[0])));
 }
 

@@ -31,4 +31,9 @@ void ScriptedPrompter::progressBegin(const QString &text, int)
     progressTexts << text;
 }
 
+void ScriptedPrompter::progressLabel(const QString &text)
+{
+    progressLabels << text;
+}
+
 } // namespace fx

@@ -29,6 +29,9 @@ public:
     // Progress of long work: begin with a caption and the number of steps, advance, end.
     virtual void progressBegin(const QString &text, int steps) { Q_UNUSED(text) Q_UNUSED(steps) }
     virtual void progressStep(int done) { Q_UNUSED(done) }
+    // The line under the bar (which item is being worked on); the caption given to
+    // progressBegin stays as the window's title.
+    virtual void progressLabel(const QString &text) { Q_UNUSED(text) }
     virtual void progressEnd() {}
 };
 
@@ -44,6 +47,7 @@ public:
     ProgressScope(const ProgressScope &) = delete;
     ProgressScope &operator=(const ProgressScope &) = delete;
     void step(int done) { m_prompter.progressStep(done); }
+    void label(const QString &text) { m_prompter.progressLabel(text); }
 
 private:
     Prompter &m_prompter;
@@ -59,6 +63,7 @@ public:
     QStringList questions;    // every question asked, in order
     QStringList prompts;      // every text or password prompt, in order
     QStringList progressTexts;
+    QStringList progressLabels;
 
     QList<Answer> answers;      // consumed by question(), first first
     QStringList entries;        // consumed by askText() and askPassword()
@@ -69,6 +74,7 @@ public:
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressBegin(const QString &text, int steps) override;
+    void progressLabel(const QString &text) override;
 };
 
 } // namespace fx

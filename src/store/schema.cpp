@@ -207,6 +207,13 @@ std::vector<TableDef> buildSchema()
                      {QStringLiteral("idxAsset_ID_Numeric"), {QStringLiteral("Asset_ID_Numeric"), QStringLiteral("Asset_ID")}, false},
                      {QStringLiteral("idxAsset_Parent"), {QStringLiteral("Asset_Parent_Seq")}, false},
                      {QStringLiteral("idxAsset_Group"), {QStringLiteral("Asset_Group_Seq")}, false},
+                     // Covers the keys the asset-list rebuild counts by, so its branch counts
+                     // read this index instead of the asset rows.
+                     {QStringLiteral("idxAsset_List"),
+                      {QStringLiteral("Asset_Asset_Type"), QStringLiteral("Asset_Group_Seq"), QStringLiteral("Asset_Parent_Seq"),
+                       QStringLiteral("Asset_Location_Seq"), QStringLiteral("Asset_CostCentre_Seq"),
+                       QStringLiteral("Asset_Vendor_Seq"), QStringLiteral("Asset_Custodian_Seq")},
+                      false},
                  }});
     t.push_back({QStringLiteral("tblAssetList"),
                  {

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "store/codetables.h"
 #include "store/database.h"
 #include "store/schema.h"
 #include "store/schemaio.h"
@@ -21,6 +22,7 @@ private slots:
     void nestedStatementsOfOneText();
     void jetFunctions_data();
     void jetFunctions();
+    void assetIdFunctionsMatchCode();
     void schemaTypes();
 
 private:
@@ -191,6 +193,18 @@ void tst_Database::jetFunctions()
     QFETCH(QString, expression);
     QFETCH(QString, expected);
     QCOMPARE(m_db->ScalarText(QStringLiteral("SELECT ") + expression), expected);
+}
+
+void tst_Database::assetIdFunctionsMatchCode()
+{
+    // The SQL forms of the asset-ID rules give what the program's own functions give.
+    const QStringList ids{"", "0", "7", "0007", "1234567890", "12345678901", "123456789012345678",
+                          "1234567890123456789", "A-1", "abcdefghijkl", "\u00e912", "12\u00e9", " 12"};
+    for (const QString &id : ids) {
+        QCOMPARE(m_db->ScalarText(QStringLiteral("SELECT FormatAssetID(?)"), {id}), FormatAssetID(id));
+        QCOMPARE(m_db->ScalarText(QStringLiteral("SELECT Key10(?)"), {id}), Key10(id));
+        QCOMPARE(m_db->ScalarText(QStringLiteral("SELECT Key10(FormatAssetID(?))"), {id}), Key10(FormatAssetID(id)));
+    }
 }
 
 void tst_Database::schemaTypes()

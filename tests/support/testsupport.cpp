@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "store/assetlistrebuild.h"
 #include "store/database.h"
 
 #include <QDir>
@@ -40,6 +41,27 @@ void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params
 QString SharedDataFolder()
 {
     return qEnvironmentVariable("FX_SHARED_DATA");
+}
+
+QStringList AssetListRows(Database &db)
+{
+    QStringList rows;
+    Statement s = db.prepare(QStringLiteral("SELECT * FROM tblAssetList WHERE AssetList_Asset_Count > 0"));
+    while (s.next()) {
+        QStringList fields;
+        for (int i = 0; i < s.columnCount(); ++i)
+            fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
+        rows << fields.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
+QStringList RebuiltAssetListRows(Database &db)
+{
+    UnitOfWork uow(db); // never committed: the list is left as it was
+    RebuildAssetList(db);
+    return AssetListRows(db);
 }
 
 } // namespace fx::test

@@ -24,6 +24,12 @@ void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();
 
+// The rows of tblAssetList that the views show (count above 0), each as one text, sorted:
+// what an incremental upkeep must agree on with a full rebuild.
+QStringList AssetListRows(Database &db);
+// The same rows after a full rebuild; the file's own list is left as it was.
+QStringList RebuiltAssetListRows(Database &db);
+
 } // namespace fx::test
 
 // Test entry points: keep tests away from the user's folders and settings.

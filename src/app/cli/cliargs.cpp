@@ -75,4 +75,41 @@ int Args::requiredInt(const QString &name) const
     return intValue(name, 0);
 }
 
+Day DateOption(const Args &args, const QString &name)
+{
+    const QString text = args.required(name).trimmed();
+    const auto day = Day::parse(text);
+    if (!day || day->isNull())
+        throw UsageError(QStringLiteral("--%1 must be a date as YYYY-MM-DD or dd/mm/yyyy, not \"%2\".").arg(name, text));
+    return *day;
+}
+
+Day OptionalDateOption(const Args &args, const QString &name)
+{
+    return args.has(name) ? DateOption(args, name) : Day();
+}
+
+Money AmountOption(const Args &args, const QString &name)
+{
+    const QString text = args.required(name).trimmed();
+    const auto amount = Money::parse(text);
+    if (!amount)
+        throw UsageError(QStringLiteral("--%1 must be a plain decimal amount such as 1234.56, not \"%2\".").arg(name, text));
+    return *amount;
+}
+
+Money OptionalAmountOption(const Args &args, const QString &name, Money fallback)
+{
+    return args.has(name) ? AmountOption(args, name) : fallback;
+}
+
+Money NumberOption(const Args &args, const QString &name, std::int64_t maximum)
+{
+    const QString text = args.required(name).trimmed();
+    const auto value = Money::parse(text);
+    if (!value || *value < Money() || *value > Money::fromUnits(maximum))
+        throw UsageError(QStringLiteral("--%1 must be a number from 0 to %2, not \"%3\".").arg(name).arg(maximum).arg(text));
+    return *value;
+}
+
 } // namespace fx::cli

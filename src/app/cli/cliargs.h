@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/day.h"
+#include "store/money.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -41,5 +44,14 @@ private:
     QMultiHash<QString, QString> m_values;
     QStringList m_flags;
 };
+
+// Typed option values; a value that does not read throws UsageError naming the option.
+// Dates as YYYY-MM-DD or dd/mm/yyyy; amounts as plain decimals such as 1234.56.
+Day DateOption(const Args &args, const QString &name);
+Day OptionalDateOption(const Args &args, const QString &name); // the null day when absent
+Money AmountOption(const Args &args, const QString &name);
+Money OptionalAmountOption(const Args &args, const QString &name, Money fallback = Money());
+// A rate, life or percentage: a plain decimal number from 0 to `maximum`, held x 10000.
+Money NumberOption(const Args &args, const QString &name, std::int64_t maximum);
 
 } // namespace fx::cli

@@ -27,42 +27,9 @@ Args parseArgs(const QStringList &arguments, const QStringList &ownOptions)
     return args;
 }
 
-Day dateArg(const Args &args, const QString &name)
-{
-    const QString text = args.required(name).trimmed();
-    const auto day = Day::parse(text);
-    if (!day || day->isNull())
-        throw UsageError(QStringLiteral("--%1 must be a date as YYYY-MM-DD or dd/mm/yyyy, not \"%2\".").arg(name, text));
-    return *day;
-}
-
-Day optionalDateArg(const Args &args, const QString &name)
-{
-    return args.has(name) ? dateArg(args, name) : Day();
-}
-
-Money amountArg(const Args &args, const QString &name)
-{
-    const QString text = args.required(name).trimmed();
-    const auto amount = Money::parse(text);
-    if (!amount)
-        throw UsageError(QStringLiteral("--%1 must be a plain decimal amount such as 1234.56, not \"%2\".").arg(name, text));
-    return *amount;
-}
-
-Money optionalAmountArg(const Args &args, const QString &name, Money fallback = Money())
-{
-    return args.has(name) ? amountArg(args, name) : fallback;
-}
-
-// A rate, life or percentage: a plain decimal number from 0 to `maximum`, scaled by 10000.
 Scaled scaledArg(const Args &args, const QString &name, std::int64_t maximum)
 {
-    const QString text = args.required(name).trimmed();
-    const auto value = Money::parse(text);
-    if (!value || *value < Money() || *value > Money::fromUnits(maximum))
-        throw UsageError(QStringLiteral("--%1 must be a number from 0 to %2, not \"%3\".").arg(name).arg(maximum).arg(text));
-    return value->raw();
+    return NumberOption(args, name, maximum).raw();
 }
 
 Scaled privateUseArg(const Args &args)
@@ -98,7 +65,7 @@ struct Common
 Common commonArgs(const Args &args)
 {
     Common c;
-    const Day fyStart = dateArg(args, kFyStart);
+    const Day fyStart = DateOption(args, kFyStart);
     if (fyStart.dayOfMonth() != 1)
         throw UsageError(QStringLiteral("--fy-start must be the first day of the financial year (the 1st of a month), not %1.")
                              .arg(fyStart.toString()));
@@ -118,7 +85,7 @@ Common commonArgs(const Args &args)
     else
         throw UsageError(QStringLiteral("--basis must be daily or monthly, not \"%1\".").arg(basis));
 
-    c.acquired = dateArg(args, kAcquired);
+    c.acquired = DateOption(args, kAcquired);
     if (args.has(kRate) == args.has(kLife))
         throw UsageError(QStringLiteral("Give either --rate (a rate per cent) or --life (an effective life in years)."));
     if (args.has(kRate)) {
@@ -144,12 +111,12 @@ int runBook(const QStringList &arguments)
     const Common c = commonArgs(args);
     BookDepreciationInput in;
     c.applyTo(in);
-    in.cost = amountArg(args, QStringLiteral("cost"));
-    in.toDate = dateArg(args, QStringLiteral("to"));
-    in.sold = optionalDateArg(args, QStringLiteral("sale"));
-    in.sec = optionalAmountArg(args, QStringLiteral("sec"));
-    in.secYtd = optionalAmountArg(args, QStringLiteral("sec-ytd"));
-    in.openingWdv = optionalAmountArg(args, QStringLiteral("owdv"));
+    in.cost = AmountOption(args, QStringLiteral("cost"));
+    in.toDate = DateOption(args, QStringLiteral("to"));
+    in.sold = OptionalDateOption(args, QStringLiteral("sale"));
+    in.sec = OptionalAmountOption(args, QStringLiteral("sec"));
+    in.secYtd = OptionalAmountOption(args, QStringLiteral("sec-ytd"));
+    in.openingWdv = OptionalAmountOption(args, QStringLiteral("owdv"));
     const BookDepreciationResult r = CalcBookDepreciation(in, c.fy);
     printValue("YearToDate", r.YearToDate);
     printValue("LastPeriod", r.LastPeriod);
@@ -167,22 +134,22 @@ int runTax(const QStringList &arguments)
     const Common c = commonArgs(args);
     TaxDepreciationInput in;
     c.applyTo(in);
-    in.cost = amountArg(args, QStringLiteral("cost"));
+    in.cost = AmountOption(args, QStringLiteral("cost"));
     // A limit of 0 or above the cost leaves the cost, as the asset's limited cost does.
-    in.limitedCost = LimitedCost(in.cost, optionalAmountArg(args, QStringLiteral("limited-cost")));
+    in.limitedCost = LimitedCost(in.cost, OptionalAmountOption(args, QStringLiteral("limited-cost")));
     in.privateUseScaled = privateUseArg(args);
-    in.toDate = dateArg(args, QStringLiteral("to"));
-    in.sold = optionalDateArg(args, QStringLiteral("sale"));
+    in.toDate = DateOption(args, QStringLiteral("to"));
+    in.sold = OptionalDateOption(args, QStringLiteral("sale"));
     // The notional and actual opening values default to the one before them.
-    in.owdv = optionalAmountArg(args, QStringLiteral("owdv"));
-    in.notionalOwdv = optionalAmountArg(args, QStringLiteral("owdv-notional"), in.owdv);
-    in.actualOwdv = optionalAmountArg(args, QStringLiteral("owdv-actual"), in.notionalOwdv);
-    in.sec = optionalAmountArg(args, QStringLiteral("sec"));
-    in.secYtd = optionalAmountArg(args, QStringLiteral("sec-ytd"));
-    in.adjustment = optionalAmountArg(args, QStringLiteral("adj"));
-    in.adjustmentYtd = optionalAmountArg(args, QStringLiteral("adj-ytd"));
+    in.owdv = OptionalAmountOption(args, QStringLiteral("owdv"));
+    in.notionalOwdv = OptionalAmountOption(args, QStringLiteral("owdv-notional"), in.owdv);
+    in.actualOwdv = OptionalAmountOption(args, QStringLiteral("owdv-actual"), in.notionalOwdv);
+    in.sec = OptionalAmountOption(args, QStringLiteral("sec"));
+    in.secYtd = OptionalAmountOption(args, QStringLiteral("sec-ytd"));
+    in.adjustment = OptionalAmountOption(args, QStringLiteral("adj"));
+    in.adjustmentYtd = OptionalAmountOption(args, QStringLiteral("adj-ytd"));
     in.pooled = args.has(QStringLiteral("pooled-date"));
-    in.pooledDate = optionalDateArg(args, QStringLiteral("pooled-date"));
+    in.pooledDate = OptionalDateOption(args, QStringLiteral("pooled-date"));
     const TaxDepreciationResult r = CalcTaxDepreciation(in, c.fy);
     printValue("NotionalDepreciation", r.NotionalDepreciation);
     printValue("NotionalWdv", r.NotionalWdv);
@@ -200,8 +167,8 @@ int runSchedule(const QStringList &arguments)
     const Common c = commonArgs(args);
     ScheduleInput in;
     c.applyTo(in);
-    in.mainBase = amountArg(args, QStringLiteral("main-base"));
-    in.secondBase = optionalAmountArg(args, QStringLiteral("second-base"), in.mainBase);
+    in.mainBase = AmountOption(args, QStringLiteral("main-base"));
+    in.secondBase = OptionalAmountOption(args, QStringLiteral("second-base"), in.mainBase);
     in.privateUseScaled = privateUseArg(args);
     const PriorYearsSchedule s = BuildPriorYearsSchedule(in, c.fy);
     for (const ScheduleEntry &e : s.entries) {

@@ -23,6 +23,9 @@ int RunTaxCodes(const QStringList &arguments);
 int RunPools(const QStringList &arguments);
 int RunReportCommand(const QStringList &arguments);
 int RunReportsCommand(const QStringList &arguments);
+int RunAsset(const QStringList &arguments);
+int RunDepreciate(const QStringList &arguments);
+int RunDepreciationJournal(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -52,6 +55,15 @@ inline constexpr Command kCommands[] = {
                " [--insurance]",
      RunReportCommand, true},
     {"reports", "reports [--insurance] [--parameters]", RunReportsCommand},
+    {"asset",
+     "asset add FILE --id ID --description TEXT --group NAME --acquired DATE --cost X [--tax-code CODE] "
+     "[--tax-inclusive] [--private-use P] [--book-method N] [--book-basis daily|monthly] [--book-rate R | --book-life L] "
+     "[--tax-method N] [--tax-basis daily|monthly] [--tax-rate R | --tax-life L] [--header ID] [--location NAME] "
+     "[--cost-centre NAME] [--vendor NAME] [--custodian NAME] [--book-owdv X] [--tax-owdv X]\n"
+     "  fixarium-cli asset show FILE ID",
+     RunAsset},
+    {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
+    {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
 };
 
 } // namespace fx::cli

@@ -88,6 +88,7 @@ void DialogPrompter::progressBegin(const QString &text, int steps)
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(300);
     m_progress->setValue(0);
+    m_progressCaption = text;
 }
 
 void DialogPrompter::progressStep(int done)
@@ -96,6 +97,15 @@ void DialogPrompter::progressStep(int done)
         return;
     m_progress->setValue(done);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void DialogPrompter::progressLabel(const QString &text)
+{
+    if (!m_progress)
+        return;
+    // With a label of its own the window takes the caption as its title.
+    m_progress->setWindowTitle(m_progressCaption);
+    m_progress->setLabelText(text);
 }
 
 void DialogPrompter::progressEnd()

@@ -23,11 +23,13 @@ public:
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressBegin(const QString &text, int steps) override;
     void progressStep(int done) override;
+    void progressLabel(const QString &text) override;
     void progressEnd() override;
 
 private:
     QPointer<QWidget> m_parent;
     QProgressDialog *m_progress = nullptr;
+    QString m_progressCaption;
 };
 
 // The caption of the program's message boxes.

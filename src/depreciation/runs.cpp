@@ -1,0 +1,656 @@
+#include "depreciation/runs.h"
+
+#include "depreciation/assetvalues.h"
+#include "ledger/accounts.h"
+#include "store/assetfile.h"
+#include "store/codetables.h"
+#include "store/database.h"
+#include "store/prompter.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <span>
+
+namespace fx {
+namespace {
+
+// The columns the engine needs, in the order readValues reads them, then the description.
+const QString kValueColumns = QStringLiteral(
+    "a.Asset_Seq, a.Asset_Group_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Sold, a.Asset_Written_Off,"
+    " a.Asset_Use_Rate, a.Asset_Book_Depreciation_Method, a.Asset_Book_Depreciation_Calculated,"
+    " a.Asset_Book_Depreciation_Rate, a.Asset_Book_Depreciation_Life, a.Asset_Tax_Depreciation_Method,"
+    " a.Asset_Tax_Depreciation_Calculated, a.Asset_Tax_Depreciation_Rate, a.Asset_Tax_Depreciation_Life, a.Asset_Cost,"
+    " a.Asset_Cost_Limit, a.Asset_SEC, a.Asset_SEC_YTD, a.Asset_Book_OWDV, a.Asset_Pooled, a.Asset_Date_Pooled,"
+    " a.Asset_Tax_OWDV, a.Asset_Tax_Actual_OWDV, a.Asset_Tax_Notional_OWDV, a.Asset_Private_Use, a.Asset_Adjustment,"
+    " a.Asset_Adjustment_YTD, a.Asset_Description");
+constexpr int kDescriptionColumn = 28;
+
+void readValues(const Statement &s, AssetDepreciationValues &v)
+{
+    v.seq = s.toInt(0);
+    v.groupSeq = s.toInt(1);
+    v.acquired = s.toDay(2);
+    v.sold = s.toDay(3);
+    v.soldFlag = s.toBool(4);
+    v.writtenOff = s.toBool(5);
+    v.useRate = v.taxUseRate = s.toBool(6);
+    v.bookMethod = int(s.toInt(7));
+    v.bookBasis = int(s.toInt(8));
+    v.bookRate = s.toReal(9);
+    v.bookLife = s.toReal(10);
+    v.taxMethod = int(s.toInt(11));
+    v.taxBasis = int(s.toInt(12));
+    v.taxRate = s.toReal(13);
+    v.taxLife = s.toReal(14);
+    v.cost = s.toMoney(15);
+    v.costLimit = s.toMoney(16);
+    v.sec = s.toMoney(17);
+    v.secYtd = s.toMoney(18);
+    v.bookOwdv = s.toMoney(19);
+    v.pooled = s.toBool(20);
+    v.pooledDate = s.toDay(21);
+    v.taxOwdv = s.toMoney(22);
+    v.taxActualOwdv = s.toMoney(23);
+    v.taxNotionalOwdv = s.toMoney(24);
+    v.privateUse = s.toReal(25);
+    v.adjustment = s.toMoney(26);
+    v.adjustmentYtd = s.toMoney(27);
+}
+
+// The FROM and WHERE of a run's assets (alias a), with the values to bind. A key selection
+// is put into a temporary table first, so the statement stays the same for any number of
+// keys.
+struct SelectionSql
+{
+    QString from;
+    SqlParams params;
+    bool narrowed = false; // not every asset of the file
+};
+
+SelectionSql selectionSql(Database &db, const AssetSelection &selection, const QString &extraConditions)
+{
+    SelectionSql s;
+    // Every detail asset in key order: a scan of the table, not of an index on the type.
+    s.from = QStringLiteral(" FROM tblAsset a WHERE +a.Asset_Asset_Type = 128");
+    if (selection.keys) {
+        db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fx_run_keys (Seq INTEGER PRIMARY KEY)"));
+        db.exec(QStringLiteral("DELETE FROM temp.fx_run_keys"));
+        Statement insert = db.prepare(QStringLiteral("INSERT OR IGNORE INTO temp.fx_run_keys (Seq) VALUES (?)"));
+        for (std::int64_t key : *selection.keys) {
+            insert.bind(1, static_cast<long long>(key));
+            insert.run();
+        }
+        s.from += QStringLiteral(" AND a.Asset_Seq IN (SELECT Seq FROM temp.fx_run_keys)");
+        s.narrowed = true;
+    }
+    const std::pair<std::int64_t, const char *> narrowing[] = {
+        {selection.groupSeq, " AND a.Asset_Group_Seq = ?"},
+        {selection.locationSeq, " AND a.Asset_Location_Seq = ?"},
+        {selection.costCentreSeq, " AND a.Asset_CostCentre_Seq = ?"},
+        {selection.vendorSeq, " AND a.Asset_Vendor_Seq = ?"},
+        {selection.custodianSeq, " AND a.Asset_Custodian_Seq = ?"},
+    };
+    for (const auto &[value, condition] : narrowing) {
+        if (value != 0) {
+            s.from += QLatin1String(condition);
+            s.params.push_back(static_cast<long long>(value));
+            s.narrowed = true;
+        }
+    }
+    s.from += extraConditions;
+    s.narrowed = s.narrowed || !extraConditions.isEmpty();
+    return s;
+}
+
+// The revaluations of a run's assets up to a date, grouped by asset in key order. Assets are
+// visited in ascending key order, so a cursor walks the list once.
+class RevaluationIndex
+{
+public:
+    RevaluationIndex(Database &db, const SelectionSql &selection, Day upTo)
+    {
+        // Revaluations are few: for a run over every asset all of them are read at once.
+        QString sql = QStringLiteral("SELECT t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Revalue"
+                                     " FROM tblTransaction t WHERE t.Transaction_Type = ? AND t.Transaction_Date <= ?");
+        SqlParams params{int(TranRevalue), upTo};
+        if (selection.narrowed) {
+            sql += QStringLiteral(" AND t.Transaction_Asset_Seq IN (SELECT a.Asset_Seq") + selection.from + QStringLiteral(")");
+            params.insert(params.end(), selection.params.begin(), selection.params.end());
+        }
+        Statement s = db.prepare(sql + QStringLiteral(" ORDER BY t.Transaction_Asset_Seq, t.Transaction_Date, t.Transaction_Seq"));
+        s.bindAll(params);
+        while (s.next()) {
+            m_assets.push_back(s.toInt(0));
+            m_values.push_back({s.toDay(1), s.toMoney(2)});
+        }
+    }
+
+    std::span<const Revaluation> of(std::int64_t assetSeq)
+    {
+        while (m_at < m_assets.size() && m_assets[m_at] < assetSeq)
+            ++m_at;
+        std::size_t end = m_at;
+        while (end < m_assets.size() && m_assets[end] == assetSeq)
+            ++end;
+        return std::span<const Revaluation>(m_values.data() + m_at, end - m_at);
+    }
+
+private:
+    std::vector<std::int64_t> m_assets;
+    std::vector<Revaluation> m_values;
+    std::size_t m_at = 0;
+};
+
+// Key-ordered (asset, value) pairs looked up with a forward cursor.
+template<typename T>
+class ForwardIndex
+{
+public:
+    void add(std::int64_t key, T value) { m_rows.push_back({key, value}); }
+    const T *find(std::int64_t key)
+    {
+        while (m_at < m_rows.size() && m_rows[m_at].first < key)
+            ++m_at;
+        return m_at < m_rows.size() && m_rows[m_at].first == key ? &m_rows[m_at].second : nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::int64_t, T>> m_rows;
+    std::size_t m_at = 0;
+};
+
+// The balancing charges allocated to each asset.
+ForwardIndex<Money> balancingCharges(Database &db)
+{
+    ForwardIndex<Money> index;
+    Statement s = db.prepare(QStringLiteral("SELECT Balance_Asset_Seq, SUM(Balance_Amount) FROM tblBalance"
+                                            " WHERE Balance_Asset_Seq <> 0 GROUP BY Balance_Asset_Seq ORDER BY Balance_Asset_Seq"));
+    while (s.next())
+        index.add(s.toInt(0), s.toMoney(1));
+    return index;
+}
+
+// The temporary history line of each asset (the first when there are several).
+ForwardIndex<std::int64_t> temporaryHistoryLines(Database &db)
+{
+    ForwardIndex<std::int64_t> index;
+    Statement s = db.prepare(QStringLiteral("SELECT History_Asset_Seq, MIN(History_Seq) FROM tblHistory"
+                                            " WHERE History_Temp = 1 GROUP BY History_Asset_Seq ORDER BY History_Asset_Seq"));
+    while (s.next())
+        index.add(s.toInt(0), s.toInt(1));
+    return index;
+}
+
+// The progress of a run: the bar moves and the label names the asset at each whole per cent.
+class RunProgress
+{
+public:
+    RunProgress(Prompter &prompter, const QString &caption, int count)
+        : m_scope(prompter, caption, 100), m_count(count)
+    {
+        m_scope.label(QStringLiteral("Depreciating..."));
+    }
+    void at(int index, const Statement &row, int descriptionColumn)
+    {
+        const int percent = m_count > 0 ? int(static_cast<long long>(index) * 100 / m_count) : 0;
+        if (percent == m_percent)
+            return;
+        m_percent = percent;
+        m_scope.label(QStringLiteral("Depreciating ") + row.toText(descriptionColumn));
+        m_scope.step(percent);
+    }
+
+private:
+    ProgressScope m_scope;
+    int m_count;
+    int m_percent = -1;
+};
+
+// Runs `perAsset(values, row)` for every asset of the selection in key order, with progress.
+template<typename F>
+int forEachAsset(Database &db, const SelectionSql &selection, const QString &caption, Prompter &prompter, F &&perAsset)
+{
+    const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.from, selection.params));
+    RunProgress progress(prompter, caption, count);
+    Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + selection.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
+    s.bindAll(selection.params);
+    AssetDepreciationValues values;
+    int index = 0;
+    while (s.next()) {
+        progress.at(index, s, kDescriptionColumn);
+        readValues(s, values);
+        perAsset(values, s);
+        ++index;
+    }
+    return index;
+}
+
+// The temporary history line of each asset: updated in place or appended.
+class HistoryWriter
+{
+public:
+    HistoryWriter(Database &db, bool book)
+        : m_lines(temporaryHistoryLines(db)),
+          m_update(db.prepare(book ? QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?,"
+                                                    " History_Book = ? WHERE History_Seq = ?")
+                                   : QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?,"
+                                                    " History_Notional = ?, History_Actual = ?, History_Reduction = ?"
+                                                    " WHERE History_Seq = ?"))),
+          m_insert(db.prepare(QStringLiteral(
+              "INSERT INTO tblHistory (History_Asset_Seq, History_Transaction_Seq, History_Date, History_Description,"
+              " History_Book, History_Notional, History_Actual, History_Reduction, History_Temp, History_Revalue)"
+              " VALUES (?, 0, ?, ?, ?, ?, ?, ?, 1, 0)"))),
+          m_book(book)
+    {
+    }
+
+    void write(std::int64_t assetSeq, Day date, const QString &text, Money bookAmount, Money notional, Money actual,
+               Money reduction)
+    {
+        if (const std::int64_t *line = m_lines.find(assetSeq)) {
+            if (m_book)
+                m_update.bindAll({date, text, bookAmount, static_cast<long long>(*line)});
+            else
+                m_update.bindAll({date, text, notional, actual, reduction, static_cast<long long>(*line)});
+            m_update.run();
+        } else {
+            m_insert.bindAll({static_cast<long long>(assetSeq), date, text, bookAmount, notional, actual, reduction});
+            m_insert.run();
+        }
+    }
+
+private:
+    ForwardIndex<std::int64_t> m_lines;
+    Statement m_update;
+    Statement m_insert;
+    bool m_book;
+};
+
+// "Depreciation to dd/mm/yyyy", made once per date.
+class DateTexts
+{
+public:
+    const QString &operator()(Day date)
+    {
+        if (date != m_date || m_text.isEmpty()) {
+            m_date = date;
+            m_text = DepreciationToText(date);
+        }
+        return m_text;
+    }
+
+private:
+    Day m_date;
+    QString m_text;
+};
+
+// One row per account, in the order the accounts first appear; later amounts add to it.
+class JournalLines
+{
+public:
+    void add(std::int64_t group, int kind, AccountKey account, Money debit, Money credit)
+    {
+        const auto it = m_index.constFind(account);
+        if (it != m_index.constEnd()) {
+            m_lines[std::size_t(*it)].debit += debit;
+            m_lines[std::size_t(*it)].credit += credit;
+            return;
+        }
+        m_index.insert(account, int(m_lines.size()));
+        m_lines.push_back({group, kind, account, debit, credit});
+    }
+
+    void write(Database &db) const
+    {
+        Statement insert = db.prepare(QStringLiteral("INSERT INTO tblDepnJournal VALUES (?, ?, ?, ?, ?)"));
+        for (const Line &l : m_lines) {
+            insert.bindAll({static_cast<long long>(l.group), l.kind, static_cast<long long>(l.account), l.debit, l.credit});
+            insert.run();
+        }
+    }
+
+private:
+    struct Line
+    {
+        std::int64_t group;
+        int kind;
+        AccountKey account;
+        Money debit, credit;
+    };
+    std::vector<Line> m_lines;
+    QHash<AccountKey, int> m_index;
+};
+
+// A group's depreciation-expense and accumulated-depreciation accounts, read once per group.
+class GroupAccounts
+{
+public:
+    explicit GroupAccounts(Database &db) : m_db(db) {}
+    std::pair<AccountKey, AccountKey> of(std::int64_t group)
+    {
+        auto it = m_cache.constFind(group);
+        if (it == m_cache.constEnd())
+            it = m_cache.insert(group, {GroupAccountOf(m_db, group, AccountDepreciationExpense),
+                                        GroupAccountOf(m_db, group, AccountAccumulatedDepreciation)});
+        return *it;
+    }
+
+private:
+    Database &m_db;
+    QHash<std::int64_t, std::pair<AccountKey, AccountKey>> m_cache;
+};
+
+constexpr int kUnclaimableDepreciationType = 14;
+
+} // namespace
+
+QString DepreciationToText(Day date)
+{
+    return QStringLiteral("Depreciation to ") + date.toString();
+}
+
+RunTotals DepreciateBookToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
+                               Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        const SelectionSql sql = selectionSql(db, selection, QString());
+        RevaluationIndex revaluations(db, sql, toDate);
+        HistoryWriter history(db, true);
+        DateTexts texts;
+        Statement update = db.prepare(QStringLiteral(
+            "UPDATE tblAsset SET Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = ? WHERE Asset_Seq = ?"));
+        totals.assets = forEachAsset(db, sql, kBookRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            const bool gone = v.goneBy(toDate);
+            const Day effective = gone ? v.sold : toDate;
+            BookDepreciationInput in = v.bookInput(effective);
+            in.revaluations = revaluations.of(v.seq);
+            const BookDepreciationResult r = CalcBookDepreciation(in, fy);
+            const Money wdv = gone ? Money() : r.ClosingWdv;
+            update.bindAll({r.YearToDate, wdv, effective, static_cast<long long>(v.seq)});
+            update.run();
+            history.write(v.seq, effective, texts(effective), gone ? Money() : -r.LastPeriod, Money(), Money(), Money());
+            totals.ytdBook += r.YearToDate;
+            totals.wdvBook += wdv;
+        });
+        return totals;
+    });
+}
+
+RunTotals DepreciateTaxToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
+                              Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        const SelectionSql sql = selectionSql(db, selection, QString());
+        ForwardIndex<Money> charges = balancingCharges(db);
+        HistoryWriter history(db, false);
+        DateTexts texts;
+        Statement update = db.prepare(QStringLiteral(
+            "UPDATE tblAsset SET Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
+            " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = ? WHERE Asset_Seq = ?"));
+        totals.assets = forEachAsset(db, sql, kTaxRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            const bool gone = v.goneBy(toDate);
+            const Day effective = gone ? v.sold : toDate;
+            TaxDepreciationInput in = v.taxInput(effective);
+            if (const Money *charge = charges.find(v.seq))
+                in.balancingCharges = *charge;
+            const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+            const Money notionalWdv = gone ? Money() : r.NotionalWdv;
+            const Money actualWdv = gone ? Money() : r.ActualWdv;
+            update.bindAll({r.NotionalDepreciation, r.ActualDepreciation, notionalWdv, actualWdv, effective,
+                            static_cast<long long>(v.seq)});
+            update.run();
+            Money notional, actual;
+            if (v.taxMethod != MethodFullAtPurchase && !gone) {
+                notional = r.NotionalDepreciation;
+                actual = r.ActualDepreciation;
+            }
+            history.write(v.seq, effective, texts(effective), Money(), -notional, -actual, -(notional - actual));
+            totals.ytdNotional += r.NotionalDepreciation;
+            totals.ytdActual += r.ActualDepreciation;
+            totals.wdvNotional += notionalWdv;
+            totals.wdvActual += actualWdv;
+        });
+        return totals;
+    });
+}
+
+RunTotals DepreciateBookForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start,
+                                  Day end, Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        const SelectionSql sql = selectionSql(db, selection, QString());
+        RevaluationIndex revaluations(db, sql, end);
+        Statement update = db.prepare(QStringLiteral(
+            "UPDATE tblAsset SET Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = 0 WHERE Asset_Seq = ?"));
+        totals.assets = forEachAsset(db, sql, kBookRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            Money ytd, wdv;
+            const std::span<const Revaluation> revalued = revaluations.of(v.seq);
+            if (!(v.soldFlag || v.writtenOff) || v.sold > start) {
+                BookDepreciationInput in = v.bookInput(start - 1);
+                in.revaluations = revalued;
+                const Money before = CalcBookDepreciation(in, fy).YearToDate;
+                const bool gone = v.goneBy(end);
+                in.toDate = gone ? v.sold : end;
+                const BookDepreciationResult r = CalcBookDepreciation(in, fy);
+                ytd = r.YearToDate - before;
+                wdv = gone ? Money() : r.ClosingWdv;
+            }
+            update.bindAll({ytd, wdv, static_cast<long long>(v.seq)});
+            update.run();
+            totals.ytdBook += ytd;
+            totals.wdvBook += wdv;
+        });
+        return totals;
+    });
+}
+
+RunTotals DepreciateTaxForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start,
+                                 Day end, Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        const SelectionSql sql = selectionSql(db, selection, QString());
+        ForwardIndex<Money> charges = balancingCharges(db);
+        Statement update = db.prepare(QStringLiteral(
+            "UPDATE tblAsset SET Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
+            " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = 0 WHERE Asset_Seq = ?"));
+        totals.assets = forEachAsset(db, sql, kTaxRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            Money notional, actual, notionalWdv, actualWdv;
+            const Money *charge = charges.find(v.seq);
+            if (!(v.soldFlag || v.writtenOff) || v.sold > start) {
+                TaxDepreciationInput in = v.taxInput(start - 1);
+                if (charge)
+                    in.balancingCharges = *charge;
+                const TaxDepreciationResult before = CalcTaxDepreciation(in, fy);
+                const bool gone = v.goneBy(end);
+                in.toDate = gone ? v.sold : end;
+                const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+                notional = r.NotionalDepreciation - before.NotionalDepreciation;
+                actual = r.ActualDepreciation - before.ActualDepreciation;
+                notionalWdv = gone ? Money() : r.NotionalWdv;
+                actualWdv = gone ? Money() : r.ActualWdv;
+            }
+            update.bindAll({notional, actual, notionalWdv, actualWdv, static_cast<long long>(v.seq)});
+            update.run();
+            totals.ytdNotional += notional;
+            totals.ytdActual += actual;
+            totals.wdvNotional += notionalWdv;
+            totals.wdvActual += actualWdv;
+        });
+        return totals;
+    });
+}
+
+namespace {
+
+// Book first, then tax, over the open file's current year; the totals of both.
+template<typename Book, typename Tax>
+RunTotals runSides(AssetFile &file, LedgerSides sides, Book &&book, Tax &&tax)
+{
+    const FinYearContext fy = MakeFinYearContext(file.state());
+    RunTotals totals;
+    if (sides != LedgerSides::Tax) {
+        const RunTotals b = book(fy);
+        totals.assets = b.assets;
+        totals.ytdBook = b.ytdBook;
+        totals.wdvBook = b.wdvBook;
+    }
+    if (sides != LedgerSides::Book) {
+        const RunTotals t = tax(fy);
+        totals.assets = t.assets;
+        totals.ytdNotional = t.ytdNotional;
+        totals.ytdActual = t.ytdActual;
+        totals.wdvNotional = t.wdvNotional;
+        totals.wdvActual = t.wdvActual;
+    }
+    return totals;
+}
+
+} // namespace
+
+RunTotals DepreciateToDate(AssetFile &file, const AssetSelection &selection, Day toDate, LedgerSides sides,
+                           Prompter &prompter)
+{
+    return runSides(
+        file, sides,
+        [&](const FinYearContext &fy) { return DepreciateBookToDate(file.db(), fy, selection, toDate, prompter); },
+        [&](const FinYearContext &fy) { return DepreciateTaxToDate(file.db(), fy, selection, toDate, prompter); });
+}
+
+RunTotals DepreciateForPeriod(AssetFile &file, const AssetSelection &selection, Day start, Day end, LedgerSides sides,
+                              Prompter &prompter)
+{
+    return runSides(
+        file, sides,
+        [&](const FinYearContext &fy) { return DepreciateBookForPeriod(file.db(), fy, selection, start, end, prompter); },
+        [&](const FinYearContext &fy) { return DepreciateTaxForPeriod(file.db(), fy, selection, start, end, prompter); });
+}
+
+void BuildDepreciationJournal(Database &db, const FinYearContext &fy, int side, Day start, Day end, Prompter &prompter)
+{
+    InUnitOfWork(db, [&] {
+        const bool book = side == SideBook;
+        db.exec(QStringLiteral("DELETE FROM tblDepnJournal"));
+        JournalLines lines;
+
+        // Depreciation posted with the transactions of the range, by account.
+        {
+            Statement posted = db.prepare(QStringLiteral(
+                "SELECT tblAccount.Account_Seq, tblAccount.Account_Type, Sum(tblJournal.Journal_DR - tblJournal.Journal_CR)"
+                " FROM (tblJournal INNER JOIN tblAccount ON tblJournal.Journal_Account_Seq = tblAccount.Account_Seq)"
+                " INNER JOIN tblTransaction ON tblJournal.Journal_Transaction_Seq = tblTransaction.Transaction_Seq"
+                " WHERE tblAccount.Account_Type IN (3, 4, 7, 14, 16, 17, 18) AND tblJournal.Journal_Depreciation = 1"
+                " AND tblJournal.Journal_Book_Tax = ? AND tblTransaction.Transaction_Type IN (1, 2, 10, 11, 12, 14, 15, 16)"
+                " AND tblJournal.Journal_Date >= ? AND tblJournal.Journal_Date <= ?"
+                " GROUP BY tblAccount.Account_Seq, tblAccount.Account_Type"));
+            posted.bindAll({side, start, end});
+            while (posted.next()) {
+                const Money sum = posted.toMoney(2);
+                if (sum.isZero())
+                    continue;
+                const int kind = posted.toInt(1) == AccountAccumulatedDepreciation ? 1 : 2;
+                lines.add(0, kind, posted.toInt(0), sum > Money() ? sum : Money(), sum > Money() ? Money() : -sum);
+            }
+        }
+
+        // Each asset's depreciation of the range, computed.
+        const QString conditions = book ? QStringLiteral(" AND a.Asset_Book_Depreciation_Method <> 3")
+                                        : QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method <> 3");
+        const SelectionSql sql = selectionSql(db, AssetSelection::All(), conditions);
+        const AccountKey unclaimable = DefaultAccountOf(db, kUnclaimableDepreciationType);
+        GroupAccounts groups(db);
+        const bool fromStart = start > fy.start;
+        if (book) {
+            RevaluationIndex revaluations(db, sql, end);
+            forEachAsset(db, sql, kBookRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+                BookDepreciationInput in = v.bookInput(end);
+                in.revaluations = revaluations.of(v.seq);
+                Money before;
+                if (fromStart) {
+                    BookDepreciationInput earlier = in;
+                    earlier.toDate = start - 1;
+                    before = CalcBookDepreciation(earlier, fy).YearToDate;
+                }
+                const Money amount = CalcBookDepreciation(in, fy).YearToDate - before;
+                const auto [expense, accumulated] = groups.of(v.groupSeq);
+                lines.add(v.groupSeq, 1, expense, amount, Money());
+                lines.add(v.groupSeq, 2, accumulated, Money(), amount);
+            });
+        } else {
+            ForwardIndex<Money> charges = balancingCharges(db);
+            forEachAsset(db, sql, kTaxRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+                TaxDepreciationInput in = v.taxInput(end);
+                if (const Money *charge = charges.find(v.seq))
+                    in.balancingCharges = *charge;
+                Money fullBefore, actualBefore;
+                if (fromStart) {
+                    TaxDepreciationInput earlier = in;
+                    earlier.toDate = start - 1;
+                    const TaxDepreciationResult r = CalcTaxDepreciation(earlier, fy);
+                    fullBefore = r.FullDepreciation;
+                    actualBefore = r.ActualDepreciation;
+                }
+                const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+                const Money full = r.FullDepreciation - fullBefore;
+                const Money actual = r.ActualDepreciation - actualBefore;
+                const Money private_ = full - actual;
+                const auto [expense, accumulated] = groups.of(v.groupSeq);
+                lines.add(v.groupSeq, 1, expense, actual, Money());
+                if (!private_.isZero())
+                    lines.add(v.groupSeq, 2, unclaimable, private_, Money());
+                lines.add(v.groupSeq, 2, accumulated, Money(), full);
+            });
+        }
+        lines.write(db);
+    });
+}
+
+DepreciationJournalRun DepreciationJournalRunFor(const FinYearContext &fy, Prompter &prompter)
+{
+    return [fy, &prompter](Database &db, int side, Day from, Day to) { BuildDepreciationJournal(db, fy, side, from, to, prompter); };
+}
+
+RunTotals DepreciateForInsurance(Database &db, const FinYearContext &fy, Day start, Day end, Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        SelectionSql sql;
+        sql.from = QStringLiteral(" FROM tblAsset a INNER JOIN tblPolicy p ON a.Asset_Policy_Seq = p.Policy_Seq"
+                                  " WHERE p.Policy_Expiry_Date >= ? AND p.Policy_Expiry_Date <= ?");
+        sql.params = {start, end};
+        sql.narrowed = true;
+        RevaluationIndex revaluations(db, sql, end);
+        Statement update = db.prepare(
+            QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ?, Asset_WDV_Book_Date = 0 WHERE Asset_Seq = ?"));
+        const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + sql.from, sql.params));
+        RunProgress progress(prompter, kInsuranceRunCaption, count);
+        Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + QStringLiteral(", p.Policy_Expiry_Date")
+                                 + sql.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
+        s.bindAll(sql.params);
+        AssetDepreciationValues v;
+        while (s.next()) {
+            progress.at(totals.assets, s, kDescriptionColumn);
+            readValues(s, v);
+            const Day expiry = s.toDay(kDescriptionColumn + 1);
+            const std::span<const Revaluation> revalued = revaluations.of(v.seq);
+            Money value;
+            if (!(v.soldFlag || v.writtenOff) || v.sold > expiry) {
+                // Before the current year the value is the one the year opened with.
+                BookDepreciationInput in = v.bookInput(std::max(expiry, fy.start - 1));
+                in.revaluations = revalued;
+                value = CalcBookDepreciation(in, fy).ClosingWdv;
+            }
+            update.bindAll({value, static_cast<long long>(v.seq)});
+            update.run();
+            totals.wdvBook += value;
+            ++totals.assets;
+        }
+        return totals;
+    });
+}
+
+} // namespace fx

@@ -1,0 +1,394 @@
+#include "testsupport.h"
+
+#include "depreciation/runs.h"
+#include "domain/assetrow.h"
+#include "ledger/posting.h"
+#include "store/codetables.h"
+#include "store/database.h"
+
+using namespace fx;
+using namespace fx::test;
+
+namespace {
+
+Day ymd(int y, int m, int d)
+{
+    return Day::fromYmd(y, m, d);
+}
+
+Money units(const char *text)
+{
+    return *Money::parse(QString::fromLatin1(text));
+}
+
+QString plain(Money m)
+{
+    return m.toPlain(2);
+}
+
+} // namespace
+
+// The runs over a small file in the financial year 1 July 2011 to 30 June 2012 (366 days).
+// Every figure below was worked out by hand from the formulas (daily counting):
+//  A1 diminishing value, life 5 (40 %), 10,000.00 from 15/03/2012: 108 days, 1,180.33;
+//     to 31/03/2012 17 days, 185.79.
+//  A2 car, 70,000.00 limited to 57,466.00, 25 % private, from 01/07/2011; book prime cost over
+//     8 years: 8,750.00 for the year, 4,398.91 to 31/12/2011, 6,574.45 to 31/03/2012; tax
+//     diminishing value over 8 years: notional 14,366.50, actual 10,774.88, full 17,500.00 for
+//     the year; notional 7,222.50 and 10,794.50, actual 5,416.88 and 8,095.88 to 31/12 and 31/03.
+//  A3 prime cost by rate 20 % on 5,000.00, opening 4,000.00, sold 31/03/2012: 751.37 to the
+//     sale (275 days), 502.73 to 31/12/2011 (184 days).
+//  A4 full depreciation at purchase, 800.00 from 01/10/2011.
+//  A5 pooled (general), book non-depreciable.
+//  A6 diminishing value, life 5, opening 12,000.00, acquired 01/07/2009.
+class tst_Runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void bookAndTaxToDate();
+    void selectionAndHistoryLine();
+    void periodRuns();
+    void journalByAccount();
+    void journalForPartOfYear();
+    void accountTotalsUseTheJournal();
+    void insurance();
+
+private:
+    std::int64_t add(const AssetRow &row);
+    Money column(const char *name, std::int64_t asset);
+    QStringList journal();
+
+    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<AssetFile> m_file;
+    FinYearContext m_fy;
+    std::int64_t a1 = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0, a6 = 0;
+    ScriptedPrompter m_prompter;
+};
+
+std::int64_t tst_Runs::add(const AssetRow &row)
+{
+    return InsertAssetRow(m_file->db(), row);
+}
+
+Money tst_Runs::column(const char *name, std::int64_t asset)
+{
+    return m_file->db().ScalarAmount(QStringLiteral("SELECT ") + QLatin1String(name)
+                                         + QStringLiteral(" FROM tblAsset WHERE Asset_Seq = ?"),
+                                     {static_cast<long long>(asset)});
+}
+
+QStringList tst_Runs::journal()
+{
+    QStringList rows;
+    Statement s = m_file->db().prepare(QStringLiteral("SELECT * FROM tblDepnJournal ORDER BY rowid"));
+    while (s.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(s.toInt(0))
+                    .arg(s.toInt(1))
+                    .arg(s.toInt(2))
+                    .arg(plain(s.toMoney(3)), plain(s.toMoney(4)));
+    return rows;
+}
+
+void tst_Runs::init()
+{
+    m_dir = new QTemporaryDir;
+    m_file = MakeCompanyFile(m_dir->path(), CompanyOptions(2012, 6, false, true));
+    QVERIFY(m_file);
+    m_fy = MakeFinYearContext(m_file->state());
+    QCOMPARE(m_fy.days, 366);
+
+    AssetRow r;
+    r.groupSeq = 1;
+    r.id = QStringLiteral("1");
+    r.description = QStringLiteral("Press");
+    r.dateAcquired = ymd(2012, 3, 15);
+    r.cost = units("10000");
+    r.bookMethod = r.taxMethod = MethodDiminishingValue;
+    r.bookCalculated = r.taxCalculated = BasisDaily;
+    r.bookLife = r.taxLife = 5;
+    r.bookRate = r.taxRate = 40;
+    a1 = add(r);
+
+    r = AssetRow();
+    r.groupSeq = 2;
+    r.id = QStringLiteral("2");
+    r.description = QStringLiteral("Car");
+    r.dateAcquired = ymd(2011, 7, 1);
+    r.cost = units("70000");
+    r.costLimit = units("57466");
+    r.privateUse = 25;
+    r.bookMethod = MethodPrimeCost;
+    r.bookLife = 8;
+    r.bookRate = 12.5;
+    r.taxMethod = MethodDiminishingValue;
+    r.taxLife = 8;
+    r.taxRate = 25;
+    r.bookCalculated = r.taxCalculated = BasisDaily;
+    a2 = add(r);
+
+    r = AssetRow();
+    r.groupSeq = 1;
+    r.id = QStringLiteral("3");
+    r.description = QStringLiteral("Sold");
+    r.dateAcquired = ymd(2010, 7, 1);
+    r.cost = units("5000");
+    r.useRate = true;
+    r.bookMethod = r.taxMethod = MethodPrimeCost;
+    r.bookRate = r.taxRate = 20;
+    r.bookLife = r.taxLife = 5;
+    r.bookCalculated = r.taxCalculated = BasisDaily;
+    r.bookOwdv = r.taxOwdv = r.taxNotionalOwdv = r.taxActualOwdv = units("4000");
+    r.sold = true;
+    r.dateSold = ymd(2012, 3, 31);
+    a3 = add(r);
+
+    r = AssetRow();
+    r.groupSeq = 1;
+    r.id = QStringLiteral("4");
+    r.description = QStringLiteral("Tools");
+    r.dateAcquired = ymd(2011, 10, 1);
+    r.cost = units("800");
+    r.bookMethod = r.taxMethod = MethodFullAtPurchase;
+    r.wdvBook = units("123");
+    a4 = add(r);
+
+    r = AssetRow();
+    r.groupSeq = 1;
+    r.id = QStringLiteral("5");
+    r.description = QStringLiteral("Pooled");
+    r.dateAcquired = ymd(2011, 8, 1);
+    r.cost = units("3000");
+    r.bookMethod = MethodNonDepreciable;
+    r.taxMethod = MethodPooledGeneral;
+    r.pooled = true;
+    r.poolType = PoolGeneral;
+    r.datePooled = ymd(2011, 8, 1);
+    a5 = add(r);
+
+    r = AssetRow();
+    r.groupSeq = 2;
+    r.id = QStringLiteral("6");
+    r.description = QStringLiteral("Old van");
+    r.dateAcquired = ymd(2009, 7, 1);
+    r.cost = units("20000");
+    r.bookMethod = r.taxMethod = MethodDiminishingValue;
+    r.bookCalculated = r.taxCalculated = BasisDaily;
+    r.bookLife = r.taxLife = 5;
+    r.bookRate = r.taxRate = 40;
+    r.bookOwdv = r.taxOwdv = r.taxNotionalOwdv = r.taxActualOwdv = units("12000");
+    a6 = add(r);
+
+    // A header asset is never depreciated.
+    r = AssetRow();
+    r.assetType = AssetKindHeader;
+    r.id = QStringLiteral("H");
+    add(r);
+}
+
+void tst_Runs::cleanup()
+{
+    m_file.reset();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void tst_Runs::bookAndTaxToDate()
+{
+    Database &db = m_file->db();
+    const Day to = ymd(2012, 6, 30);
+    const RunTotals book = DepreciateBookToDate(db, m_fy, AssetSelection::All(), to, m_prompter);
+    QCOMPARE(book.assets, 6);
+    QCOMPARE(plain(column("Asset_YTD_Book", a1)), QStringLiteral("1180.33"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a1)), QStringLiteral("8819.67"));
+    QCOMPARE(plain(column("Asset_YTD_Book", a2)), QStringLiteral("8750.00"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a2)), QStringLiteral("61250.00"));
+    // Sold before the to-date: depreciated to the sale, no closing value, dated the sale.
+    QCOMPARE(plain(column("Asset_YTD_Book", a3)), QStringLiteral("751.37"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a3)), QStringLiteral("0.00"));
+    QCOMPARE(db.ScalarDate(QStringLiteral("SELECT Asset_WDV_Book_Date FROM tblAsset WHERE Asset_Seq = ?"),
+                           {static_cast<long long>(a3)}),
+             ymd(2012, 3, 31));
+    QCOMPARE(plain(column("Asset_YTD_Book", a4)), QStringLiteral("800.00"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a5)), QStringLiteral("3000.00"));
+    QCOMPARE(plain(book.ytdBook), QStringLiteral("16281.70"));
+
+    const RunTotals tax = DepreciateTaxToDate(db, m_fy, AssetSelection::All(), to, m_prompter);
+    QCOMPARE(plain(column("Asset_YTD_Notional", a2)), QStringLiteral("14366.50"));
+    QCOMPARE(plain(column("Asset_YTD_Actual", a2)), QStringLiteral("10774.88"));
+    QCOMPARE(plain(column("Asset_WDV_Notional", a2)), QStringLiteral("43099.50"));
+    QCOMPARE(plain(column("Asset_WDV_Actual", a2)), QStringLiteral("46691.12"));
+    QCOMPARE(plain(column("Asset_YTD_Notional", a3)), QStringLiteral("751.37"));
+    QCOMPARE(plain(column("Asset_WDV_Notional", a3)), QStringLiteral("0.00"));
+    QCOMPARE(plain(column("Asset_YTD_Notional", a5)), QStringLiteral("0.00")); // in the pool
+    QCOMPARE(plain(tax.ytdActual), QStringLiteral("18306.58"));
+
+    QCOMPARE(m_prompter.progressTexts, (QStringList{kBookRunCaption, kTaxRunCaption}));
+    QVERIFY(m_prompter.progressLabels.contains(QStringLiteral("Depreciating Press")));
+}
+
+void tst_Runs::selectionAndHistoryLine()
+{
+    Database &db = m_file->db();
+    const Day to = ymd(2012, 6, 30);
+    const RunTotals only = DepreciateBookToDate(db, m_fy, AssetSelection::Of({a1, a3, a1}), to, m_prompter);
+    QCOMPARE(only.assets, 2);
+    QCOMPARE(plain(column("Asset_YTD_Book", a2)), QStringLiteral("0.00")); // not selected
+    AssetSelection cars;
+    cars.groupSeq = 2;
+    QCOMPARE(DepreciateTaxToDate(db, m_fy, cars, to, m_prompter).assets, 2);
+    DepreciateTaxToDate(db, m_fy, AssetSelection::Of({a1, a3, a4}), to, m_prompter);
+
+    // One temporary line per asset, shared by the book and the tax run.
+    auto line = [&](std::int64_t asset) {
+        Statement s = db.prepare(QStringLiteral(
+            "SELECT History_Date, History_Description, History_Book, History_Notional, History_Actual, History_Reduction,"
+            " History_Transaction_Seq FROM tblHistory WHERE History_Asset_Seq = ? AND History_Temp = 1"));
+        s.bind(1, static_cast<long long>(asset));
+        QStringList rows;
+        while (s.next())
+            rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                        .arg(s.toDay(0).toString(), s.toText(1), plain(s.toMoney(2)), plain(s.toMoney(3)),
+                             plain(s.toMoney(4)), plain(s.toMoney(5)))
+                        .arg(s.toInt(6));
+        return rows;
+    };
+    QCOMPARE(line(a1), QStringList{"30/06/2012|Depreciation to 30/06/2012|-1180.33|-1180.33|-1180.33|0.00|0"});
+    QCOMPARE(line(a2), QStringList{"30/06/2012|Depreciation to 30/06/2012|0.00|-14366.50|-10774.88|-3591.62|0"});
+    QCOMPARE(line(a3), QStringList{"31/03/2012|Depreciation to 31/03/2012|0.00|0.00|0.00|0.00|0"}); // gone
+    QCOMPARE(line(a4), QStringList{"30/06/2012|Depreciation to 30/06/2012|0.00|0.00|0.00|0.00|0"}); // full at purchase
+
+    // A later run rewrites the line.
+    DepreciateBookToDate(db, m_fy, AssetSelection::Of({a1}), ymd(2012, 3, 31), m_prompter);
+    QCOMPARE(line(a1), QStringList{"31/03/2012|Depreciation to 31/03/2012|-185.79|-1180.33|-1180.33|0.00|0"});
+}
+
+void tst_Runs::periodRuns()
+{
+    Database &db = m_file->db();
+    DepreciateBookToDate(db, m_fy, AssetSelection::All(), ymd(2012, 6, 30), m_prompter);
+    const Day start = ymd(2012, 1, 1);
+    const Day end = ymd(2012, 3, 31);
+    DepreciateBookForPeriod(db, m_fy, AssetSelection::All(), start, end, m_prompter);
+    QCOMPARE(plain(column("Asset_YTD_Book", a1)), QStringLiteral("185.79"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a1)), QStringLiteral("9814.21"));
+    QCOMPARE(plain(column("Asset_YTD_Book", a2)), QStringLiteral("2175.54"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a2)), QStringLiteral("63425.55"));
+    QCOMPARE(plain(column("Asset_YTD_Book", a3)), QStringLiteral("248.64")); // sold at the period's end
+    QCOMPARE(plain(column("Asset_WDV_Book", a3)), QStringLiteral("0.00"));
+    // The book date is cleared, so a later to-date report runs again.
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_WDV_Book_Date <> 0")), 0);
+
+    DepreciateTaxForPeriod(db, m_fy, AssetSelection::All(), start, end, m_prompter);
+    QCOMPARE(plain(column("Asset_YTD_Notional", a2)), QStringLiteral("3572.00"));
+    QCOMPARE(plain(column("Asset_YTD_Actual", a2)), QStringLiteral("2679.00"));
+    QCOMPARE(plain(column("Asset_WDV_Notional", a2)), QStringLiteral("46671.50"));
+
+    // A period from the first day of the year subtracts nothing; a sale before it gives zeros.
+    DepreciateBookForPeriod(db, m_fy, AssetSelection::All(), m_fy.start, ymd(2012, 6, 30), m_prompter);
+    QCOMPARE(plain(column("Asset_YTD_Book", a2)), QStringLiteral("8750.00"));
+    DepreciateBookForPeriod(db, m_fy, AssetSelection::All(), ymd(2012, 4, 1), ymd(2012, 6, 30), m_prompter);
+    QCOMPARE(plain(column("Asset_YTD_Book", a3)), QStringLiteral("0.00"));
+}
+
+void tst_Runs::journalByAccount()
+{
+    Database &db = m_file->db();
+    // A posted acquisition with depreciation lines in the year, one outside it and one that is
+    // not depreciation.
+    db.exec(QStringLiteral("INSERT INTO tblTransaction (Transaction_Seq, Transaction_Asset_Seq, Transaction_Type,"
+                           " Transaction_Date) VALUES (50, ?, 1, ?)"),
+            {static_cast<long long>(a6), ymd(2011, 9, 1)});
+    const QString line = QStringLiteral("INSERT INTO tblJournal (Journal_Transaction_Seq, Journal_Account_Seq, Journal_DR,"
+                                        " Journal_CR, Journal_Date, Journal_Depreciation, Journal_Book_Tax)"
+                                        " VALUES (50, ?, ?, ?, ?, ?, 0)");
+    db.exec(line, {3, Money(), units("100"), ymd(2011, 9, 1), true});
+    db.exec(line, {7, units("100"), Money(), ymd(2011, 9, 1), true});
+    db.exec(line, {7, units("55"), Money(), ymd(2011, 6, 30), true});
+    db.exec(line, {1, units("999"), Money(), ymd(2011, 9, 1), false});
+
+    BuildDepreciationJournal(db, m_fy, SideBook, m_fy.start, m_fy.end, m_prompter);
+    // Accumulated depreciation of group 1 (account 3) and expense (7) first, as posted, then
+    // the computed amounts added: 1,180.33 + 751.37 + 0 (non depreciable) on group 1, the car's
+    // 8,750.00 and the old van's 4,800.00 on group 2's accumulated depreciation (account 30).
+    QCOMPARE(journal(), (QStringList{"0 1 3 0.00 2031.70", "0 2 7 15581.70 0.00", "2 2 30 0.00 13550.00"}));
+
+    BuildDepreciationJournal(db, m_fy, SideTax, m_fy.start, m_fy.end, m_prompter);
+    // Tax: the car's actual 10,774.88 to expense, the rest of its full 17,500.00 (the private
+    // share and the part above the car limit, 6,725.12) to unclaimable depreciation (account
+    // 14), the full amount to accumulated depreciation; the pooled asset and full depreciation
+    // at purchase are left out.
+    QCOMPARE(journal(), (QStringList{"1 1 7 17506.58 0.00", "1 2 3 0.00 1931.70", "2 2 14 6725.12 0.00",
+                                     "2 2 30 0.00 22300.00"}));
+}
+
+void tst_Runs::journalForPartOfYear()
+{
+    Database &db = m_file->db();
+    BuildDepreciationJournal(db, m_fy, SideTax, ymd(2012, 1, 1), ymd(2012, 3, 31), m_prompter);
+    // The car: full 13,148.91 - 8,797.81, actual 8,095.88 - 5,416.88; the press 185.79; the
+    // sold asset 751.37 - 502.73; the old van 3,606.56 - 2,413.11 (40 % of 12,000.00 over 275
+    // and 184 of 366 days).
+    QCOMPARE(journal(), (QStringList{"1 1 7 4306.88 0.00", "1 2 3 0.00 434.43", "2 2 14 1672.10 0.00",
+                                     "2 2 30 0.00 5544.55"}));
+    // An asset acquired after the range adds nothing: the car 4,398.91, the sold asset 502.73,
+    // the old van 2,413.11.
+    BuildDepreciationJournal(db, m_fy, SideBook, ymd(2011, 7, 1), ymd(2011, 12, 31), m_prompter);
+    QCOMPARE(journal().first(), QStringLiteral("1 1 7 7314.75 0.00"));
+}
+
+void tst_Runs::accountTotalsUseTheJournal()
+{
+    Database &db = m_file->db();
+    RecomputeAccountTotals(db, m_fy.end, m_fy.start, LedgerSides::Both, DepreciationJournalRunFor(m_fy, m_prompter));
+    auto totals = [&](int account) {
+        Statement s = db.prepare(QStringLiteral(
+            "SELECT Account_DR_Book, Account_CR_Book, Account_DR_Tax, Account_CR_Tax FROM tblAccount WHERE Account_Seq = ?"));
+        s.bind(1, account);
+        s.next();
+        return QStringLiteral("%1 %2 %3 %4").arg(plain(s.toMoney(0)), plain(s.toMoney(1)), plain(s.toMoney(2)),
+                                                  plain(s.toMoney(3)));
+    };
+    QCOMPARE(totals(30), QStringLiteral("0.00 13550.00 0.00 22300.00"));
+    QCOMPARE(totals(14), QStringLiteral("0.00 0.00 6725.12 0.00"));
+}
+
+void tst_Runs::insurance()
+{
+    Database &db = m_file->db();
+    const QString policy = QStringLiteral("INSERT INTO tblPolicy (Policy_Seq, Policy_Number, Policy_Expiry_Date) VALUES (?, ?, ?)");
+    db.exec(policy, {1, QStringLiteral("P1"), ymd(2011, 12, 31)});
+    db.exec(policy, {2, QStringLiteral("P2"), ymd(2012, 3, 31)});
+    db.exec(policy, {3, QStringLiteral("P3"), ymd(2013, 6, 30)});
+    db.exec(policy, {4, QStringLiteral("P4"), ymd(2011, 4, 30)});
+    const QString link = QStringLiteral("UPDATE tblAsset SET Asset_Policy_Seq = ?, Asset_WDV_Book_Date = ? WHERE Asset_Seq = ?");
+    const Day stamp = ymd(2012, 6, 30);
+    db.exec(link, {1, stamp, static_cast<long long>(a1)});
+    db.exec(link, {1, stamp, static_cast<long long>(a3)});
+    db.exec(link, {2, stamp, static_cast<long long>(a2)});
+    db.exec(link, {3, stamp, static_cast<long long>(a4)});
+    db.exec(link, {4, stamp, static_cast<long long>(a6)});
+
+    const RunTotals t = DepreciateForInsurance(db, m_fy, ymd(2011, 7, 1), ymd(2012, 6, 30), m_prompter);
+    QCOMPARE(t.assets, 3);
+    QCOMPARE(plain(column("Asset_WDV_Book", a1)), QStringLiteral("0.00"));       // acquired after the expiry
+    QCOMPARE(plain(column("Asset_WDV_Book", a3)), QStringLiteral("3497.27"));    // sold after the expiry
+    QCOMPARE(plain(column("Asset_WDV_Book", a2)), QStringLiteral("63425.55"));
+    QCOMPARE(plain(column("Asset_WDV_Book", a4)), QStringLiteral("123.00"));     // policy outside the range
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_WDV_Book_Date <> 0")), 2);
+    QCOMPARE(m_prompter.progressTexts.last(), kInsuranceRunCaption);
+
+    // Sold on or before the expiry: nothing to insure. Expired before this year: the value the
+    // year opened with, never more.
+    db.exec(link, {2, stamp, static_cast<long long>(a3)});
+    DepreciateForInsurance(db, m_fy, ymd(2012, 3, 1), ymd(2012, 3, 31), m_prompter);
+    QCOMPARE(plain(column("Asset_WDV_Book", a3)), QStringLiteral("0.00"));
+    DepreciateForInsurance(db, m_fy, ymd(2011, 1, 1), ymd(2011, 6, 30), m_prompter);
+    QCOMPARE(plain(column("Asset_WDV_Book", a6)), QStringLiteral("12000.00"));
+}
+
+FX_TEST_MAIN(tst_Runs)
+#include "tst_runs.moc"

@@ -1,0 +1,262 @@
+#include "testsupport.h"
+
+#include "domain/asset.h"
+#include "register/assetlist.h"
+#include "store/codetables.h"
+#include "store/database.h"
+#include "ui/common/recordlistwindow.h"
+#include "ui/register/assetlistwindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+
+using namespace fx;
+using namespace fx::test;
+using namespace fx::ui;
+
+namespace {
+
+template<typename T>
+T *child(QWidget *parent, const char *name)
+{
+    auto *w = parent->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qWarning("no child %s", name);
+    return w;
+}
+
+void choose(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+} // namespace
+
+class tst_AssetListWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensByGroupWithCount();
+    void cardSortWithSelection();
+    void headersView();
+    void typeAheadFindsAsset();
+    void nothingToDisplay();
+    void openAndReportSignals();
+    void barcodeOneAsset();
+    void drawingRules();
+
+private:
+    std::int64_t save(const QString &id, std::int64_t group, std::int64_t location);
+
+    QTemporaryDir *m_dir = nullptr;
+    std::unique_ptr<AssetFile> m_file;
+    ScriptedPrompter m_prompter;
+    std::int64_t m_sold = 0;
+    std::int64_t m_ab = 0;
+};
+
+std::int64_t tst_AssetListWindow::save(const QString &id, std::int64_t group, std::int64_t location)
+{
+    TAsset a(*m_file);
+    a.NewAsset();
+    a.id = id;
+    a.description = QStringLiteral("Item ") + id;
+    a.SetGroup(group);
+    a.ApplyGroupDefaults();
+    a.SetCard(CardLocation, location);
+    a.dateAcquired = Day::fromYmd(2015, 9, 1);
+    a.ApplyDefaultTaxCode();
+    a.costDisplayed = Money::fromUnits(1100);
+    a.Recalculate(true);
+    a.SaveAsset();
+    return a.seq;
+}
+
+void tst_AssetListWindow::init()
+{
+    m_dir = new QTemporaryDir;
+    m_file = MakeCompanyFile(m_dir->path());
+    QVERIFY(m_file);
+    m_prompter = ScriptedPrompter();
+    m_file->db().exec(QStringLiteral("INSERT INTO tblCard (Card_Seq, Card_Type, Card_Name) VALUES (1, 1, 'Warehouse'),"
+                                     " (2, 1, 'Office')"));
+    save(QStringLiteral("1"), 1, 1);
+    m_ab = save(QStringLiteral("AB-12"), 1, 2);
+    m_sold = save(QStringLiteral("3"), 3, 0);
+    Database &db = m_file->db();
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 1, Asset_Date_Sold = ? WHERE Asset_Seq = ?"),
+            {Day::fromYmd(2016, 1, 1), static_cast<long long>(m_sold)});
+    MarkAssetListSold(db, m_sold, Money::fromUnits(10), Day::fromYmd(2016, 1, 1));
+}
+
+void tst_AssetListWindow::cleanup()
+{
+    m_file.reset();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void tst_AssetListWindow::opensByGroupWithCount()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Asset List"));
+    QCOMPARE(w.options().sort, AssetListSort::AssetGroup);
+    QCOMPARE(w.options().display, AssetListDisplay::Book);
+    QCOMPARE(child<QLineEdit>(&w, "txtCount")->text(), QStringLiteral("3"));
+    // Two groups with their assets.
+    QCOMPARE(w.model()->rowCount(), 5);
+    QVERIFY(child<QRadioButton>(&w, "optSelectAll")->isChecked());
+    QCOMPARE(child<QRadioButton>(&w, "optSelectOne")->text(), QStringLiteral("Select Asset Group"));
+    QCOMPARE(child<QRadioButton>(&w, "optSelectAll")->text(), QStringLiteral("All Asset Groups"));
+    QVERIFY(!child<QComboBox>(&w, "cboFilter")->isVisible());
+    QVERIFY(w.view()->isColumnHidden(AssetListModel::InUse));
+}
+
+void tst_AssetListWindow::cardSortWithSelection()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::Location));
+    QCOMPARE(child<QRadioButton>(&w, "optSelectAll")->text(), QStringLiteral("All Locations"));
+    auto *selector = child<QComboBox>(&w, "cboSelector");
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(0), QStringLiteral("Office"));
+    choose(selector, 0);
+    QVERIFY(child<QRadioButton>(&w, "optSelectOne")->isChecked());
+    QCOMPARE(w.count(), 1);
+    QCOMPARE(w.model()->rowAt(w.model()->rowCount() - 1)->assetSeq, m_ab);
+    child<QRadioButton>(&w, "optSelectAll")->click();
+    QCOMPARE(w.count(), 3);
+}
+
+void tst_AssetListWindow::headersView()
+{
+    TAsset header(*m_file);
+    header.NewAsset();
+    header.assetType = AssetKindHeader;
+    header.id = QStringLiteral("H");
+    header.description = QStringLiteral("Spare");
+    header.SaveAsset();
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::AssetId));
+    QVERIFY(child<QComboBox>(&w, "cboFilter")->isVisible());
+    choose(child<QComboBox>(&w, "cboFilter"), int(AssetListFilter::Headers));
+    QCOMPARE(w.model()->rowCount(), 1);
+    QCOMPARE(w.count(), 1);
+    QVERIFY(!w.view()->isColumnHidden(AssetListModel::InUse));
+    QVERIFY(w.view()->isColumnHidden(AssetListModel::Cost));
+    QCOMPARE(w.model()->headerData(AssetListModel::Id, Qt::Horizontal).toString(), QStringLiteral("Header ID"));
+    QCOMPARE(w.model()->index(0, AssetListModel::InUse).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(!child<QPushButton>(&w, "cmdPrint")->isEnabled());
+}
+
+void tst_AssetListWindow::typeAheadFindsAsset()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    auto *lookFor = child<QLineEdit>(&w, "txtLookFor");
+    lookFor->setFocus();
+    QTest::keyClicks(lookFor, QStringLiteral("ab"));
+    QCOMPARE(w.currentAsset(), m_ab);
+    QCOMPARE(lookFor->text(), QStringLiteral("ab-12"));
+    QCOMPARE(lookFor->selectedText(), QStringLiteral("-12"));
+    // Searching by name in the current view.
+    choose(child<QComboBox>(&w, "cboSearchIn"), int(AssetListSearch::Name));
+    lookFor->clear();
+    QTest::keyClicks(lookFor, QStringLiteral("item 3"));
+    QCOMPARE(w.currentAsset(), m_sold);
+    // Leaving the field shows an all-digit ID in its display form.
+    choose(child<QComboBox>(&w, "cboSearchIn"), int(AssetListSearch::AssetId));
+    lookFor->setText(QStringLiteral("12"));
+    emit lookFor->editingFinished();
+    QCOMPARE(lookFor->text(), QStringLiteral("0000000012"));
+}
+
+void tst_AssetListWindow::nothingToDisplay()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::Name));
+    choose(child<QComboBox>(&w, "cboFilter"), int(AssetListFilter::AssetsSold));
+    QCOMPARE(w.count(), 1);
+    QVERIFY(w.view()->isVisible());
+    m_file->db().exec(QStringLiteral("UPDATE tblAssetList SET AssetList_Sold = 0"));
+    w.refresh();
+    QCOMPARE(w.count(), 0);
+    QVERIFY(!w.view()->isVisible());
+    QVERIFY(child<QLabel>(&w, "lblNothing")->isVisible());
+}
+
+void tst_AssetListWindow::openAndReportSignals()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.resize(900, 500);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy open(&w, &AssetListWindow::openAssetRequested);
+    QSignalSpy report(&w, &AssetListWindow::reportRequested);
+    const int row = FindRowOfAsset(w.model()->rows(), m_ab);
+    // A click in the arrow column opens the row's asset.
+    QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {},
+                      w.view()->visualRect(w.model()->index(row, AssetListModel::Arrow)).center());
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.takeFirst().at(0).value<std::int64_t>(), m_ab);
+    // A group row opens nothing and disables Edit.
+    w.view()->setCurrentIndex(w.model()->index(0, AssetListModel::Id));
+    QVERIFY(!child<QPushButton>(&w, "cmdEdit")->isEnabled());
+    child<QPushButton>(&w, "cmdNew")->click();
+    QCOMPARE(open.takeFirst().at(0).value<std::int64_t>(), std::int64_t(0));
+    child<QPushButton>(&w, "cmdPreview")->click();
+    QCOMPARE(report.count(), 1);
+    const auto r = report.takeFirst();
+    QCOMPARE(r.at(0).value<AssetListReport>().title, QStringLiteral("Asset List by Asset Group"));
+    QCOMPARE(r.at(1).toBool(), true);
+}
+
+void tst_AssetListWindow::barcodeOneAsset()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    w.view()->setCurrentIndex(w.model()->index(FindRowOfAsset(w.model()->rows(), m_ab), AssetListModel::Id));
+    child<QPushButton>(&w, "cmdOneAsset")->click();
+    QCOMPARE(m_prompter.messages.last(),
+             QStringLiteral("Asset AB-12 added to Barcode list.\nThere are now 1 Barcode labels selected for printing."));
+    m_prompter.answers = {Answer::Yes};
+    child<QPushButton>(&w, "cmdAllListed")->click();
+    QCOMPARE(QueuedLabelCount(m_file->db()), 3);
+}
+
+void tst_AssetListWindow::drawingRules()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    const AssetListModel *m = w.model();
+    const int sold = FindRowOfAsset(m->rows(), m_sold);
+    QCOMPARE(m->index(sold, AssetListModel::Description).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(m->index(sold, AssetListModel::Owdv).data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x80, 0x00));
+    QVERIFY(m->index(sold, AssetListModel::Owdv).data(AssetListModel::DisposedRole).toBool());
+    QCOMPARE(m->index(0, AssetListModel::Description).data(Qt::BackgroundRole).value<QColor>(), QColor(0xE5, 0xE5, 0xE5));
+    QVERIFY(m->index(0, AssetListModel::Description).data(Qt::FontRole).value<QFont>().bold());
+    QCOMPARE(m->index(sold, AssetListModel::Description).data().toString(), QStringLiteral("    Item 3"));
+    QCOMPARE(m->index(sold, AssetListModel::Arrow).data().toString(), ListArrow());
+    w.setDisplay(AssetListDisplay::Tax);
+    QCOMPARE(m->index(sold, AssetListModel::Owdv).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0x00, 0x00));
+    w.setSort(AssetListSort::Location);
+    const int card = 2; // after the location-0 group and its asset: the "Office" row
+    QCOMPARE(m->rowAt(card)->type, QStringLiteral("Location"));
+    QCOMPARE(m->index(card, AssetListModel::Description).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC6, 0xFF, 0xFF));
+}
+
+FX_WIDGET_TEST_MAIN(tst_AssetListWindow)
+#include "tst_assetlistwindow.moc"
