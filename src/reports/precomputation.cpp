@@ -1,30 +1,58 @@
 #include "reports/precomputation.h"
 
+#include "depreciation/runs.h"
+#include "ledger/posting.h"
 #include "store/assetfile.h"
+#include "store/codetables.h"
 #include "store/database.h"
-
-#include <QHash>
-
-#include <array>
 
 namespace fx {
 namespace {
 
-// The precomputation of a build whose depreciation engine has not installed its own: it
-// refuses every run instead of letting a report print figures of an earlier date.
-class UnwiredDepreciationRuns : public ReportPrecomputation
+// The runs of the depreciation engine over the assets a report selects.
+class DepreciationRunPrecomputation : public ReportPrecomputation
 {
 public:
-    void depreciateToDate(const AssetSelection &, Day, bool, bool) override { refuse(); }
-    void depreciateForPeriod(const AssetSelection &, Day, Day, bool, bool) override { refuse(); }
-    void buildDepreciationJournal(int, Day, Day) override { refuse(); }
-    void depreciateForInsurance(Day, Day) override { refuse(); }
+    DepreciationRunPrecomputation(AssetFile &file, Prompter &prompter) : m_file(file), m_prompter(prompter) {}
+
+    void depreciateToDate(const ReportAssetSelection &assets, Day toDate, bool book, bool tax) override
+    {
+        if (book || tax)
+            DepreciateToDate(m_file, keysOf(assets), toDate, sidesOf(book, tax), m_prompter);
+    }
+    void depreciateForPeriod(const ReportAssetSelection &assets, Day start, Day end, bool book, bool tax) override
+    {
+        if (book || tax)
+            DepreciateForPeriod(m_file, keysOf(assets), start, end, sidesOf(book, tax), m_prompter);
+    }
+    void buildDepreciationJournal(int side, Day start, Day end) override
+    {
+        BuildDepreciationJournal(m_file.db(), MakeFinYearContext(m_file.state()), side, start, end, m_prompter);
+    }
+    void depreciateForInsurance(Day start, Day end) override
+    {
+        DepreciateForInsurance(m_file.db(), MakeFinYearContext(m_file.state()), start, end, m_prompter);
+    }
 
 private:
-    [[noreturn]] static void refuse()
+    static LedgerSides sidesOf(bool book, bool tax)
     {
-        throw PrecomputationError(QStringLiteral("The depreciation runs that this report needs are not available."));
+        return book && tax ? LedgerSides::Both : book ? LedgerSides::Book : LedgerSides::Tax;
     }
+    // The report selects its assets with its own conditions; the runs take their keys.
+    AssetSelection keysOf(const ReportAssetSelection &assets)
+    {
+        Statement q = m_file.db().prepareOnce(assets.sql);
+        BindNamedParams(q, assets.params);
+        const int seq = q.columnIndex(QStringLiteral("Asset_Seq"));
+        std::vector<std::int64_t> keys;
+        while (q.next())
+            keys.push_back(q.toInt(seq));
+        return AssetSelection::Of(std::move(keys));
+    }
+
+    AssetFile &m_file;
+    Prompter &m_prompter;
 };
 
 ReportPrecomputationFactory &factorySlot()
@@ -44,51 +72,15 @@ std::unique_ptr<ReportPrecomputation> MakeReportPrecomputation(AssetFile &file, 
 {
     if (factorySlot())
         return factorySlot()(file, prompter);
-    return std::make_unique<UnwiredDepreciationRuns>();
+    return std::make_unique<DepreciationRunPrecomputation>(file, prompter);
 }
 
 void ComputeAccountTotalsAsAt(AssetFile &file, ReportPrecomputation &runs, Day asAt, int side)
 {
-    Database &db = file.db();
-    UnitOfWork uow(db);
-    db.exec(QStringLiteral("UPDATE tblAccount SET Account_DR_Book = 0, Account_CR_Book = 0, Account_DR_Tax = 0,"
-                           " Account_CR_Tax = 0"));
-    runs.buildDepreciationJournal(side, file.state().FinYearStart, asAt);
-
-    // Per account: book DR, book CR, tax DR, tax CR.
-    QHash<qint64, std::array<Money, 4>> totals;
-    {
-        Statement q = db.prepare(QStringLiteral(
-            "SELECT Journal_Account_Seq, Journal_Book_Tax, Journal_DR, Journal_CR FROM tblJournal"
-            " WHERE Journal_Depreciation = 0 AND Journal_Date <= :AsAt AND Journal_Account_Seq <> 0"));
-        q.bind(QStringLiteral(":AsAt"), asAt);
-        while (q.next()) {
-            auto &t = totals[q.toInt(0)];
-            const int offset = q.toInt(1) == 1 ? 2 : 0;
-            t[offset] += q.toMoney(2);
-            t[offset + 1] += q.toMoney(3);
-        }
-    }
-    {
-        Statement q = db.prepare(
-            QStringLiteral("SELECT DepnJournal_Account_Seq, DepnJournal_DR, DepnJournal_CR FROM tblDepnJournal"));
-        const int offset = side == 1 ? 2 : 0;
-        while (q.next()) {
-            auto &t = totals[q.toInt(0)];
-            t[offset] += q.toMoney(1);
-            t[offset + 1] += q.toMoney(2);
-        }
-    }
-    Statement update = db.prepare(QStringLiteral(
-        "UPDATE tblAccount SET Account_DR_Book = :DRB, Account_CR_Book = :CRB, Account_DR_Tax = :DRT,"
-        " Account_CR_Tax = :CRT WHERE Account_Seq = :Seq"));
-    for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
-        update.bind(QStringLiteral(":DRB"), it.value()[0]).bind(QStringLiteral(":CRB"), it.value()[1]);
-        update.bind(QStringLiteral(":DRT"), it.value()[2]).bind(QStringLiteral(":CRT"), it.value()[3]);
-        update.bind(QStringLiteral(":Seq"), qint64(it.key()));
-        update.run();
-    }
-    uow.commit();
+    RecomputeAccountTotals(file.db(), asAt, file.state().FinYearStart, side == SideTax ? LedgerSides::Tax : LedgerSides::Book,
+                           [&runs](Database &, int journalSide, Day from, Day to) {
+                               runs.buildDepreciationJournal(journalSide, from, to);
+                           });
 }
 
 } // namespace fx

@@ -15,7 +15,7 @@ class Prompter;
 // The assets a report's depreciation runs work on: a SELECT of tblAsset.* over the asset
 // list, the groups and the cards (detail assets only, with the report's own conditions), and
 // the values of its bound parameters.
-struct AssetSelection
+struct ReportAssetSelection
 {
     QString sql;
     NamedParams params;
@@ -41,9 +41,9 @@ public:
     virtual ~ReportPrecomputation() = default;
 
     // Book and/or tax to-date run (book first when both) over the selection.
-    virtual void depreciateToDate(const AssetSelection &assets, Day toDate, bool book, bool tax) = 0;
+    virtual void depreciateToDate(const ReportAssetSelection &assets, Day toDate, bool book, bool tax) = 0;
     // Book and/or tax period run over the selection; the period lies in the current year.
-    virtual void depreciateForPeriod(const AssetSelection &assets, Day start, Day end, bool book, bool tax) = 0;
+    virtual void depreciateForPeriod(const ReportAssetSelection &assets, Day start, Day end, bool book, bool tax) = 0;
     // Rebuilds tblDepnJournal for one side (0 book, 1 tax) and range.
     virtual void buildDepreciationJournal(int side, Day start, Day end) = 0;
     // Stores each insured asset's book value at its policy's expiry date (policies expiring
@@ -58,9 +58,8 @@ public:
     explicit PrecomputationError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Makes the precomputation of an open file. The depreciation engine installs its own
-// factory at program start; until one is installed every run throws PrecomputationError, so
-// no report prints year-to-date figures that were not brought up to its date.
+// Makes the precomputation of an open file: the depreciation engine's runs over the assets the
+// report selects, unless a factory is installed (tests install recording ones).
 using ReportPrecomputationFactory = std::function<std::unique_ptr<ReportPrecomputation>(AssetFile &, Prompter &)>;
 void SetReportPrecomputationFactory(ReportPrecomputationFactory factory);
 std::unique_ptr<ReportPrecomputation> MakeReportPrecomputation(AssetFile &file, Prompter &prompter);

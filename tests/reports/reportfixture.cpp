@@ -45,13 +45,13 @@ struct AssetRow
 
 } // namespace
 
-void RecordingPrecomputation::depreciateToDate(const AssetSelection &assets, Day toDate, bool book, bool tax)
+void RecordingPrecomputation::depreciateToDate(const ReportAssetSelection &assets, Day toDate, bool book, bool tax)
 {
     calls << QStringLiteral("depreciateToDate %1 book=%2 tax=%3").arg(toDate.toString()).arg(book).arg(tax);
     selections << assets;
 }
 
-void RecordingPrecomputation::depreciateForPeriod(const AssetSelection &assets, Day start, Day end, bool book, bool tax)
+void RecordingPrecomputation::depreciateForPeriod(const ReportAssetSelection &assets, Day start, Day end, bool book, bool tax)
 {
     calls << QStringLiteral("depreciateForPeriod %1 %2 book=%3 tax=%4").arg(start.toString(), end.toString()).arg(book).arg(tax);
     selections << assets;

@@ -23,10 +23,10 @@ class RecordingPrecomputation : public ReportPrecomputation
 {
 public:
     QStringList calls;
-    QList<AssetSelection> selections;
+    QList<ReportAssetSelection> selections;
 
-    void depreciateToDate(const AssetSelection &assets, Day toDate, bool book, bool tax) override;
-    void depreciateForPeriod(const AssetSelection &assets, Day start, Day end, bool book, bool tax) override;
+    void depreciateToDate(const ReportAssetSelection &assets, Day toDate, bool book, bool tax) override;
+    void depreciateForPeriod(const ReportAssetSelection &assets, Day start, Day end, bool book, bool tax) override;
     void buildDepreciationJournal(int side, Day start, Day end) override;
     void depreciateForInsurance(Day start, Day end) override;
 };

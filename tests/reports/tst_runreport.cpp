@@ -280,9 +280,9 @@ private slots:
         }
     }
 
-    // Until the depreciation engine installs its runs, a report that needs them refuses to
-    // print figures of another date.
-    void unwiredRunsRefuse()
+    // Without an installed factory the depreciation engine's runs bring the selected assets
+    // (and only those) up to the report's date; an installed factory is used instead.
+    void engineRunsByDefault()
     {
         ReportCatalogue catalogue;
         catalogue.open(m_cataloguePath, false);
@@ -291,17 +291,21 @@ private slots:
         ScriptedPrompter prompter;
         test::RecordingFrontEnd frontEnd;
         ReportRunContext c{*m_file, catalogue, p, prompter, frontEnd, nullptr, false};
-        QVERIFY(!RunReport(c, QStringLiteral("To date"), true, false, true, false));
-        QCOMPARE(prompter.messages,
-                 QStringList{QStringLiteral("Error retrieving data for report: To date\n"
-                                            "The depreciation runs that this report needs are not available.")});
-        // An installed factory is used.
+        Database &db = m_file->db();
+        UnitOfWork keepFixture(db); // rolled back at the end: the other tests read the stored figures
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book_Date = 0, Asset_WDV_Tax_Date = 0"));
+        QVERIFY(RunReport(c, QStringLiteral("To date"), true, false, true, false));
+        QVERIFY(prompter.messages.isEmpty());
+        QVERIFY(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_WDV_Book_Date <> 0")) > 0);
+        QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_WDV_Book_Date NOT IN (0, ?)"),
+                              {p.depreciatedTo}),
+                 qint64(0));
+
         int made = 0;
         SetReportPrecomputationFactory([&made](AssetFile &, Prompter &) {
             ++made;
             return std::make_unique<test::RecordingPrecomputation>();
         });
-        prompter.messages.clear();
         QVERIFY(RunReport(c, QStringLiteral("To date"), true, false, true, false));
         QCOMPARE(made, 1);
         SetReportPrecomputationFactory({});
