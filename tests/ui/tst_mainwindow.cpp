@@ -111,7 +111,7 @@ void tst_MainWindow::viewsOfUnknownCaption()
     ShellFixture f;
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(makeFile()));
-    QVERIFY(!w.OpenView(QStringLiteral("Asset List")));
+    QVERIFY(!w.OpenView(QStringLiteral("Asset Information")));
     QCOMPARE(w.windowCount(), 0);
     QVERIFY(w.OpenView(QStringLiteral("Company Information")));
     QVERIFY(!visible(w, cmd::CcGroups)); // its window is not registered yet

@@ -12,6 +12,7 @@
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
 #include "ui/ledger/ledgerviews.h"
+#include "ui/register/registerviews.h"
 #include "ui/reports/reportviews.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/exportdialog.h"
@@ -198,6 +199,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterShellWindows(registry);
     RegisterLedgerViews(registry);
     RegisterReportViews(registry);
+    RegisterRegisterViews(registry);
 }
 
 } // namespace fx::ui
