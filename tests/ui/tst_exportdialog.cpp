@@ -176,13 +176,13 @@ void tst_ExportDialog::debugShowsTheSelect()
 
 void tst_ExportDialog::journalsNeedTheJournalBuilder()
 {
+    MainWindow &w = openWindow();
     int rebuilds = 0;
     m_shell->registry.hooks.rebuildDepreciationJournal = [&rebuilds](MainWindow &, AssetFile &file) {
         ++rebuilds;
         file.db().exec(QStringLiteral("INSERT INTO tblDepnJournal VALUES (1, 1, 7, ?, 0)"), {Money::fromUnits(250)});
         return true;
     };
-    MainWindow &w = openWindow();
     QVERIFY(w.commandAction(cmd::ExportJournals)->isVisible());
     ScriptedDialogs dialogs;
     dialogs.steps << chooseFields({QStringLiteral("Account Number"), QStringLiteral("Debit"), QStringLiteral("Credit")});
@@ -192,9 +192,13 @@ void tst_ExportDialog::journalsNeedTheJournalBuilder()
     QCOMPARE(rebuilds, 1);
     QCOMPARE(readFile(target), QByteArray("Account Number,Debit,Credit\r\n6-1300,250.00,0.00\r\n"));
 
-    ShellFixture without;
-    MainWindow &plain = without.make();
-    QVERIFY(!plain.commandAction(cmd::ExportJournals)->isVisible());
+    // A refused rebuild stops the export.
+    m_shell->registry.hooks.rebuildDepreciationJournal = [](MainWindow &, AssetFile &) { return false; };
+    QFile::remove(target);
+    dialogs.steps << chooseFields({QStringLiteral("Account Number")});
+    m_shell->files.answers << target;
+    w.runCommand(cmd::ExportJournals);
+    QVERIFY(!QFile::exists(target));
 }
 
 void tst_ExportDialog::barcodeExtract()

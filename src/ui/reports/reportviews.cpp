@@ -1,6 +1,9 @@
 #include "ui/reports/reportviews.h"
 
+#include "depreciation/runs.h"
 #include "reports/reportcatalogue.h"
+#include "reports/reportparameters.h"
+#include "store/prompter.h"
 #include "store/assetfile.h"
 #include "ui/reports/reportlistwindow.h"
 #include "ui/reports/reportsdesktop.h"
@@ -39,6 +42,22 @@ void RegisterReportViews(ShellRegistry &registry)
     };
     registry.hooks.printSessionReport = [](MainWindow &, AssetFile &file) { SessionReportHook()(file); };
     registry.hooks.reportTypes = [] { return ReportTypes(); };
+    // The depreciation journal export writes the journal of the side and period the report
+    // answers hold (the whole current year when no range was given).
+    registry.hooks.rebuildDepreciationJournal = [](MainWindow &w, AssetFile &file) {
+        const ReportParameters &p = SharedReportParameters();
+        const Day from = p.dateFrom.isNull() ? file.state().FinYearStart : p.dateFrom;
+        const Day to = p.dateTo.isNull() ? file.state().FinYearEnd : p.dateTo;
+        try {
+            BuildDepreciationJournal(file.db(), MakeFinYearContext(file.state()), p.bookTax == 1 ? SideTax : SideBook, from,
+                                     to, w.prompter());
+        } catch (const DbError &e) {
+            w.prompter().message(QStringLiteral("The depreciation journal could not be built:\n") + e.message(),
+                                 MessageKind::Error);
+            return false;
+        }
+        return true;
+    };
 }
 
 } // namespace fx::ui
