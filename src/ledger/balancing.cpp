@@ -50,6 +50,13 @@ void allocationHistory(Database &db, std::int64_t transactionKey, const Balancin
     AppendHistory(db, replacement);
 }
 
+// An asset that received an offset or had a charge settled keeps its acquisition: posting it
+// again would drop the transactions and history lines the charge wrote for it.
+void lockAsset(Database &db, std::int64_t assetSeq)
+{
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Can_Edit = 0 WHERE Asset_Seq = ?"), {key(assetSeq)});
+}
+
 // A "Balancing Charge" transaction row.
 std::int64_t insertBalancingTransaction(Database &db, std::int64_t assetSeq, Day date, Money offset)
 {
@@ -181,8 +188,10 @@ void PostDisposalBalancing(Database &db, const PostingAccounts &accounts, std::i
         entry.credit(SideTax, 15, relief.nextYear, disposal.dateSold);
         for (const BalancingAllocation &row : LoadBalanceEntries(db)) {
             const Day date = AllocationDate(row, finYearStart);
-            if (!entry.preview())
+            if (!entry.preview()) {
                 insertLedgerRow(db, disposal, row.assetSeq, -row.allocated, disposalKey);
+                lockAsset(db, row.assetSeq);
+            }
             entry.debit(SideTax, 8, row.allocated, date, kDivider);
             entry.credit(SideTax, AccountAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, disposalKey, disposal, row, date);
@@ -224,6 +233,7 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             const std::int64_t k = insertBalancingTransaction(db, row.assetSeq, date, row.allocated);
             keys.push_back(k);
             insertLedgerRow(db, d, row.assetSeq, -row.allocated, k);
+            lockAsset(db, row.assetSeq);
             JournalEntry entry(db, accounts, k);
             entry.header(SideTax, finYearEnd);
             entry.debit(SideTax, 15, row.allocated, date, kDivider);
@@ -238,6 +248,7 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             entry.debit(SideTax, 15, notOffset, finYearEnd, kDivider);
             entry.credit(SideTax, 8, notOffset, finYearEnd);
             insertLedgerRow(db, d, 0, -notOffset, k);
+            lockAsset(db, d.soldSeq);
         }
         return keys;
     });
