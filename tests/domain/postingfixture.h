@@ -41,6 +41,9 @@ struct AssetEntry
     int taxMethod = -1; // -1: the method the window would choose
     double taxLife = 0; // 0: the group's
     int basis = -1;     // both sides; -1: the group's
+    const char *taxCode = nullptr;  // nullptr: the default code
+    const char *bookOwdv = nullptr; // typed opening values of an asset of an earlier year
+    const char *taxOwdv = nullptr;
 };
 
 // Enters and saves an asset; its key (0 when the save refused).
@@ -58,6 +61,8 @@ inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
         a.bookCalculated = a.taxCalculated = e.basis;
     a.dateAcquired = e.acquired;
     a.ApplyDefaultTaxCode();
+    if (e.taxCode)
+        a.SetTaxCode(TaxKeyForCode(file.db(), QString::fromLatin1(e.taxCode)));
     a.taxInclusive = e.inclusive;
     a.costDisplayed = amount(e.cost);
     a.privateUse = e.privateUse;
@@ -70,6 +75,10 @@ inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
     a.CalculatePoolAmount();
     a.BookPriorDepreciation();
     a.TaxPriorDepreciation();
+    if (e.bookOwdv)
+        a.SetBookOpeningValue(amount(e.bookOwdv));
+    if (e.taxOwdv)
+        a.SetNotionalOpeningValue(amount(e.taxOwdv));
     a.SaveAsset();
     return a.seq;
 }
