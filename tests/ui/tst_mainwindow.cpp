@@ -206,7 +206,7 @@ void tst_MainWindow::commandCentre()
     QCOMPARE(links, QStringList({"Asset List", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
-    QCOMPARE(centre->shownLinks(1).size(), 1); // Journal List on Transactions
+    QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions
     centre->shownLinks(3).first()->click();
     QVERIFY(w.findView(QStringLiteral("View Card File")));
     // Close Window never closes the command centre.
