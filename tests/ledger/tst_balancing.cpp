@@ -78,6 +78,7 @@ private slots:
     void okChecks();
     void disposalAndSettlement();
     void yearEndGateAndCompaction();
+    void deletingTheDisposal();
 
 private:
     BalancingDisposal soldAt(Day date, int type);
@@ -410,6 +411,42 @@ void tst_Balancing::yearEndGateAndCompaction()
     QCOMPARE(db.ScalarAmount(QStringLiteral("SELECT Asset_Cost_Balancing_Adjustment FROM tblAsset WHERE Asset_Seq = ?"),
                              {static_cast<long long>(replacement)}),
              M("-6000"));
+}
+
+void tst_Balancing::deletingTheDisposal()
+{
+    Database &db = m_file->db();
+    const OpenFileState &state = m_file->state();
+    const std::int64_t replacement = addAsset(db, {"7", ymd(2015, 9, 1), "8000"});
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Tax_Date = ? WHERE Asset_Seq = ?"),
+            {ymd(2016, 6, 30), static_cast<long long>(replacement)});
+    db.exec(QStringLiteral("INSERT INTO tblTransaction (Transaction_Asset_Seq, Transaction_Type, Transaction_Date) VALUES (?, 4, ?)"),
+            {static_cast<long long>(m_sold), ymd(2016, 1, 15)});
+    const std::int64_t disposal = db.lastInsertId();
+    PostingAccounts accounts;
+    InitPostingAccounts(db, accounts);
+    const BalancingDisposal d = soldAt(ymd(2016, 1, 15), 4);
+    ClearBalanceEntries(db);
+    PostDisposalBalancing(db, accounts, disposal, d, {M("5000"), Money(), M("5000"), Money()}, state.FinYearStart);
+    // Settled later against the replacement: a transaction of its own.
+    BalancingChargeSession s = BalancingChargeSession::ForPending(db, LoadPendingCharges(db)[0], false, state.FinYearStart);
+    ScriptedPrompter prompter;
+    QVERIFY(s.ChooseAsset(prompter, 0, replacement));
+    s.SetAllocation(0, M("2000"));
+    QVERIFY(s.Accept(prompter));
+    const std::int64_t settlement =
+        SettlePendingCharge(db, accounts, LoadPendingCharges(db)[0], Money(), state.FinYearStart, state.FinYearEnd).at(0);
+
+    DeleteDisposalBalancing(db, disposal, m_sold);
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblBalance")), 0);
+    for (const char *sql : {"SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Seq = ?",
+                            "SELECT COUNT(*) FROM tblJournal WHERE Journal_Transaction_Seq = ?",
+                            "SELECT COUNT(*) FROM tblHistory WHERE History_Transaction_Seq = ?"})
+        QCOMPARE(db.ScalarInt(QString::fromLatin1(sql), {static_cast<long long>(settlement)}), 0);
+    // The replacement is depreciated again before its figures are trusted.
+    QCOMPARE(db.ScalarDate(QStringLiteral("SELECT Asset_WDV_Tax_Date FROM tblAsset WHERE Asset_Seq = ?"),
+                           {static_cast<long long>(replacement)}),
+             Day());
 }
 
 FX_TEST_MAIN(tst_Balancing)
