@@ -432,17 +432,6 @@ std::int64_t TTransaction::PostTransaction()
         row.set("Transaction_Revalue", netAmount);
         break;
     case TranSecondElement:
-        row.set("Transaction_Acq_Cost", amount);
-        row.set("Transaction_SEC_Cost", asset.cost);
-        row.set("Transaction_SEC_Value", secValue);
-        row.set("Transaction_SEC_YTD", asset.secYtd);
-        row.set("Transaction_SEC_New_Cost", newCost);
-        row.set("Transaction_SEC_OWDV", asset.bookOwdv);
-        row.set("Transaction_SEC_New_OWDV", newOpeningWdv);
-        row.set("Transaction_SEC_OAV", asset.taxNotionalOwdv);
-        row.set("Transaction_SEC_New_OAV", newOpeningAdjustableValue);
-        row.set("Transaction_Tax_Assessable_Gain", assessableGain);
-        break;
     case TranSecondElementPooled:
         row.set("Transaction_Acq_Cost", amount);
         row.set("Transaction_SEC_Cost", asset.cost);
@@ -451,10 +440,16 @@ std::int64_t TTransaction::PostTransaction()
         row.set("Transaction_SEC_New_Cost", newCost);
         row.set("Transaction_SEC_OWDV", asset.bookOwdv);
         row.set("Transaction_SEC_New_OWDV", newOpeningWdv);
-        row.set("Transaction_Tax_Open_Pool_Balance", openPoolBalance);
-        row.set("Transaction_Private_Use_Adjustment", privateUseAdjustment);
-        row.set("Transaction_SEC_Depreciation", secDepreciation);
-        row.set("Transaction_Tax_Close_Pool_Balance", closePoolBalance);
+        if (type == TranSecondElement) {
+            row.set("Transaction_SEC_OAV", asset.taxNotionalOwdv);
+            row.set("Transaction_SEC_New_OAV", newOpeningAdjustableValue);
+            row.set("Transaction_Tax_Assessable_Gain", assessableGain);
+        } else {
+            row.set("Transaction_Tax_Open_Pool_Balance", openPoolBalance);
+            row.set("Transaction_Private_Use_Adjustment", privateUseAdjustment);
+            row.set("Transaction_SEC_Depreciation", secDepreciation);
+            row.set("Transaction_Tax_Close_Pool_Balance", closePoolBalance);
+        }
         break;
     case TranChangePrivateUse:
         row.set("Transaction_Private_Use_Current", StoredFraction(asset.privateUse));

@@ -94,6 +94,15 @@ void TTransaction::RecalculateTransaction()
         return true;
     };
 
+    // A write-off: the business share of the notional value is lost; no offset. The same
+    // under both rule sets.
+    auto writeOff = [&] {
+        taxGainLoss = exact(-ld(WN) * (100 - PU) / 100);
+        balancingOffset = false;
+        thisYearRelief = Money();
+        assessableGain = taxGainLoss;
+    };
+
     // 3. Disposal from the low-value pool.
     if (type == TranDisposalLowValuePooled) {
         privateUseAdjustment = cents(ld(TAS) * PU / 100);
@@ -148,10 +157,7 @@ void TTransaction::RecalculateTransaction()
             break;
         }
         case TranWriteOff:
-            taxGainLoss = exact(-ld(WN) * (100 - PU) / 100);
-            balancingOffset = false;
-            thisYearRelief = Money();
-            assessableGain = taxGainLoss;
+            writeOff();
             break;
         case TranDisposalGeneralPooled:
         case TranDisposalLongLifePooled: {
@@ -246,10 +252,7 @@ void TTransaction::RecalculateTransaction()
         break;
     }
     case TranWriteOff:
-        taxGainLoss = exact(-ld(WN) * (100 - PU) / 100);
-        balancingOffset = false;
-        thisYearRelief = Money();
-        assessableGain = taxGainLoss;
+        writeOff();
         break;
     default:
         break;

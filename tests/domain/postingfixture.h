@@ -46,10 +46,11 @@ struct AssetEntry
     const char *taxOwdv = nullptr;
 };
 
-// Enters and saves an asset; its key (0 when the save refused).
-inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
+// Enters an asset as the entry window does, without saving it; false when the tax method
+// asked for is not offered.
+inline bool FillAsset(TAsset &a, const AssetEntry &e)
 {
-    TAsset a(file);
+    AssetFile &file = a.file();
     a.NewAsset();
     a.id = e.id;
     a.description = QStringLiteral("Asset ") + e.id;
@@ -70,7 +71,7 @@ inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
         a.taxMethod = e.taxMethod;
     a.Recalculate(true);
     if (e.taxMethod >= 0 && a.taxMethod != e.taxMethod)
-        return 0;
+        return false;
     a.ApplyPoolType();
     a.CalculatePoolAmount();
     a.BookPriorDepreciation();
@@ -79,6 +80,15 @@ inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
         a.SetBookOpeningValue(amount(e.bookOwdv));
     if (e.taxOwdv)
         a.SetNotionalOpeningValue(amount(e.taxOwdv));
+    return true;
+}
+
+// Enters and saves an asset; its key (0 when the method asked for is not offered).
+inline std::int64_t EnterAsset(AssetFile &file, const AssetEntry &e)
+{
+    TAsset a(file);
+    if (!FillAsset(a, e))
+        return 0;
     a.SaveAsset();
     return a.seq;
 }

@@ -477,17 +477,7 @@ void tst_Transaction::previewWritesOnlyThePreview()
 
     // The acquisition preview of a new asset writes nothing but the preview either.
     TAsset n(*file);
-    n.NewAsset();
-    n.id = QStringLiteral("2");
-    n.description = QStringLiteral("New");
-    n.SetGroup(GroupKey(db, QStringLiteral("Plant and Equipment")));
-    n.ApplyGroupDefaults();
-    n.dateAcquired = ymd(2014, 7, 1);
-    n.ApplyDefaultTaxCode();
-    n.costDisplayed = amount("11000");
-    n.Recalculate(true);
-    n.BookPriorDepreciation();
-    n.TaxPriorDepreciation();
+    QVERIFY(FillAsset(n, {"2", "Plant and Equipment", ymd(2014, 7, 1), "11000"}));
     const QString beforeAsset = DumpFile(db);
     n.PreviewAcquisitionJournal();
     QCOMPARE(withoutPreview(DumpFile(db)), withoutPreview(beforeAsset));
@@ -541,17 +531,7 @@ void tst_Transaction::failingPostingLeavesTheFileAsItWas()
     try {
         if (assetSave) {
             TAsset n(*file);
-            n.NewAsset();
-            n.id = QStringLiteral("3");
-            n.description = QStringLiteral("Pooled");
-            n.SetGroup(GroupKey(db, QStringLiteral("Plant and Equipment")));
-            n.ApplyGroupDefaults();
-            n.dateAcquired = ymd(2015, 9, 1);
-            n.ApplyDefaultTaxCode();
-            n.costDisplayed = amount("880");
-            n.Recalculate(true);
-            n.ApplyPoolType();
-            n.CalculatePoolAmount();
+            QVERIFY(FillAsset(n, {"3", "Plant and Equipment", ymd(2015, 9, 1), "880"}));
             QVERIFY(n.pooled);
             n.SaveAsset();
         } else {
