@@ -18,7 +18,43 @@
 
 #include <cstdio>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// Runs one command with its output held back: the keys it prints and its notes are of no
+// interest to a build, its messages are when it fails.
+int runQuietly(const QStringList &words, QByteArray *messages)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    char name[] = "/tmp/fixarium-mksample-XXXXXX";
+    const int capture = mkstemp(name);
+    if (capture < 0)
+        return fx::cli::RunCommand(words);
+    unlink(name);
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
+    const int nothing = open("/dev/null", O_WRONLY);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(capture, STDERR_FILENO);
+    const int status = fx::cli::RunCommand(words);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    close(nothing);
+    lseek(capture, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = read(capture, buffer, sizeof buffer)) > 0)
+        messages->append(buffer, qsizetype(n));
+    close(capture);
+    return status;
+}
 
 struct ScriptLine
 {
@@ -97,9 +133,10 @@ int main(int argc, char *argv[])
             if (w == u"FILE")
                 w = partial;
         }
-        if (fx::cli::RunCommand(words) != 0) {
-            std::fprintf(stderr, "%s:%d: the command failed: %s\n", qPrintable(args[1]), line.number,
-                         qPrintable(line.text));
+        QByteArray messages;
+        if (runQuietly(words, &messages) != 0) {
+            std::fprintf(stderr, "%s:%d: the command failed: %s\n%s", qPrintable(args[1]), line.number,
+                         qPrintable(line.text), messages.constData());
             QFile::remove(partial);
             return 1;
         }
