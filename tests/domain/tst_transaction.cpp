@@ -32,6 +32,7 @@ private slots:
     void failingPostingLeavesTheFileAsItWas_data();
     void failingPostingLeavesTheFileAsItWas();
     void revaluationDepreciationCountedOnce();
+    void acquisitionHistory();
 
 private:
     struct Posted
@@ -564,6 +565,41 @@ void tst_Transaction::revaluationDepreciationCountedOnce()
     const auto account = LoadAccount(db, expense);
     QVERIFY(account);
     QCOMPARE(account->drBook - account->crBook, yearToDate);
+}
+
+void tst_Transaction::acquisitionHistory()
+{
+    QTemporaryDir dir;
+    auto file = MakeCompanyFile(dir.path(), CompanyOptions(2016, 6, false, false));
+    Database &db = file->db();
+    auto history = [&](std::int64_t asset) {
+        QStringList lines;
+        Statement s = db.prepare(QStringLiteral("SELECT History_Date, History_Description, History_Book, History_Notional,"
+                                                " History_Actual, History_Reduction FROM tblHistory WHERE History_Asset_Seq = ?"
+                                                " ORDER BY History_Date, History_Seq"));
+        s.bind(1, static_cast<long long>(asset));
+        while (s.next())
+            lines << QStringLiteral("%1 %2 %3/%4/%5/%6")
+                         .arg(s.toDay(0).toString(), s.toText(1), s.toMoney(2).toPlain(2), s.toMoney(3).toPlain(2),
+                              s.toMoney(4).toPlain(2), s.toMoney(5).toPlain(2));
+        return lines;
+    };
+    // Written off at purchase on both sides this year: one line carries both amounts.
+    TAsset full(*file);
+    QVERIFY(FillAsset(full, {"1", "Plant and Equipment", ymd(2015, 9, 1), "250", 0, false, MethodFullAtPurchase}));
+    full.bookMethod = MethodFullAtPurchase;
+    full.SaveAsset();
+    QCOMPARE(history(full.seq), (QStringList{"01/09/2015 Asset Acquisition 250.00/250.00/250.00/250.00",
+                                             "01/09/2015 Full Depreciation at Purchase -250.00/-250.00/-250.00/-250.00"}));
+    // Acquired in the third year before this one: a line per earlier year with the book and the
+    // tax amounts of that year (diminishing value over 10 years for tax, prime cost for book).
+    const std::int64_t older = EnterAsset(*file, {"2", "Plant and Equipment", ymd(2012, 7, 1), "10000", 0, false, -1, 0,
+                                                  BasisMonthly, "FRE"});
+    QCOMPARE(history(older), (QStringList{"01/07/2012 Asset Acquisition 10000.00/10000.00/10000.00/10000.00",
+                                          "30/06/2013 Depreciation to 30/06/2013 -1000.00/-2000.00/-2000.00/0.00",
+                                          "30/06/2014 Depreciation to 30/06/2014 -1000.00/-1600.00/-1600.00/0.00",
+                                          "30/06/2015 Depreciation to 30/06/2015 -1000.00/-1280.00/-1280.00/0.00"}));
+    QCOMPARE(UnbalancedJournals(db), QStringList());
 }
 
 FX_TEST_MAIN(tst_Transaction)
