@@ -135,7 +135,6 @@ public:
     AssetFile &file() const { return m_file; }
 
 private:
-    friend class TransactionWriter;
     Database &db() const;
     void clearFigures();
     void writeLines(std::int64_t transactionKey);
