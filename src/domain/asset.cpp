@@ -331,27 +331,23 @@ void TAsset::CalculatePoolAmount()
         amountPooled = privatePooledPart = Money();
         return;
     }
-    Money base = cost;
-    datePooled = dateAcquired;
-    if (poolType == PoolLowValue || poolType == PoolSoftware) {
-        if (poolType == PoolLowValue && IsPriorYearAsset()) {
-            datePooled = finYearStart();
-            base = taxNotionalOwdv;
-        }
-    } else if (!tax.carLimit.isZero() && tax.carLimit < cost) {
-        base = tax.carLimit;
-    }
+    datePooled = poolType == PoolLowValue && IsPriorYearAsset() ? finYearStart() : dateAcquired;
+    const Money base = PooledBase();
     amountPooled = businessShare(privateUse, base);
     privatePooledPart = base - amountPooled;
 }
 
-void TAsset::BookPriorDepreciation()
+Money TAsset::PooledBase() const
 {
-    repost = true;
-    if (!IsPriorYearAsset()) {
-        bookPriorDepn = bookOwdv = Money();
-        return;
-    }
+    if (poolType == PoolLowValue && IsPriorYearAsset())
+        return taxNotionalOwdv;
+    if (IsSbePool(poolType) && !tax.carLimit.isZero() && tax.carLimit < cost)
+        return tax.carLimit;
+    return cost;
+}
+
+ScheduleInput TAsset::BookScheduleInput() const
+{
     ScheduleInput in;
     in.method = bookMethod;
     in.basis = bookCalculated;
@@ -362,7 +358,32 @@ void TAsset::BookPriorDepreciation()
     in.lifeScaled = ToScaled(bookLife);
     in.rateScaled = ToScaled(bookRate);
     in.acquired = dateAcquired;
-    const PriorYearsSchedule schedule = BuildPriorYearsSchedule(in, finYear());
+    return in;
+}
+
+ScheduleInput TAsset::TaxScheduleInput() const
+{
+    ScheduleInput in;
+    in.method = taxMethod;
+    in.basis = taxCalculated;
+    in.privateUseScaled = ToScaled(privateUse);
+    in.useRate = taxUseRate;
+    in.secondBase = LimitedCost();
+    in.mainBase = cost;
+    in.lifeScaled = ToScaled(taxLife);
+    in.rateScaled = ToScaled(taxRate);
+    in.acquired = dateAcquired;
+    return in;
+}
+
+void TAsset::BookPriorDepreciation()
+{
+    repost = true;
+    if (!IsPriorYearAsset()) {
+        bookPriorDepn = bookOwdv = Money();
+        return;
+    }
+    const PriorYearsSchedule schedule = BuildPriorYearsSchedule(BookScheduleInput(), finYear());
     bookPriorDepn = schedule.totals.Depreciation;
     bookOwdv = cost - bookPriorDepn;
 }
@@ -373,17 +394,7 @@ void TAsset::TaxPriorDepreciation(OpeningBox keep)
     const bool fullAtPurchase = taxMethod == MethodFullAtPurchase;
     Money prior, priorNotional, priorActual;
     if (IsPriorYearAsset()) {
-        ScheduleInput in;
-        in.method = taxMethod;
-        in.basis = taxCalculated;
-        in.privateUseScaled = ToScaled(privateUse);
-        in.useRate = taxUseRate;
-        in.secondBase = LimitedCost();
-        in.mainBase = cost;
-        in.lifeScaled = ToScaled(taxLife);
-        in.rateScaled = ToScaled(taxRate);
-        in.acquired = dateAcquired;
-        const PriorYearsSchedule schedule = BuildPriorYearsSchedule(in, finYear());
+        const PriorYearsSchedule schedule = BuildPriorYearsSchedule(TaxScheduleInput(), finYear());
         priorNotional = RoundToCents(schedule.totals.Actual + schedule.totals.PrivatePortion);
         priorActual = RoundToCents(schedule.totals.Actual);
         prior = RoundToCents(schedule.totals.Depreciation);

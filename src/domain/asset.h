@@ -226,6 +226,13 @@ public:
     bool LowValuePoolBoxShown() const;
     // The values the depreciation engine reads.
     AssetDepreciationValues DepreciationValues() const;
+    // The prior-years schedule inputs of each side: the book side on the cost, the tax side on
+    // the cost and the limited cost.
+    ScheduleInput BookScheduleInput() const;
+    ScheduleInput TaxScheduleInput() const;
+    // What the pooled amount is a share of: the cost, the notional opening value of a
+    // low-value asset acquired before this year, or the car limit below the cost (SBE pools).
+    Money PooledBase() const;
     // The keys that place the asset in the asset list.
     AssetListKeys ListKeys() const;
     // The row as SaveAsset writes it: the numeric ID, the limited cost in the cost-limit

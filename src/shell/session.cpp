@@ -7,21 +7,6 @@
 
 namespace fx {
 
-bool HasPendingBalancingCharges(Database &db, Day finYearEnd)
-{
-    Statement q = db.prepare(QStringLiteral("SELECT Balance_Sold_Seq, Sum(Balance_Amount), Balance_Due_Date FROM tblBalance"
-                                            " GROUP BY Balance_Sold_Seq, Balance_Due_Date"
-                                            " HAVING Sum(Balance_Amount) <> 0 AND Balance_Due_Date <= ?"));
-    q.bind(1, finYearEnd);
-    return q.next();
-}
-
-QString PendingBalancingChargesMessage()
-{
-    return QStringLiteral("There are pending balancing charges due this financial year.\n"
-                          "You must settle balancing charges before you can run End of Year process.");
-}
-
 QString SampleFileName(bool sbe)
 {
     return sbe ? QStringLiteral("Riverbend Pty Ltd SBE.DAT") : QStringLiteral("Riverbend Pty Ltd Non-SBE.DAT");

@@ -1,17 +1,10 @@
 #pragma once
 
-#include "store/day.h"
+#include "ledger/balancing.h" // the year-end gate: HasPendingBalancingCharges
 
 #include <QString>
 
 namespace fx {
-
-class Database;
-
-// Charges that must be settled before the year end: balancing charges whose lines do not sum
-// to zero and that fall due on or before the end of the financial year.
-bool HasPendingBalancingCharges(Database &db, Day finYearEnd);
-QString PendingBalancingChargesMessage();
 
 // The sample company files.
 QString SampleFileName(bool sbe);

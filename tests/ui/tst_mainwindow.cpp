@@ -3,6 +3,8 @@
 #include "uitest.h"
 
 #include "shell/newfileassistant.h"
+#include "shell/session.h"
+#include "store/folders.h"
 #include "store/database.h"
 #include "store/passwords.h"
 #include "ui/shell/commandcentre.h"
@@ -56,6 +58,8 @@ private slots:
     void cancelledClosePromptKeepsFile();
     void createThroughAssistantAndReopen();
     void poolInformationWhenNotPooled();
+    void exploreTheSampleCompanies_data();
+    void exploreTheSampleCompanies();
 
 private:
     QString makeFile(const NewCompanyOptions &options = CompanyOptions(), const QString &name = QStringLiteral("co.dat"));
@@ -206,7 +210,7 @@ void tst_MainWindow::commandCentre()
     QCOMPARE(links, QStringList({"Asset List", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
-    QCOMPARE(centre->shownLinks(1).size(), 1); // Journal List on Transactions
+    QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions
     centre->shownLinks(3).first()->click();
     QVERIFY(w.findView(QStringLiteral("View Card File")));
     // Close Window never closes the command centre.
@@ -369,6 +373,36 @@ void tst_MainWindow::poolInformationWhenNotPooled()
     w.runCommand(cmd::SetupPoolInformation);
     QVERIFY(f.prompter.messages.last().startsWith(QStringLiteral("New Low-Value Assets are Not Pooled.")));
     QCOMPARE(w.windowCount(), 0);
+}
+
+void tst_MainWindow::exploreTheSampleCompanies_data()
+{
+    QTest::addColumn<bool>("sbe");
+    QTest::newRow("SBE") << true;
+    QTest::newRow("Non-SBE") << false;
+}
+
+void tst_MainWindow::exploreTheSampleCompanies()
+{
+    QFETCH(bool, sbe);
+    QFile::remove(DocumentsFolder() + SampleFileName(sbe));
+    ShellFixture f;
+    MainWindow &w = f.make();
+    ScriptedDialogs dialogs;
+    dialogs.steps << [sbe](QDialog &d) {
+        auto *chooser = qobject_cast<SampleChooser *>(&d);
+        if (!chooser)
+            return int(QDialog::Rejected);
+        chooser->chooseSbe(sbe);
+        return int(QDialog::Accepted);
+    };
+    QCOMPARE(w.handleWelcomeChoice(WelcomeExplore), int(WelcomeExplore));
+    QVERIFY(w.assetFile());
+    QCOMPARE(w.assetFile()->settings().companyName, QStringLiteral("Riverbend Pty Ltd"));
+    QCOMPARE(w.assetFile()->state().IsSbe, sbe);
+    QCOMPARE(f.prompter.messages, QStringList());
+    // The sample's pending balancing charge is listed.
+    QVERIFY(w.OpenView(QStringLiteral("Pending Balancing Charges")));
 }
 
 FX_WIDGET_TEST_MAIN(tst_MainWindow)

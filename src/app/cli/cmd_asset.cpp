@@ -21,13 +21,6 @@ void printLine(const QString &name, const QString &value)
     std::printf("%s: %s\n", qPrintable(name), value.toUtf8().constData());
 }
 
-// A refusal: the text goes to standard error, the command fails.
-int refuse(ConsolePrompter &prompter, const QString &text)
-{
-    prompter.message(text, MessageKind::Warning);
-    return 1;
-}
-
 int methodOption(const Args &args, const QString &name, int highest)
 {
     const QString text = args.required(name).trimmed();
@@ -65,19 +58,6 @@ std::int64_t cardKey(Database &db, int cardType, const QString &name)
                         {cardType, name, name});
 }
 
-// The asset with an ID, as typed or as its number; 0 when there is none.
-std::int64_t assetKeyForId(Database &db, const QString &id, bool headersOnly)
-{
-    const QString kind = headersOnly ? QStringLiteral(" AND Asset_Asset_Type = 0") : QString();
-    std::int64_t key = db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ?") + kind
-                                        + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
-                                    {id});
-    if (key == 0 && IsAllDigits(id))
-        key = db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID_Numeric = ?") + kind
-                               + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
-                           {static_cast<long long>(AssetIdNumeric(id))});
-    return key;
-}
 
 const QString kId = QStringLiteral("id");
 const QString kDescription = QStringLiteral("description");
@@ -121,7 +101,7 @@ int applyRateOrLife(TAsset &asset, ConsolePrompter &prompter, const Args &args, 
         const double rate = NumberOption(args, rateName, 1000).toDouble();
         const AssetValidation v = TAsset::CheckRate(rate);
         if (!v.ok())
-            return refuse(prompter, v.message);
+            return Refuse(prompter, v.message);
         (side == SideBook ? asset.bookRateType : asset.taxRateType) = RateTypeRate;
         asset.SetRate(side, rate);
     } else if (args.has(lifeName)) {
@@ -129,7 +109,7 @@ int applyRateOrLife(TAsset &asset, ConsolePrompter &prompter, const Args &args, 
         const AssetValidation v =
             TAsset::CheckLife(side == SideBook ? asset.bookMethod : asset.taxMethod, life, asset.dateAcquired);
         if (!v.ok() && !v.warningOnly())
-            return refuse(prompter, v.message);
+            return Refuse(prompter, v.message);
         if (v.warningOnly())
             prompter.message(v.message, MessageKind::Warning);
         (side == SideBook ? asset.bookRateType : asset.taxRateType) = RateTypeLife;
@@ -179,8 +159,8 @@ int runAdd(const QStringList &arguments)
         return 1;
     Database &db = file->db();
 
-    if (assetKeyForId(db, id, false) != 0)
-        return refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
+    if (AssetKeyForId(db, id, false) != 0)
+        return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
 
     TAsset asset(*file);
     asset.NewAsset();
@@ -191,21 +171,21 @@ int runAdd(const QStringList &arguments)
     const std::int64_t groupSeq = db.ScalarInt(
         QStringLiteral("SELECT Group_Seq FROM tblGroup WHERE Group_Name = ? ORDER BY Group_Seq LIMIT 1"), {groupName});
     if (groupSeq == 0)
-        return refuse(prompter, QStringLiteral("There is no asset group named \"%1\".").arg(groupName));
+        return Refuse(prompter, QStringLiteral("There is no asset group named \"%1\".").arg(groupName));
     asset.SetGroup(groupSeq);
     asset.ApplyGroupDefaults();
 
     // The acquisition date with its checks, then the default tax code.
     const AssetValidation dateCheck = asset.CheckAcquisitionDate(acquired);
     if (!dateCheck.ok())
-        return refuse(prompter, dateCheck.message);
+        return Refuse(prompter, dateCheck.message);
     asset.dateAcquired = acquired;
     asset.ApplyDefaultTaxCode();
     if (args.has(kTaxCode)) {
         const QString code = args.required(kTaxCode).trimmed();
         const std::int64_t taxKey = TaxKeyForCode(db, code);
         if (taxKey == 0)
-            return refuse(prompter, QStringLiteral("There is no tax code \"%1\".").arg(code));
+            return Refuse(prompter, QStringLiteral("There is no tax code \"%1\".").arg(code));
         asset.SetTaxCode(taxKey);
     }
     asset.taxInclusive = args.flag(QStringLiteral("tax-inclusive"));
@@ -213,16 +193,16 @@ int runAdd(const QStringList &arguments)
     if (args.has(kPrivateUse)) {
         const AssetValidation v = TAsset::CheckPrivateUse(privateUse.toDouble());
         if (!v.ok())
-            return refuse(prompter, v.message);
+            return Refuse(prompter, v.message);
         asset.privateUse = privateUse.toDouble();
     }
 
     // The header and the cards.
     if (args.has(kHeader)) {
         const QString headerId = args.required(kHeader).trimmed();
-        const std::int64_t header = assetKeyForId(db, headerId, true);
+        const std::int64_t header = AssetKeyForId(db, headerId, true);
         if (header == 0)
-            return refuse(prompter, QStringLiteral("There is no header asset with the ID \"%1\".").arg(headerId));
+            return Refuse(prompter, QStringLiteral("There is no header asset with the ID \"%1\".").arg(headerId));
         asset.SetParent(header);
     }
     for (const CardOption &c : kCardOptions) {
@@ -231,7 +211,7 @@ int runAdd(const QStringList &arguments)
         const QString name = args.required(c.option).trimmed();
         const std::int64_t card = cardKey(db, c.cardType, name);
         if (card == 0)
-            return refuse(prompter, QStringLiteral("There is no %1 named \"%2\".").arg(CardTypeName(c.cardType).toLower(), name));
+            return Refuse(prompter, QStringLiteral("There is no %1 named \"%2\".").arg(CardTypeName(c.cardType).toLower(), name));
         asset.SetCard(c.cardType, card);
     }
 
@@ -246,7 +226,7 @@ int runAdd(const QStringList &arguments)
         asset.taxCalculated = taxBasis;
     asset.Recalculate(true);
     if (taxMethod != kNotGiven && asset.taxMethod != taxMethod)
-        return refuse(prompter, QStringLiteral("Tax method %1 (%2) is not allowed for this asset. Allowed: %3.")
+        return Refuse(prompter, QStringLiteral("Tax method %1 (%2) is not allowed for this asset. Allowed: %3.")
                                     .arg(taxMethod)
                                     .arg(MethodName(taxMethod), methodList(asset.allowedTaxMethods)));
     if (const int failed = applyRateOrLife(asset, prompter, args, SideBook, kBookRate, kBookLife))
@@ -258,7 +238,7 @@ int runAdd(const QStringList &arguments)
 
     // Opening values of an asset brought in from an earlier year.
     if ((args.has(kBookOwdv) || args.has(kTaxOwdv)) && !asset.IsPriorYearAsset())
-        return refuse(prompter, QStringLiteral("Opening values apply only to an asset acquired before the current"
+        return Refuse(prompter, QStringLiteral("Opening values apply only to an asset acquired before the current"
                                                " financial year."));
     if (args.has(kBookOwdv))
         asset.SetBookOpeningValue(bookOwdv);
@@ -284,13 +264,39 @@ int runShow(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    const std::int64_t key = assetKeyForId(file->db(), id, false);
+    const std::int64_t key = AssetKeyForId(file->db(), id, false);
     const std::optional<AssetRow> row = key != 0 ? LoadAssetRow(file->db(), key) : std::nullopt;
     if (!row)
-        return refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
+        return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
     const QStringList &columns = AssetColumnNames();
     for (int i = 0; i < columns.size(); ++i)
         printLine(columns[i], AssetColumnText(*row, i));
+    return 0;
+}
+
+// A header asset: an ID and a name that detail assets can be listed under.
+int runHeader(const QStringList &arguments)
+{
+    const Args args(arguments, {kId, kDescription, QStringLiteral("password")}, {});
+    const QString id = textOption(args, kId, 10);
+    const QString description = textOption(args, kDescription, 50);
+    if (id.isEmpty())
+        throw UsageError(QStringLiteral("--id must not be empty."));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    if (AssetKeyForId(file->db(), id, false) != 0)
+        return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
+    TAsset header(*file);
+    header.NewAsset();
+    header.assetType = AssetKindHeader;
+    header.id = id;
+    header.description = description;
+    if (!header.ValidateAsset(prompter).ok())
+        return 1;
+    header.SaveAsset();
+    std::printf("%lld\n", static_cast<long long>(header.seq));
     return 0;
 }
 
@@ -304,13 +310,51 @@ QString amountText(Money amount)
 int RunAsset(const QStringList &arguments)
 {
     if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("Say what to do: add or show."));
+        throw UsageError(QStringLiteral("Say what to do: add, header or show."));
     const QString what = arguments.first();
     if (what == u"add")
         return runAdd(arguments.mid(1));
     if (what == u"show")
         return runShow(arguments.mid(1));
-    throw UsageError(QStringLiteral("Unknown asset command \"%1\": use add or show.").arg(what));
+    if (what == u"header")
+        return runHeader(arguments.mid(1));
+    throw UsageError(QStringLiteral("Unknown asset command \"%1\": use add, header or show.").arg(what));
+}
+
+int RunCard(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first() != u"add")
+        throw UsageError(QStringLiteral("Say what to do: add."));
+    const Args args(arguments.mid(1),
+                    {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("first-name"), QStringLiteral("password")},
+                    {});
+    const QString typeText = args.required(QStringLiteral("type")).trimmed().toLower();
+    int cardType = 0;
+    for (const CardOption &c : kCardOptions) {
+        if (typeText == c.option)
+            cardType = c.cardType;
+    }
+    if (typeText == u"service-provider")
+        cardType = CardServiceProvider;
+    if (cardType == 0)
+        throw UsageError(QStringLiteral("--type must be location, cost-centre, vendor, custodian or service-provider."));
+    const QString name = textOption(args, QStringLiteral("name"), 50);
+    const QString firstName = args.has(QStringLiteral("first-name")) ? textOption(args, QStringLiteral("first-name"), 30)
+                                                                     : QString();
+    if (name.isEmpty())
+        throw UsageError(QStringLiteral("--name must not be empty."));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    Database &db = file->db();
+    if (cardKey(db, cardType, CardDisplayName(name, firstName)) != 0)
+        return Refuse(prompter, QStringLiteral("There is already a %1 named \"%2\".")
+                                    .arg(CardTypeName(cardType).toLower(), CardDisplayName(name, firstName)));
+    db.exec(QStringLiteral("INSERT INTO tblCard (Card_Type, Card_Name, Card_First_Name) VALUES (?, ?, ?)"),
+            {cardType, name, firstName.isEmpty() ? SqlParam(nullptr) : SqlParam(firstName)});
+    std::printf("%lld\n", static_cast<long long>(db.lastInsertId()));
+    return 0;
 }
 
 int RunDepreciate(const QStringList &arguments)
@@ -335,7 +379,7 @@ int RunDepreciate(const QStringList &arguments)
         totals = DepreciateToDate(*file, AssetSelection::All(), to, sides, prompter);
     } else {
         if (from < state.FinYearStart || to > state.FinYearEnd)
-            return refuse(prompter, QStringLiteral("The period must lie in the current financial year, %1 to %2.")
+            return Refuse(prompter, QStringLiteral("The period must lie in the current financial year, %1 to %2.")
                                         .arg(state.FinYearStart.toString(), state.FinYearEnd.toString()));
         totals = DepreciateForPeriod(*file, AssetSelection::All(), from, to, sides, prompter);
     }

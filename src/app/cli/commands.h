@@ -26,6 +26,10 @@ int RunReportsCommand(const QStringList &arguments);
 int RunAsset(const QStringList &arguments);
 int RunDepreciate(const QStringList &arguments);
 int RunDepreciationJournal(const QStringList &arguments);
+int RunCard(const QStringList &arguments);
+int RunPost(const QStringList &arguments);
+int RunJournal(const QStringList &arguments);
+int RunBalancing(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -60,8 +64,21 @@ inline constexpr Command kCommands[] = {
      "[--tax-inclusive] [--private-use P] [--book-method N] [--book-basis daily|monthly] [--book-rate R | --book-life L] "
      "[--tax-method N] [--tax-basis daily|monthly] [--tax-rate R | --tax-life L] [--header ID] [--location NAME] "
      "[--cost-centre NAME] [--vendor NAME] [--custodian NAME] [--book-owdv X] [--tax-owdv X]\n"
+     "  fixarium-cli asset header FILE --id ID --description TEXT\n"
      "  fixarium-cli asset show FILE ID",
      RunAsset},
+    {"card", "card add FILE --type location|cost-centre|vendor|custodian|service-provider --name NAME [--first-name NAME]",
+     RunCard},
+    {"post",
+     "post FILE --asset ID --type N [--date DATE] [--amount X | --sale-amount X | --revalue X] [--private-use P]\n"
+     "        [--tax-code CODE] [--tax-inclusive] [--description TEXT] [--retain]\n"
+     "        [--balancing-offset [--offset X] [--allocate ID[=AMOUNT] ...] [--yes]]",
+     RunPost},
+    {"journal", "journal FILE [--transaction N]", RunJournal},
+    {"balancing",
+     "balancing FILE\n"
+     "  fixarium-cli balancing settle FILE --asset ID [--offset X] [--allocate ID[=AMOUNT] ...] [--yes]",
+     RunBalancing},
     {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
 };

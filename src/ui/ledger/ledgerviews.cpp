@@ -2,6 +2,7 @@
 
 #include "ui/common/help.h"
 #include "ui/ledger/accountlistwindow.h"
+#include "ui/ledger/pendingbalancingview.h"
 #include "ui/ledger/taxlistwindow.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
@@ -28,6 +29,14 @@ void RegisterLedgerViews(ShellRegistry &registry)
                      [](MainWindow &w, const QVariant &) { return makeListWindow<AccountListWindow>(w); });
     registry.addView(QStringLiteral("Tax Code List"),
                      [](MainWindow &w, const QVariant &) { return makeListWindow<TaxListWindow>(w); });
+    registry.addView(QStringLiteral("Pending Balancing Charges"), [](MainWindow &w, const QVariant &) {
+        auto *view = new PendingBalancingChargesView(*w.assetFile(), w.prompter());
+        QObject::connect(view, &PendingBalancingChargesView::helpRequested, view,
+                         [&w] { OpenUserGuide(w.prompter(), 1); });
+        // Settling writes transactions and journal lines that other windows show.
+        QObject::connect(view, &PendingBalancingChargesView::settled, view, [&w] { w.refreshViews(); });
+        return view;
+    });
 }
 
 } // namespace fx::ui
