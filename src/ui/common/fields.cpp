@@ -25,6 +25,9 @@ MoneyField::MoneyField(QWidget *parent, int tag, bool allowNegative) : QLineEdit
 void MoneyField::setValue(Money value)
 {
     m_value = value;
+    // A box being edited shows the new amount for editing, so leaving it keeps that amount.
+    if (m_editing)
+        setText(m_value.isZero() ? QString() : m_value.toPlain(2));
     render();
 }
 

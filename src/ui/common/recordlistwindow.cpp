@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -22,7 +21,7 @@ QString ListArrow()
 
 RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
                                    const QString &reportTitle, QWidget *parent)
-    : QWidget(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
+    : DocumentView(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -74,10 +73,10 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     buttons->addStretch(1);
     buttons->addWidget(help);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_panel);
+    m_layout->addWidget(m_view, 1);
+    m_layout->addLayout(buttons);
 
     setTabOrder(m_view, m_new);
     setTabOrder(m_new, m_edit);
@@ -101,6 +100,11 @@ void RecordListWindow::setPanelText(const QString &text)
     m_panel->setText(text);
 }
 
+void RecordListWindow::addHeaderWidget(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_view), widget);
+}
+
 void RecordListWindow::selectRow(int row)
 {
     if (!m_view->model() || row < 0 || row >= m_view->model()->rowCount())
@@ -122,10 +126,7 @@ int RecordListWindow::currentRow() const
 
 void RecordListWindow::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeView();
 }
 
 void RecordListWindow::cellClicked(int, int) {}
@@ -139,7 +140,7 @@ void RecordListWindow::keyPressEvent(QKeyEvent *event)
         closeWindow();
         return;
     }
-    QWidget::keyPressEvent(event);
+    DocumentView::keyPressEvent(event);
 }
 
 bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
@@ -164,7 +165,7 @@ bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return DocumentView::eventFilter(watched, event);
 }
 
 } // namespace fx::ui

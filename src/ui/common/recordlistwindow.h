@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/common/documentview.h"
 
 class QAbstractItemModel;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace fx {
 class AssetFile;
@@ -19,7 +20,7 @@ namespace fx::ui {
 // a double-click, a click in the arrow column or Enter; Delete only with the delete right
 // (also on the Delete key); Escape closes the window. Print and Preview ask the program to
 // run the window's catalogue report.
-class RecordListWindow : public QWidget
+class RecordListWindow : public DocumentView
 {
     Q_OBJECT
 
@@ -50,6 +51,8 @@ protected:
     Prompter &prompter() const { return m_prompter; }
     void setModel(QAbstractItemModel *model);
     void setPanelText(const QString &text);
+    // A row of controls between the panel text and the grid (look-up boxes, tabs).
+    void addHeaderWidget(QWidget *widget);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -67,6 +70,7 @@ private:
     QString m_reportTitle;
     QTableView *m_view = nullptr;
     QLabel *m_panel = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QPushButton *m_new = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
