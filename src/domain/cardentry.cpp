@@ -67,7 +67,7 @@ CardSaveResult SaveCard(Database &db, Prompter &prompter, const CardEntry &entry
     if (before)
         c.cardType = before->cardType;
     const std::int64_t other = db.ScalarInt(
-        QStringLiteral("SELECT Card_Seq FROM tblCard WHERE Card_Type = ? AND Card_Name = ? AND COALESCE(Card_First_Name, '') = ?"
+        QStringLiteral("SELECT Card_Seq FROM tblCard WHERE Card_Type = ? AND Card_Name = ? AND COALESCE(Card_First_Name, '') = ? COLLATE NOCASE"
                        " AND Card_Seq <> ? LIMIT 1"),
         {c.cardType, c.name, c.firstName, static_cast<long long>(before ? c.key : 0)});
     if (other != 0) {

@@ -46,11 +46,12 @@ bool LeaveChecks::eventFilter(QObject *watched, QEvent *event)
         // A popup (a list opening) or another top-level window taking the focus is not leaving.
         if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
             QPointer<QWidget> field = static_cast<QWidget *>(watched);
-            m_pending = field;
+            m_pending.removeAll(field);
+            m_pending << field;
             QTimer::singleShot(0, this, [this, field] {
-                if (!field || m_pending != field)
+                if (!field || !m_pending.contains(field))
                     return;
-                m_pending = nullptr;
+                m_pending.removeAll(field);
                 run(field, QApplication::focusWidget());
             });
         }
@@ -88,13 +89,28 @@ bool LeaveChecks::run(QWidget *field, QWidget *towards)
     return ok;
 }
 
-bool LeaveChecks::commit()
+bool LeaveChecks::isPending(const QWidget *field) const
 {
-    QWidget *field = m_pending ? m_pending.data() : registeredField(QApplication::focusWidget());
-    m_pending = nullptr;
-    if (!field)
-        return true;
-    return run(field, nullptr);
+    for (const QPointer<QWidget> &p : m_pending) {
+        if (p == field)
+            return true;
+    }
+    return false;
+}
+
+bool LeaveChecks::commit(bool focusedToo)
+{
+    // The fields left before, in order (each stays pending until its own check runs, so what
+    // it shows is kept meanwhile), then the one that still has the focus.
+    while (!m_pending.isEmpty()) {
+        const QPointer<QWidget> field = m_pending.takeFirst();
+        if (field && !run(field, nullptr)) {
+            m_pending.clear();
+            return false;
+        }
+    }
+    QWidget *focused = registeredField(QApplication::focusWidget());
+    return !focusedToo || !focused || run(focused, nullptr);
 }
 
 } // namespace fx::ui

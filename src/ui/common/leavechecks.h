@@ -29,14 +29,16 @@ public:
     void add(QWidget *field, Check check, const QList<QWidget *> &skip = {});
     void skipTowards(QWidget *widget);
     bool has(QWidget *field) const { return m_fields.contains(field); }
+    // The field was left and its check has not run yet: what it shows is still to be taken.
+    bool isPending(const QWidget *field) const;
 
-    // Before a button acts: runs the check of the field that was just left or still has the
-    // focus. False when it refused (the focus is back in the field).
-    bool commit();
+    // Before a button acts: runs the checks of the fields just left and (with `focusedToo`) of
+    // the field that still has the focus. False when one refused (the focus is back in it).
+    bool commit(bool focusedToo = true);
     // True while a check runs (its message box may move the focus).
     bool busy() const { return m_busy; }
-    // Forgets a check that is waiting (the window was refilled).
-    void clearPending() { m_pending = nullptr; }
+    // Forgets the checks that are waiting (the window shows another record).
+    void clearPending() { m_pending.clear(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -52,7 +54,8 @@ private:
 
     QHash<QWidget *, Entry> m_fields;
     QList<QPointer<QWidget>> m_skip;
-    QPointer<QWidget> m_pending;
+    // Fields left whose checks have not run yet, in the order they were left.
+    QList<QPointer<QWidget>> m_pending;
     bool m_busy = false;
 };
 

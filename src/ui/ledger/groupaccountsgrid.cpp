@@ -21,6 +21,10 @@ GroupAccountsGrid::GroupAccountsGrid(Database &db, QWidget *parent) : QTableWidg
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    setColumnWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Account No.0000")));
+    setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("Accumulated Depreciation00")));
+    setColumnWidth(3, fontMetrics().horizontalAdvance(QStringLiteral("Classification00")));
+    setWordWrap(false);
     setToolTip(QStringLiteral("Double-click an account to choose another account of its type."));
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { changeAccount(row); });
 }

@@ -837,12 +837,16 @@ void AssetWindow::setServiceAvailable(bool available)
     fill();
 }
 
+bool AssetWindow::settled(const QWidget *field) const
+{
+    return !m_checks->isPending(field);
+}
+
 void AssetWindow::fill()
 {
     m_filling = true;
     const TAsset &a = m_form->asset();
     const AssetEntryLayout l = m_form->Layout();
-    const bool isNew = a.recordState == TAsset::RecordState::New;
     const QString heading = FormatAssetID(a.id) + QStringLiteral("   ") + a.description;
     for (QLabel *h : m_headings)
         h->setText(heading);
@@ -854,11 +858,13 @@ void AssetWindow::fill()
     m_typeText->setVisible(!l.typeChoice);
     m_typeText->setText(AssetKindName(a.assetType));
     m_idLabel->setText(l.idPrompt + QLatin1Char(':'));
-    m_id->setText(a.id.isEmpty() ? QString() : FormatAssetID(a.id));
-    if (m_name->text() != a.description)
+    if (settled(m_id->lineEdit()))
+        m_id->setText(a.id.isEmpty() ? QString() : FormatAssetID(a.id));
+    if (settled(m_name) && m_name->text() != a.description)
         m_name->setText(a.description);
     showAll({m_headerIdLabel, m_headerId, m_headerNameLabel, m_headerName, m_groupLabel, m_group}, !l.header);
-    m_headerId->setText(a.parent.key != 0 ? a.parent.displayId() : QString());
+    if (settled(m_headerId->lineEdit()))
+        m_headerId->setText(a.parent.key != 0 ? a.parent.displayId() : QString());
     m_headerName->setText(a.parent.description);
     m_group->setReadOnly(!l.groupEditable);
     {
@@ -867,7 +873,8 @@ void AssetWindow::fill()
             chosen = a.group;
         else
             chosen.load(m_file.db(), m_form->chosenGroup());
-        m_group->setText(chosen.name);
+        if (settled(m_group->lineEdit()))
+            m_group->setText(chosen.name);
     }
     showAll({m_writtenOff, m_retain}, !l.header && l.writtenOff);
     m_retain->setChecked(a.retain);
@@ -881,12 +888,15 @@ void AssetWindow::fill()
     m_pages->setTabVisible(4, !l.header && l.insurancePage);
 
     // "Acquisition && Depreciation"
-    m_date->setValue(a.dateAcquired);
+    if (settled(m_date))
+        m_date->setValue(a.dateAcquired);
     m_date->setReadOnly(!l.dateCostEditable);
-    m_cost->setValue(a.costDisplayed);
+    if (settled(m_cost))
+        m_cost->setValue(a.costDisplayed);
     m_cost->setReadOnly(!l.dateCostEditable);
     showAll({m_taxCodeLabel, m_taxCode, m_taxLabel, m_tax}, l.taxBlock);
-    m_taxCode->setText(a.tax.code);
+    if (settled(m_taxCode->lineEdit()))
+        m_taxCode->setText(a.tax.code);
     m_taxCode->setReadOnly(!l.taxEditable);
     m_taxInclusive->setVisible(l.taxBlock && l.taxEditable);
     m_taxInclusive->setChecked(a.taxInclusive);
@@ -897,9 +907,11 @@ void AssetWindow::fill()
     const SystemSettings &settings = m_file.settings();
     const TCard *cards[] = {nullptr, &a.location, &a.costCentre, &a.vendor, &a.custodian, &a.serviceProvider};
     for (int type = CardLocation; type <= CardServiceProvider; ++type)
-        m_cards[std::size_t(type)]->setText(cards[type]->displayName());
+        if (settled(m_cards[std::size_t(type)]->lineEdit()))
+            m_cards[std::size_t(type)]->setText(cards[type]->displayName());
     for (int i = 0; i < 3; ++i) {
-        m_lists[std::size_t(i)]->setText(a.customLists[std::size_t(i)].description);
+        if (settled(m_lists[std::size_t(i)]->lineEdit()))
+            m_lists[std::size_t(i)]->setText(a.customLists[std::size_t(i)].description);
         const QString listName = settings.customLists[std::size_t(i)].isEmpty()
                                      ? QStringLiteral("Custom List %1").arg(i + 1)
                                      : settings.customLists[std::size_t(i)];
@@ -913,8 +925,10 @@ void AssetWindow::fill()
     }
     if (m_serial->text() != a.serialNo)
         m_serial->setText(a.serialNo);
-    m_warranty->setValue(a.warrantyDate);
-    m_nextService->setValue(a.nextServiceDue);
+    if (settled(m_warranty))
+        m_warranty->setValue(a.warrantyDate);
+    if (settled(m_nextService))
+        m_nextService->setValue(a.nextServiceDue);
     if (m_contract->text() != a.serviceContact)
         m_contract->setText(a.serviceContact);
     m_services->setRowCount(int(a.services.size()));
@@ -933,7 +947,8 @@ void AssetWindow::fill()
         s.bind(1, static_cast<long long>(a.policySeq));
         const QString format = m_file.state().MoneyFormat;
         if (a.policySeq != 0 && s.next()) {
-            m_policy->setText(s.toText(0));
+            if (settled(m_policy->lineEdit()))
+                m_policy->setText(s.toText(0));
             m_policyDetails->setText(QStringLiteral("Policy Name: %1\nInsurer: %2\nPolicy Holder: %3\nInception Date: %4\n"
                                                     "Expiry Date: %5\nSum Insured: %6\nExcess: %7\nAnnual Premium: %8")
                                          .arg(s.toText(1), CardDisplayName(s.toText(2), s.toText(3)), s.toText(4),
@@ -941,11 +956,13 @@ void AssetWindow::fill()
                                               FormatMoney(s.toMoney(7), format), FormatMoney(s.toMoney(8), format),
                                               FormatMoney(s.toMoney(9), format)));
         } else {
-            m_policy->setText(QString());
+            if (settled(m_policy->lineEdit()))
+                m_policy->setText(QString());
             m_policyDetails->clear();
         }
     }
-    m_replacement->setValue(a.replacementValue);
+    if (settled(m_replacement))
+        m_replacement->setValue(a.replacementValue);
 
     // Buttons
     showAll({m_journals, m_barcode}, !l.header);
@@ -953,7 +970,6 @@ void AssetWindow::fill()
     m_service->setEnabled(a.seq != 0);
     m_barcode->setEnabled(a.seq != 0);
     m_delete->setEnabled(m_file.state().Rights.CanDelete);
-    m_copy->setEnabled(!isNew);
     m_filling = false;
 }
 
@@ -978,9 +994,11 @@ void AssetWindow::fillPanel(const AssetEntryLayout &l)
         w.rateType->setCurrentIndex(book ? a.bookRateType : a.taxRateType);
         w.rateType->setEnabled(!readOnly);
         showAll({w.rateLabel, w.rate}, s.rate);
-        w.rate->setText(numberText(book ? a.bookRate : a.taxRate));
+        if (settled(w.rate))
+            w.rate->setText(numberText(book ? a.bookRate : a.taxRate));
         showAll({w.lifeLabel, w.life}, s.life);
-        w.life->setText(numberText(book ? a.bookLife : a.taxLife));
+        if (settled(w.life))
+            w.life->setText(numberText(book ? a.bookLife : a.taxLife));
         for (auto [box, label, on] : {std::tuple{w.rate, w.rateLabel, s.rateEnabled}, std::tuple{w.life, w.lifeLabel, s.lifeEnabled}}) {
             box->setReadOnly(readOnly || !on);
             box->setEnabled(readOnly || on);
@@ -993,17 +1011,20 @@ void AssetWindow::fillPanel(const AssetEntryLayout &l)
         showAll({w.priorLabel, w.prior}, s.prior);
         w.prior->setValue(book ? a.bookPriorDepn : a.taxPriorNotionalDepn);
         showAll({w.openingLabel, w.opening}, s.opening);
-        w.opening->setValue(book ? a.bookOwdv : a.taxNotionalOwdv);
+        if (settled(w.opening))
+            w.opening->setValue(book ? a.bookOwdv : a.taxNotionalOwdv);
         w.opening->setReadOnly(!s.openingEditable);
         w.opening->setFocusPolicy(s.openingEditable ? Qt::StrongFocus : Qt::ClickFocus);
     }
     showAll({m_privateUseLabel, m_privateUse}, l.tax.privateUse);
-    m_privateUse->setText(numberText(a.privateUse));
+    if (settled(m_privateUse))
+        m_privateUse->setText(numberText(a.privateUse));
     m_privateUse->setReadOnly(readOnly);
     showAll({m_reductionsLabel, m_reductions, m_reductionsOpening, m_declineLabel, m_decline, m_declineOpening},
                l.tax.reductions);
     m_reductions->setValue(m_form->Reductions());
-    m_reductionsOpening->setValue(m_form->ReductionsOpening());
+    if (settled(m_reductionsOpening))
+        m_reductionsOpening->setValue(m_form->ReductionsOpening());
     m_reductionsOpening->setReadOnly(!l.tax.reductionsEditable);
     m_reductionsOpening->setFocusPolicy(l.tax.reductionsEditable ? Qt::StrongFocus : Qt::ClickFocus);
     m_decline->setValue(a.taxPriorActualDepn);
@@ -1031,8 +1052,9 @@ void AssetWindow::pageChanged(int index)
         return;
     }
     if (m_page == int(EntryPage::Profile) && index != m_page) {
-        // A new asset leaves its first page with an ID, a name and a complete group.
-        m_checks->commit();
+        // A new asset leaves its first page with an ID, a name and a complete group. The fields
+        // left on that page are checked first (not the one the new page gave the focus).
+        m_checks->commit(false);
         AssetEntryForm::PageLeave leave = m_form->LeaveProfilePage();
         if (leave == AssetEntryForm::PageLeave::ChooseGroup && chooseGroup(QString(), false))
             leave = m_form->LeaveProfilePage();

@@ -113,8 +113,10 @@ private:
     void buildButtons();
     void wireChecks();
 
-    // Shows the asset and the layout it calls for.
+    // Shows the asset and the layout it calls for. A field left whose check has not run yet
+    // keeps what was typed into it.
     void fill();
+    bool settled(const QWidget *field) const;
     void fillPanel(const AssetEntryLayout &layout);
     void fillPicture();
     void focusFirstField();

@@ -269,13 +269,17 @@ CardEntryWindow::CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *p
         postCode = textBox(box, QByteArray(QByteArray("txtPostCode") + suffix).constData(), 5, 5);
         auto *g = new QGridLayout(box);
         g->addWidget(new QLabel(QStringLiteral("Address:"), box), 0, 0, Qt::AlignTop);
-        g->addWidget(address, 0, 1, 1, 5);
+        g->addWidget(address, 0, 1);
         g->addWidget(new QLabel(QStringLiteral("City:"), box), 1, 0);
         g->addWidget(city, 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("State:"), box), 1, 2);
-        g->addWidget(state, 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("Postcode:"), box), 1, 4);
-        g->addWidget(postCode, 1, 5);
+        g->addWidget(new QLabel(QStringLiteral("State:"), box), 2, 0);
+        auto *line = new QHBoxLayout;
+        line->addWidget(state);
+        line->addSpacing(12);
+        line->addWidget(new QLabel(QStringLiteral("Postcode:"), box));
+        line->addWidget(postCode);
+        line->addStretch(1);
+        g->addLayout(line, 2, 1);
         g->setColumnStretch(1, 1);
         return box;
     };
@@ -573,14 +577,14 @@ IdentifiersWindow::IdentifiersWindow(AssetFile &file, Prompter &prompter, QWidge
         box->setText(settings.identifiers[std::size_t(i)]);
         auto *label = new QLabel(QString(letter), this);
         label->setBuddy(box);
-        const int column = i < 13 ? 0 : 2;
+        const int column = i < 13 ? 0 : 3;
         grid->addWidget(label, i % 13, column);
         grid->addWidget(box, i % 13, column + 1);
         m_boxes[std::size_t(i)] = box;
     }
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setColumnMinimumWidth(2, 30);
+    grid->setColumnStretch(4, 1);
+    grid->setColumnMinimumWidth(2, 16);
 
     auto *ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));

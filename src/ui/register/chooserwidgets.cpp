@@ -286,6 +286,7 @@ void ChooserField::setText(const QString &text)
 void ChooserField::setReadOnly(bool readOnly)
 {
     m_edit->setReadOnly(readOnly);
+    m_edit->setFrame(!readOnly);
     m_button->setVisible(!readOnly);
 }
 
