@@ -180,6 +180,9 @@ void tst_AssetWindow::newAssetTakesGroupDefaultsAndNumber()
     QCOMPARE(child(&w, "txtAssetID")->text(), QStringLiteral("0000000001"));
     QCOMPARE(QApplication::focusWidget(), child(&w, "txtName"));
     QVERIFY(child<QRadioButton>(&w, "optDetail")->isVisible());
+    child<QPushButton>(&w, "cmdJournals")->click();
+    QCOMPARE(m_prompter.messages, QStringList{"There are no journals created by this acquisition"});
+    m_prompter.messages.clear();
 
     // The group completes as it is typed.
     QLineEdit *group = child(&w, "txtGroup");

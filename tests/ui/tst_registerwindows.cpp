@@ -12,6 +12,7 @@
 #include "ui/register/assetwindow.h"
 #include "ui/register/cardwindows.h"
 #include "ui/register/groupwindows.h"
+#include "ui/register/registerviews.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -569,9 +570,10 @@ void tst_RegisterWindows::mainWindowCommands()
     QVERIFY(w.findView(QStringLiteral("Identifiers")));
 
     // An asset open in its window takes its group's new settings when the group is saved.
-    QMdiSubWindow *assetView = w.OpenView(QStringLiteral("Asset Information"), qint64(asset));
+    QMdiSubWindow *assetView = OpenAssetForm(w, asset, 2);
     auto *assetWindow = qobject_cast<AssetWindow *>(assetView->widget());
     QVERIFY(assetWindow);
+    QCOMPARE(assetWindow->pages()->currentIndex(), 2);
     QCOMPARE(assetWindow->form().asset().taxLife, 5.0);
     QMdiSubWindow *entry = w.OpenView(QStringLiteral("Asset Group Entry"),
                                       QVariantMap{{QStringLiteral("group"), 3}, {QStringLiteral("new"), false}});

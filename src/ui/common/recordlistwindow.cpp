@@ -28,6 +28,7 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
 
     m_panel = new QLabel(this);
     m_panel->setWordWrap(true);
+    m_panel->hide();
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("grid"));
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -98,6 +99,7 @@ void RecordListWindow::setModel(QAbstractItemModel *model)
 void RecordListWindow::setPanelText(const QString &text)
 {
     m_panel->setText(text);
+    m_panel->setVisible(!text.isEmpty());
 }
 
 void RecordListWindow::addHeaderWidget(QWidget *widget)

@@ -105,8 +105,13 @@ void ChooserDialog::build(const QString &lookFor)
     m_view->verticalHeader()->hide();
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->setTabKeyNavigation(false);
-    if (m_model->columnCount() > 1)
-        m_view->setColumnWidth(0, 160);
+    if (m_assets) {
+        m_view->setColumnWidth(0, m_view->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 16);
+        m_view->setColumnWidth(1, 300);
+    } else if (m_model->columnCount() > 1) {
+        m_view->resizeColumnsToContents();
+    }
+    m_view->setWordWrap(false);
 
     auto *top = new QHBoxLayout;
     top->addWidget(lookForLabel);
@@ -130,7 +135,7 @@ void ChooserDialog::build(const QString &lookFor)
     m_lookFor->installEventFilter(this);
     connect(m_lookFor, &QLineEdit::textEdited, this, &ChooserDialog::lookForEdited);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &) { accept(); });
-    resize(m_assets ? 620 : 420, 420);
+    resize(m_assets ? 620 : std::max(420, m_view->horizontalHeader()->length() + 40), 420);
 
     m_lookFor->setText(lookFor);
     if (!lookFor.isEmpty())

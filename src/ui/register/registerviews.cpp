@@ -63,6 +63,12 @@ void connectReports(RecordListWindow *window)
 
 } // namespace
 
+QMdiSubWindow *OpenAssetForm(MainWindow &window, std::int64_t assetKey, int page)
+{
+    return window.OpenView(kAssetInformation,
+                           QVariantMap{{QStringLiteral("asset"), qint64(assetKey)}, {QStringLiteral("page"), page}});
+}
+
 void RegisterRegisterViews(ShellRegistry &registry)
 {
     registry.addView(QStringLiteral("Asset List"), [](MainWindow &w, const QVariant &) -> QWidget * {
@@ -70,7 +76,7 @@ void RegisterRegisterViews(ShellRegistry &registry)
             return nullptr;
         auto *window = new AssetListWindow(*w.assetFile(), w.prompter());
         QObject::connect(window, &AssetListWindow::openAssetRequested, window,
-                         [&w](std::int64_t assetSeq) { w.OpenView(kAssetInformation, qint64(assetSeq)); });
+                         [&w](std::int64_t assetSeq) { OpenAssetForm(w, assetSeq); });
         QObject::connect(window, &AssetListWindow::reportRequested, window, runAssetListReport);
         return window;
     });
