@@ -111,26 +111,12 @@ CardSaveResult SaveCard(Database &db, Prompter &prompter, const CardEntry &entry
 QString CardDeleteRefusal(Database &db, std::int64_t cardKey)
 {
     const int cardType = int(db.ScalarInt(QStringLiteral("SELECT Card_Type FROM tblCard WHERE Card_Seq = ?"), {cardKey}));
-    QString column;
-    switch (cardType) {
-    case CardLocation:
-        column = QStringLiteral("Asset_Location_Seq");
-        break;
-    case CardCostCentre:
-        column = QStringLiteral("Asset_CostCentre_Seq");
-        break;
-    case CardVendor:
-        column = QStringLiteral("Asset_Vendor_Seq");
-        break;
-    case CardCustodian:
-        column = QStringLiteral("Asset_Custodian_Seq");
-        break;
-    case CardServiceProvider:
-        column = QStringLiteral("Asset_ServiceProvider_Seq");
-        break;
-    default:
-        break;
-    }
+    // The asset column that names a card in its role, by card type.
+    static const char *const columns[] = {nullptr, "Asset_Location_Seq", "Asset_CostCentre_Seq", "Asset_Vendor_Seq",
+                                          "Asset_Custodian_Seq", "Asset_ServiceProvider_Seq"};
+    const QString column = cardType >= CardLocation && cardType <= CardServiceProvider
+                               ? QString::fromLatin1(columns[cardType])
+                               : QString();
     if (!column.isEmpty()
         && db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE ") + column + QStringLiteral(" = ?"), {cardKey}) > 0)
         return QStringLiteral("This Card has Assets and cannot be deleted.");

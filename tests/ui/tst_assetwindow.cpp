@@ -28,42 +28,6 @@ using namespace fx::ui;
 
 namespace {
 
-template<typename T = QLineEdit>
-T *child(QWidget *parent, const char *name)
-{
-    auto *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
-
-// Types into a box as a user would: it takes the focus, its text is replaced.
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-// Moves the focus on and lets the check of the field left run.
-void moveTo(QWidget *next)
-{
-    next->setFocus();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
 std::int64_t groupKey(Database &db, const QString &name)
 {
     return db.ScalarInt(QStringLiteral("SELECT Group_Seq FROM tblGroup WHERE Group_Name = ?"), {name});
@@ -139,10 +103,7 @@ void tst_AssetWindow::makeFile(const NewCompanyOptions &options)
 AssetWindow &tst_AssetWindow::open(std::int64_t asset, bool maintenance)
 {
     m_window = std::make_unique<AssetWindow>(*m_file, m_prompter, m_files, false, maintenance);
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    if (!QTest::qWaitForWindowActive(m_window.get()))
-        qWarning("window not active");
+    activate(*m_window);
     m_window->openAsset(asset);
     return *m_window;
 }

@@ -32,51 +32,6 @@ using namespace fx;
 using namespace fx::test;
 using namespace fx::ui;
 
-namespace {
-
-template<typename T = QLineEdit>
-T *child(QWidget *parent, const char *name)
-{
-    auto *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qWarning("no child %s", name);
-    return w;
-}
-
-void typeInto(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(edit, Qt::Key_Delete);
-    else
-        QTest::keyClicks(edit, text);
-}
-
-void moveTo(QWidget *next)
-{
-    next->setFocus();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-void choose(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text);
-    QVERIFY2(index >= 0, qPrintable(text));
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-void activate(QWidget &w)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    if (!QTest::qWaitForWindowActive(&w))
-        qWarning("window not active");
-}
-
-} // namespace
 
 class tst_RegisterWindows : public QObject
 {

@@ -19,6 +19,15 @@ QString ListArrow()
     return QStringLiteral("\u25B6");
 }
 
+void ConfigureRecordGrid(QTableView *view)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
 RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
                                    const QString &reportTitle, QWidget *parent)
     : DocumentView(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
@@ -31,11 +40,7 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     m_panel->hide();
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("grid"));
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    ConfigureRecordGrid(m_view);
     m_view->installEventFilter(this);
 
     auto makeButton = [this](const QString &name, const QString &text) {

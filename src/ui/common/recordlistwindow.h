@@ -78,5 +78,8 @@ private:
 
 // The arrow shown in the first column of record lists.
 QString ListArrow();
+// A grid of records to choose from: whole rows selected one at a time, nothing edited in
+// place, no row numbers, the last column filling the width.
+void ConfigureRecordGrid(QTableView *view);
 
 } // namespace fx::ui

@@ -110,12 +110,6 @@ void showAll(std::initializer_list<QWidget *> widgets, bool visible)
     }
 }
 
-// A card field's chooser list by card type.
-int cardIndex(int cardType)
-{
-    return std::clamp(cardType, 1, 5);
-}
-
 } // namespace
 
 // --- picture area -------------------------------------------------------------------------------
@@ -496,11 +490,8 @@ void AssetWindow::buildAcquisitionPage()
         m_form->SetTaxInclusive(on);
         fill();
     });
-    connect(m_taxCode, &ChooserField::chooserRequested, this, [this] {
-        if (chooseTaxCode(QString()))
-            fill();
-    });
-    m_taxCode->setCompletion(ListCompletion([this] { return TaxCodeChooserList(m_file.db()); }));
+    addListField({m_taxCode, [this] { return TaxCodeChooserList(m_file.db()); }, [this] { return m_form->asset().taxSeq; },
+                  [this](std::int64_t key) { m_form->SetTaxCode(key); }});
     connect(m_lowValue, &QCheckBox::clicked, this, [this](bool on) {
         m_form->SetLowValuePool(on);
         fill();
@@ -565,22 +556,13 @@ void AssetWindow::buildDetailsPage()
     g->setRowStretch(8, 1);
     m_pages->addTab(page, QStringLiteral("Asset De&tails"));
 
-    for (int type : {int(CardLocation), int(CardCostCentre), int(CardCustodian), int(CardVendor)}) {
-        ChooserField *field = m_cards[std::size_t(type)];
-        field->setCompletion(ListCompletion([this, type] { return CardChooserList(m_file.db(), type); }));
-        connect(field, &ChooserField::chooserRequested, this, [this, type] {
-            if (chooseCard(type, QString()))
-                fill();
-        });
-    }
+    for (int type : {int(CardLocation), int(CardCostCentre), int(CardCustodian), int(CardVendor)})
+        addCardField(type);
     for (int i = 0; i < 3; ++i) {
         const int number = i + 1;
-        m_lists[std::size_t(i)]->setCompletion(
-            ListCompletion([this, number] { return CustomListChooserList(m_file.db(), number); }));
-        connect(m_lists[std::size_t(i)], &ChooserField::chooserRequested, this, [this, number] {
-            if (chooseCustomList(number, QString()))
-                fill();
-        });
+        addListField({m_lists[std::size_t(i)], [this, number] { return CustomListChooserList(m_file.db(), number); },
+                      [this, i] { return m_form->asset().customListSeq[std::size_t(i)]; },
+                      [this, number](std::int64_t key) { m_form->asset().SetCustomList(number, key); }});
         connect(m_customFields[std::size_t(i)], &QLineEdit::textEdited, this,
                 [this, i](const QString &t) { m_form->asset().customField[std::size_t(i)] = t; });
     }
@@ -626,11 +608,7 @@ void AssetWindow::buildServicePage()
     g->setRowStretch(5, 1);
     m_pages->addTab(page, QStringLiteral("Ser&vice Details"));
 
-    provider->setCompletion(ListCompletion([this] { return CardChooserList(m_file.db(), CardServiceProvider); }));
-    connect(provider, &ChooserField::chooserRequested, this, [this] {
-        if (chooseCard(CardServiceProvider, QString()))
-            fill();
-    });
+    addCardField(CardServiceProvider);
     connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().serviceContact = t; });
 }
 
@@ -659,11 +637,8 @@ void AssetWindow::buildInsurancePage()
     g->setColumnStretch(2, 1);
     g->setRowStretch(4, 1);
     m_pages->addTab(page, QStringLiteral("&Insurance"));
-    m_policy->setCompletion(ListCompletion([this] { return PolicyChooserList(m_file.db()); }));
-    connect(m_policy, &ChooserField::chooserRequested, this, [this] {
-        if (choosePolicy(QString()))
-            fill();
-    });
+    addListField({m_policy, [this] { return PolicyChooserList(m_file.db()); }, [this] { return m_form->asset().policySeq; },
+                  [this](std::int64_t key) { m_form->asset().policySeq = key; }});
     connect(m_replacement, &QLineEdit::editingFinished, this,
             [this] { m_form->asset().replacementValue = m_replacement->value(); });
 }
@@ -722,7 +697,6 @@ void AssetWindow::wireChecks()
         fill();
         return true;
     });
-    m_checks->add(m_taxCode->lineEdit(), [this] { return leaveTaxCode(); });
     m_checks->add(m_privateUse, [this] {
         return leaveNumber(m_privateUse, [this](double v) { return m_form->LeavePrivateUse(v); });
     });
@@ -749,11 +723,6 @@ void AssetWindow::wireChecks()
         fill();
         return true;
     });
-    for (int type = CardLocation; type <= CardServiceProvider; ++type)
-        m_checks->add(m_cards[std::size_t(type)]->lineEdit(), [this, type] { return leaveCard(type); });
-    for (int i = 0; i < 3; ++i)
-        m_checks->add(m_lists[std::size_t(i)]->lineEdit(), [this, i] { return leaveCustomList(i + 1); });
-    m_checks->add(m_policy->lineEdit(), [this] { return leavePolicy(); });
     m_checks->add(m_warranty, [this] {
         m_form->asset().warrantyDate = m_warranty->value();
         m_warranty->setValue(m_form->asset().warrantyDate);
@@ -1137,88 +1106,52 @@ bool AssetWindow::leaveDate()
     return true;
 }
 
-bool AssetWindow::leaveTaxCode()
+void AssetWindow::addCardField(int cardType)
 {
-    if (m_taxCode->lineEdit()->isReadOnly())
-        return true;
-    const QString text = m_taxCode->text();
-    if (text.isEmpty()) {
-        m_form->SetTaxCode(0);
-        fill();
-        return true;
-    }
-    const ChooserList list = TaxCodeChooserList(m_file.db());
-    const int row = ChooserRowWithText(list, text);
-    if (row >= 0) {
-        m_form->SetTaxCode(list.rows[std::size_t(row)].key);
-        fill();
-        return true;
-    }
-    if (!chooseTaxCode(text))
-        return false;
-    fill();
-    return true;
+    addListField({m_cards[std::size_t(cardType)], [this, cardType] { return CardChooserList(m_file.db(), cardType); },
+                  [this, cardType]() -> std::int64_t {
+                      const TAsset &a = m_form->asset();
+                      const std::int64_t keys[] = {0, a.locationSeq, a.costCentreSeq, a.vendorSeq, a.custodianSeq,
+                                                   a.serviceProviderSeq};
+                      return keys[cardType];
+                  },
+                  [this, cardType](std::int64_t key) { m_form->asset().SetCard(cardType, key); }});
 }
 
-bool AssetWindow::leaveCard(int cardType)
+void AssetWindow::addListField(const ListField &f)
 {
-    ChooserField *field = m_cards[std::size_t(cardIndex(cardType))];
-    const QString text = field->text();
-    if (text.isEmpty()) {
-        m_form->asset().SetCard(cardType, 0);
-        return true;
-    }
-    const ChooserList list = CardChooserList(m_file.db(), cardType);
-    const int row = ChooserRowWithText(list, text);
-    if (row >= 0) {
-        m_form->asset().SetCard(cardType, list.rows[std::size_t(row)].key);
-        field->setText(list.rows[std::size_t(row)].text);
-        return true;
-    }
-    if (!chooseCard(cardType, text))
-        return false;
-    fill();
-    return true;
+    f.field->setCompletion(ListCompletion(f.list));
+    connect(f.field, &ChooserField::chooserRequested, this, [this, f] { chooseListField(f, QString()); });
+    m_checks->add(f.field->lineEdit(), [this, f] { return leaveListField(f); });
 }
 
-bool AssetWindow::leaveCustomList(int number)
+bool AssetWindow::leaveListField(const ListField &f)
 {
-    ChooserField *field = m_lists[std::size_t(number - 1)];
-    const QString text = field->text();
-    if (text.isEmpty()) {
-        m_form->asset().SetCustomList(number, 0);
+    if (f.field->lineEdit()->isReadOnly())
         return true;
-    }
-    const ChooserList list = CustomListChooserList(m_file.db(), number);
-    const int row = ChooserRowWithText(list, text);
-    if (row >= 0) {
-        m_form->asset().SetCustomList(number, list.rows[std::size_t(row)].key);
-        field->setText(list.rows[std::size_t(row)].text);
-        return true;
-    }
-    if (!chooseCustomList(number, text))
-        return false;
-    fill();
-    return true;
-}
-
-bool AssetWindow::leavePolicy()
-{
-    const QString text = m_policy->text();
+    const QString text = f.field->text();
     if (text.isEmpty()) {
-        m_form->asset().policySeq = 0;
+        f.set(0);
         fill();
         return true;
     }
-    const ChooserList list = PolicyChooserList(m_file.db());
+    const ChooserList list = f.list();
     const int row = ChooserRowWithText(list, text);
     if (row >= 0) {
-        m_form->asset().policySeq = list.rows[std::size_t(row)].key;
+        f.set(list.rows[std::size_t(row)].key);
         fill();
         return true;
     }
-    if (!choosePolicy(text))
+    // A text that names no entry opens the chooser with it; cancelling keeps the focus here.
+    return chooseListField(f, text);
+}
+
+bool AssetWindow::chooseListField(const ListField &f, const QString &lookFor)
+{
+    const auto row = ChooseFromList(this, m_prompter, f.list(), f.current(), lookFor);
+    if (!row)
         return false;
+    f.set(row->key);
     fill();
     return true;
 }
@@ -1265,46 +1198,6 @@ bool AssetWindow::chooseGroup(const QString &lookFor, bool checkAtOnce)
     fill();
     if (checkAtOnce && !m_form->CheckChosenGroup())
         emit openGroupRequested(row->key);
-    return true;
-}
-
-bool AssetWindow::chooseTaxCode(const QString &lookFor)
-{
-    const auto row = ChooseFromList(this, m_prompter, TaxCodeChooserList(m_file.db()), m_form->asset().taxSeq, lookFor);
-    if (!row)
-        return false;
-    m_form->SetTaxCode(row->key);
-    return true;
-}
-
-bool AssetWindow::chooseCard(int cardType, const QString &lookFor)
-{
-    const TAsset &a = m_form->asset();
-    const std::int64_t current[] = {0, a.locationSeq, a.costCentreSeq, a.vendorSeq, a.custodianSeq, a.serviceProviderSeq};
-    const auto row =
-        ChooseFromList(this, m_prompter, CardChooserList(m_file.db(), cardType), current[cardIndex(cardType)], lookFor);
-    if (!row)
-        return false;
-    m_form->asset().SetCard(cardType, row->key);
-    return true;
-}
-
-bool AssetWindow::chooseCustomList(int number, const QString &lookFor)
-{
-    const auto row = ChooseFromList(this, m_prompter, CustomListChooserList(m_file.db(), number),
-                                    m_form->asset().customListSeq[std::size_t(number - 1)], lookFor);
-    if (!row)
-        return false;
-    m_form->asset().SetCustomList(number, row->key);
-    return true;
-}
-
-bool AssetWindow::choosePolicy(const QString &lookFor)
-{
-    const auto row = ChooseFromList(this, m_prompter, PolicyChooserList(m_file.db()), m_form->asset().policySeq, lookFor);
-    if (!row)
-        return false;
-    m_form->asset().policySeq = row->key;
     return true;
 }
 
@@ -1450,15 +1343,8 @@ void AssetWindow::showFullPicture()
 
 void AssetWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closeView();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        m_ok->click();
-        return;
-    }
-    DocumentView::keyPressEvent(event);
+    if (!HandleEntryKeys(event, *this, m_ok))
+        DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui

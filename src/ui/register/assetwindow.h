@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/assetentry.h"
+#include "register/choosers.h"
 #include "ui/common/documentview.h"
 
 #include <QFrame>
@@ -127,19 +128,26 @@ private:
     bool leaveHeader();
     bool leaveGroup();
     bool leaveDate();
-    bool leaveTaxCode();
-    bool leaveCard(int cardType);
-    bool leaveCustomList(int number);
-    bool leavePolicy();
     bool leaveNumber(QLineEdit *edit, const std::function<bool(double)> &apply);
     void chooseId();
     void chooseHeader(const QString &lookFor);
     bool chooseGroup(const QString &lookFor, bool checkAtOnce);
-    bool chooseTaxCode(const QString &lookFor);
-    bool chooseCard(int cardType, const QString &lookFor);
-    bool chooseCustomList(int number, const QString &lookFor);
-    bool choosePolicy(const QString &lookFor);
     void showLifeHistory(int side);
+
+    // A field that names an entry of a chooser list (tax code, card, custom-list entry,
+    // policy): it completes from the list, its button opens the chooser, and leaving it with
+    // a text that names no entry opens the chooser with that text.
+    struct ListField
+    {
+        ChooserField *field = nullptr;
+        std::function<ChooserList()> list;
+        std::function<std::int64_t()> current;
+        std::function<void(std::int64_t)> set;
+    };
+    void addListField(const ListField &field);
+    void addCardField(int cardType);
+    bool leaveListField(const ListField &field);
+    bool chooseListField(const ListField &field, const QString &lookFor);
 
     void okClicked();
     void copyClicked();

@@ -36,22 +36,6 @@ QLineEdit *textBox(QWidget *parent, const char *name, int maxLength, int shownCh
     return e;
 }
 
-// Keys that close or accept an entry window.
-bool handleEntryKeys(QKeyEvent *event, DocumentView *view, QPushButton *ok)
-{
-    if (event->modifiers() != Qt::NoModifier)
-        return false;
-    if (event->key() == Qt::Key_Escape) {
-        view->closeView();
-        return true;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ok) {
-        ok->click();
-        return true;
-    }
-    return false;
-}
-
 const QStringList kTabs{QStringLiteral("All Cards"), QStringLiteral("Location"), QStringLiteral("Cost Centre"),
                         QStringLiteral("Vendor"), QStringLiteral("Custodian"), QStringLiteral("Service Provider")};
 
@@ -59,63 +43,27 @@ const QStringList kTabs{QStringLiteral("All Cards"), QStringLiteral("Location"),
 
 // --- list ---------------------------------------------------------------------------------------
 
-void CardListModel::setRows(std::vector<CardListRow> rows)
+CardListModel::CardListModel(QObject *parent)
+    : RowListModel({QString(), QStringLiteral("Name"), QStringLiteral("Contact Name"), QStringLiteral("Type"),
+                    QStringLiteral("Phone Number")},
+                   parent)
 {
-    beginResetModel();
-    m_rows = std::move(rows);
-    endResetModel();
 }
 
-const CardListRow *CardListModel::rowAt(int row) const
+QString CardListModel::cell(const CardListRow &row, int column) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? &m_rows[std::size_t(row)] : nullptr;
-}
-
-int CardListModel::rowOf(std::int64_t key) const
-{
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].key == key)
-            return int(i);
-    }
-    return -1;
-}
-
-int CardListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int CardListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 5;
-}
-
-QVariant CardListModel::data(const QModelIndex &index, int role) const
-{
-    const CardListRow *r = rowAt(index.row());
-    if (!r || role != Qt::DisplayRole)
-        return {};
-    switch (index.column()) {
+    switch (column) {
     case 0:
         return ListArrow();
     case 1:
-        return r->name;
+        return row.name;
     case 2:
-        return r->contact;
+        return row.contact;
     case 3:
-        return CardTypeName(r->cardType);
+        return CardTypeName(row.cardType);
     default:
-        return r->phone;
+        return row.phone;
     }
-}
-
-QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList headers{QString(), QStringLiteral("Name"), QStringLiteral("Contact Name"),
-                                     QStringLiteral("Type"), QStringLiteral("Phone Number")};
-    return headers.value(section);
 }
 
 CardListWindow::CardListWindow(AssetFile &file, Prompter &prompter, QWidget *parent)
@@ -552,7 +500,7 @@ void CardEntryWindow::newClicked()
 
 void CardEntryWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (!handleEntryKeys(event, this, m_ok))
+    if (!HandleEntryKeys(event, *this, m_ok))
         DocumentView::keyPressEvent(event);
 }
 
@@ -586,7 +534,8 @@ IdentifiersWindow::IdentifiersWindow(AssetFile &file, Prompter &prompter, QWidge
     grid->setColumnStretch(4, 1);
     grid->setColumnMinimumWidth(2, 16);
 
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    QPushButton *ok = m_ok;
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -626,16 +575,8 @@ bool IdentifiersWindow::save()
 
 void IdentifiersWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier && event->key() == Qt::Key_Escape) {
-        closeView();
-        return;
-    }
-    if (event->modifiers() == Qt::NoModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        if (save())
-            closeView();
-        return;
-    }
-    DocumentView::keyPressEvent(event);
+    if (!HandleEntryKeys(event, *this, m_ok))
+        DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui

@@ -2,8 +2,8 @@
 
 #include "domain/cardentry.h"
 #include "ui/common/recordlistwindow.h"
+#include "ui/common/rowlistmodel.h"
 
-#include <QAbstractTableModel>
 
 #include <array>
 #include <vector>
@@ -20,24 +20,13 @@ class QTabBar;
 namespace fx::ui {
 
 // The rows of the card list: arrow, "Name", "Contact Name", "Type", "Phone Number".
-class CardListModel : public QAbstractTableModel
+class CardListModel : public RowListModel<CardListRow>
 {
-    Q_OBJECT
-
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-    void setRows(std::vector<CardListRow> rows);
-    const std::vector<CardListRow> &rows() const { return m_rows; }
-    const CardListRow *rowAt(int row) const;
-    int rowOf(std::int64_t key) const;
+    explicit CardListModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<CardListRow> m_rows;
+protected:
+    QString cell(const CardListRow &row, int column) const override;
 };
 
 // "View Card File": the cards of all types or of the type of the chosen tab, the number
@@ -165,6 +154,7 @@ private:
     AssetFile &m_file;
     Prompter &m_prompter;
     std::array<QLineEdit *, 26> m_boxes{};
+    QPushButton *m_ok = nullptr;
 };
 
 } // namespace fx::ui

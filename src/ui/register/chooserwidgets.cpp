@@ -2,6 +2,7 @@
 
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
+#include "ui/common/recordlistwindow.h"
 #include "ui/common/dialogrunner.h"
 
 #include <QComboBox>
@@ -99,11 +100,7 @@ void ChooserDialog::build(const QString &lookFor)
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("grid"));
     m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    ConfigureRecordGrid(m_view);
     m_view->setTabKeyNavigation(false);
     if (m_assets) {
         m_view->setColumnWidth(0, m_view->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 16);

@@ -46,72 +46,41 @@ const int kGroupMethods[] = {MethodDiminishingValue, MethodPrimeCost, MethodNonD
 
 // --- list ---------------------------------------------------------------------------------------
 
+GroupListModel::GroupListModel(QObject *parent)
+    : RowListModel({QString(), QStringLiteral("Asset Group Name"), QStringLiteral("Group Type")}, parent)
+{
+}
+
 void GroupListModel::reload(Database &db)
 {
-    beginResetModel();
-    m_rows.clear();
+    std::vector<GroupListRow> rows;
     Statement s = db.prepare(QStringLiteral("SELECT Group_Seq, Group_Name, Group_Type FROM tblGroup ORDER BY Group_Name"));
     while (s.next())
-        m_rows.push_back({s.toInt(0), s.toText(1), int(s.toInt(2))});
-    endResetModel();
-}
-
-const GroupListModel::Row *GroupListModel::rowAt(int row) const
-{
-    return row >= 0 && row < int(m_rows.size()) ? &m_rows[std::size_t(row)] : nullptr;
-}
-
-int GroupListModel::rowOf(std::int64_t key) const
-{
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].key == key)
-            return int(i);
-    }
-    return -1;
+        rows.push_back({s.toInt(0), s.toText(1), int(s.toInt(2))});
+    setRows(std::move(rows));
 }
 
 int GroupListModel::findName(const QString &typed) const
 {
     if (typed.isEmpty())
         return -1;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].name.startsWith(typed, Qt::CaseInsensitive))
+    for (std::size_t i = 0; i < rows().size(); ++i) {
+        if (rows()[i].name.startsWith(typed, Qt::CaseInsensitive))
             return int(i);
     }
     return -1;
 }
 
-int GroupListModel::rowCount(const QModelIndex &parent) const
+QString GroupListModel::cell(const GroupListRow &row, int column) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int GroupListModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : 3;
-}
-
-QVariant GroupListModel::data(const QModelIndex &index, int role) const
-{
-    const Row *r = rowAt(index.row());
-    if (!r || role != Qt::DisplayRole)
-        return {};
-    switch (index.column()) {
+    switch (column) {
     case 0:
         return ListArrow();
     case 1:
-        return r->name;
+        return row.name;
     default:
-        return GroupTypeShortName(r->type);
+        return GroupTypeShortName(row.type);
     }
-}
-
-QVariant GroupListModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return {};
-    static const QStringList headers{QString(), QStringLiteral("Asset Group Name"), QStringLiteral("Group Type")};
-    return headers.value(section);
 }
 
 GroupListWindow::GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *parent)
@@ -154,7 +123,7 @@ bool GroupListWindow::canDeleteEntry() const
 
 std::int64_t GroupListWindow::currentGroup() const
 {
-    const GroupListModel::Row *r = m_model ? m_model->rowAt(currentRow()) : nullptr;
+    const GroupListRow *r = m_model ? m_model->rowAt(currentRow()) : nullptr;
     return r ? r->key : 0;
 }
 
@@ -528,15 +497,8 @@ void GroupEntryWindow::okClicked()
 
 void GroupEntryWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        closeView();
-        return;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        m_ok->click();
-        return;
-    }
-    DocumentView::keyPressEvent(event);
+    if (!HandleEntryKeys(event, *this, m_ok))
+        DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui

@@ -2,8 +2,8 @@
 
 #include "domain/groupentry.h"
 #include "ui/common/recordlistwindow.h"
+#include "ui/common/rowlistmodel.h"
 
-#include <QAbstractTableModel>
 
 #include <array>
 #include <vector>
@@ -19,31 +19,25 @@ namespace fx::ui {
 class GroupAccountsGrid;
 class LeaveChecks;
 
-// The rows of the group list: arrow, "Asset Group Name", "Group Type".
-class GroupListModel : public QAbstractTableModel
+// A group of the group list.
+struct GroupListRow
 {
-    Q_OBJECT
+    std::int64_t key = 0;
+    QString name;
+    int type = 0;
+};
 
+// The rows of the group list: arrow, "Asset Group Name", "Group Type".
+class GroupListModel : public RowListModel<GroupListRow>
+{
 public:
-    struct Row
-    {
-        std::int64_t key = 0;
-        QString name;
-        int type = 0;
-    };
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit GroupListModel(QObject *parent = nullptr);
     void reload(Database &db);
-    const Row *rowAt(int row) const;
-    int rowOf(std::int64_t key) const;
+    // The first group whose name starts with the typed text; -1 when none.
     int findName(const QString &typed) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    std::vector<Row> m_rows;
+protected:
+    QString cell(const GroupListRow &row, int column) const override;
 };
 
 // "Asset Group List": the groups by name with their type; "Look for:" completes group names.
