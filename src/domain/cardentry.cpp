@@ -161,15 +161,4 @@ std::vector<CardListRow> LoadCardList(Database &db, int cardType)
     return rows;
 }
 
-int FindCardListRow(const std::vector<CardListRow> &rows, const QString &typed)
-{
-    if (typed.isEmpty())
-        return -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].name.startsWith(typed, Qt::CaseInsensitive))
-            return int(i);
-    }
-    return -1;
-}
-
 } // namespace fx

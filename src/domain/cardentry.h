@@ -79,7 +79,5 @@ struct CardListRow
 };
 // The cards of one type (every card for 0), ordered by name and first name.
 std::vector<CardListRow> LoadCardList(Database &db, int cardType);
-// The first row whose name starts with the typed text (letter case ignored); -1 when none.
-int FindCardListRow(const std::vector<CardListRow> &rows, const QString &typed);
 
 } // namespace fx

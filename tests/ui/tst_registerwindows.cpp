@@ -307,6 +307,9 @@ void tst_RegisterWindows::groupListLookForAndDelete()
     typeInto(w.lookFor(), QStringLiteral("mot"));
     QCOMPARE(w.lookFor()->text(), QStringLiteral("motor Vehicles"));
     QCOMPARE(w.currentGroup(), 2);
+    // Backspace takes the completed part away and completes nothing again.
+    QTest::keyClick(w.lookFor(), Qt::Key_Backspace);
+    QCOMPARE(w.lookFor()->text(), QStringLiteral("mot"));
     QVERIFY(w.canDeleteEntry());
 
     // A group with assets is refused after the question.

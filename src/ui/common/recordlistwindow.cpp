@@ -1,6 +1,7 @@
 #include "ui/common/recordlistwindow.h"
 
 #include "store/assetfile.h"
+#include "ui/common/fields.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -110,6 +111,33 @@ void RecordListWindow::setPanelText(const QString &text)
 void RecordListWindow::addHeaderWidget(QWidget *widget)
 {
     m_layout->insertWidget(m_layout->indexOf(m_view), widget);
+}
+
+QLineEdit *RecordListWindow::addLookFor(const QString &label, int column)
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(label, row);
+    auto *edit = new TypeAheadEdit(row);
+    edit->setObjectName(QStringLiteral("txtLookFor"));
+    caption->setBuddy(edit);
+    layout->addWidget(caption);
+    layout->addWidget(edit, 1);
+    addHeaderWidget(row);
+    setTabOrder(edit, m_view);
+    edit->setLookUp([this, column](const QString &typed) {
+        const QAbstractItemModel *model = m_view->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            const QString text = model->index(r, column).data().toString();
+            if (text.startsWith(typed, Qt::CaseInsensitive)) {
+                selectRow(r);
+                return text;
+            }
+        }
+        return QString();
+    });
+    return edit;
 }
 
 void RecordListWindow::selectRow(int row)

@@ -4,6 +4,7 @@
 
 class QAbstractItemModel;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QVBoxLayout;
@@ -53,6 +54,9 @@ protected:
     void setPanelText(const QString &text);
     // A row of controls between the panel text and the grid (look-up boxes, tabs).
     void addHeaderWidget(QWidget *widget);
+    // A "Look for:" box (with its label) that completes the texts of a column of the grid and
+    // moves the grid to the row found.
+    QLineEdit *addLookFor(const QString &label, int column);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -81,26 +81,18 @@ CardListWindow::CardListWindow(AssetFile &file, Prompter &prompter, QWidget *par
     m_tabs->setDrawBase(false);
     addHeaderWidget(m_tabs);
 
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *searchLabel = new QLabel(QStringLiteral("&Search:"), row);
-    m_search = new QLineEdit(row);
+    m_search = addLookFor(QStringLiteral("&Search:"), 1);
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setMaxLength(80);
-    searchLabel->setBuddy(m_search);
-    m_found = new QLabel(row);
+    // "Found:" on the search line.
+    m_found = new QLabel(this);
     m_found->setObjectName(QStringLiteral("lblFound"));
-    layout->addWidget(searchLabel);
-    layout->addWidget(m_search, 1);
-    layout->addSpacing(20);
-    layout->addWidget(new QLabel(QStringLiteral("Found:"), row));
-    layout->addWidget(m_found);
-    addHeaderWidget(row);
-    setTabOrder(m_search, view());
-
+    if (auto *line = qobject_cast<QHBoxLayout *>(m_search->parentWidget()->layout())) {
+        line->addSpacing(20);
+        line->addWidget(new QLabel(QStringLiteral("Found:"), m_search->parentWidget()));
+        line->addWidget(m_found);
+    }
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { refresh(); });
-    connect(m_search, &QLineEdit::textEdited, this, &CardListWindow::searchEdited);
     connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
     refresh();
     resize(760, 480);
@@ -152,19 +144,6 @@ void CardListWindow::deleteRecord()
         m_model->setRows(LoadCardList(file().db(), cardType()));
         selectKept(-1, row);
         m_found->setText(QString::number(m_model->rowCount()));
-    }
-}
-
-void CardListWindow::searchEdited(const QString &text)
-{
-    const int row = FindCardListRow(m_model->rows(), text);
-    if (row < 0)
-        return;
-    selectRow(row);
-    const QString full = m_model->rowAt(row)->name;
-    if (full.size() > text.size()) {
-        m_search->setText(text + full.mid(text.size()));
-        m_search->setSelection(int(text.size()), int(full.size() - text.size()));
     }
 }
 

@@ -60,8 +60,6 @@ protected:
     void deleteRecord() override;
 
 private:
-    void searchEdited(const QString &text);
-
     CardListModel *m_model = nullptr;
     QTabBar *m_tabs = nullptr;
     QLabel *m_found = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/dialogrunner.h"
+#include "ui/common/fields.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -93,7 +94,8 @@ ChooserDialog::ChooserDialog(Database &db, AssetChooserKind kind, std::int64_t c
 void ChooserDialog::build(const QString &lookFor)
 {
     setWindowTitle(m_model->list().title);
-    m_lookFor = new QLineEdit(this);
+    auto *lookForEdit = new TypeAheadEdit(this);
+    m_lookFor = lookForEdit;
     m_lookFor->setObjectName(QStringLiteral("txtLookFor"));
     auto *lookForLabel = new QLabel(QStringLiteral("&Look for:"), this);
     lookForLabel->setBuddy(m_lookFor);
@@ -130,7 +132,13 @@ void ChooserDialog::build(const QString &lookFor)
     layout->addWidget(buttons);
 
     m_lookFor->installEventFilter(this);
-    connect(m_lookFor, &QLineEdit::textEdited, this, &ChooserDialog::lookForEdited);
+    lookForEdit->setLookUp([this](const QString &text) {
+        const int row = find(text);
+        if (row < 0)
+            return QString();
+        selectRow(row);
+        return m_model->list().rows[std::size_t(row)].text;
+    });
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &) { accept(); });
     resize(m_assets ? 620 : std::max(420, m_view->horizontalHeader()->length() + 40), 420);
 
@@ -173,7 +181,6 @@ bool ChooserDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_lookFor && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        m_deleting = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
         // The arrow keys move in the list while typing.
         if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp
             || key->key() == Qt::Key_PageDown) {
@@ -185,22 +192,6 @@ bool ChooserDialog::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void ChooserDialog::lookForEdited(const QString &text)
-{
-    const int row = find(text);
-    if (row < 0)
-        return;
-    selectRow(row);
-    if (m_deleting)
-        return;
-    // The found entry's full text, the part not typed selected.
-    const QString full = m_model->list().rows[std::size_t(row)].text;
-    if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
-        m_lookFor->setText(text + full.mid(text.size()));
-        m_lookFor->setSelection(int(text.size()), int(full.size() - text.size()));
-    }
 }
 
 void ChooserDialog::reloadAssets()
@@ -262,7 +253,7 @@ ChooserField::ChooserField(QWidget *parent) : QWidget(parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_edit = new QLineEdit(this);
+    m_edit = new TypeAheadEdit(this);
     m_button = new QToolButton(this);
     m_button->setText(QStringLiteral("..."));
     m_button->setFocusPolicy(Qt::NoFocus);
@@ -270,8 +261,12 @@ ChooserField::ChooserField(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
-    connect(m_edit, &QLineEdit::textEdited, this, &ChooserField::edited);
     connect(m_button, &QToolButton::clicked, this, &ChooserField::chooserRequested);
+}
+
+QLineEdit *ChooserField::lineEdit() const
+{
+    return m_edit;
 }
 
 QString ChooserField::text() const
@@ -296,7 +291,6 @@ bool ChooserField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        m_deleting = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
         // F4 or Alt+Down opens the chooser, as a list would.
         if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
             if (!m_edit->isReadOnly())
@@ -307,15 +301,9 @@ bool ChooserField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void ChooserField::edited(const QString &text)
+void ChooserField::setCompletion(Completion completion)
 {
-    if (m_deleting || text.isEmpty() || !m_completion)
-        return;
-    const QString full = m_completion(text);
-    if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
-        m_edit->setText(text + full.mid(text.size()));
-        m_edit->setSelection(int(text.size()), int(full.size() - text.size()));
-    }
+    m_edit->setLookUp(std::move(completion));
 }
 
 ChooserField::Completion ListCompletion(std::function<ChooserList()> source)

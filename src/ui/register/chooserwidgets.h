@@ -22,6 +22,8 @@ class Prompter;
 
 namespace fx::ui {
 
+class TypeAheadEdit;
+
 // The rows of a chooser: header assets in bold, sold and written-off assets in silver.
 class ChooserModel : public QAbstractTableModel
 {
@@ -67,7 +69,6 @@ protected:
 
 private:
     void build(const QString &lookFor);
-    void lookForEdited(const QString &text);
     int find(const QString &text) const;
     void selectRow(int row);
     void reloadAssets();
@@ -79,7 +80,6 @@ private:
     QLineEdit *m_lookFor = nullptr;
     QComboBox *m_searchIn = nullptr;
     QTableView *m_view = nullptr;
-    bool m_deleting = false;
 };
 
 // Runs the chooser of a list, positioned on `currentKey` or on the typed text. An empty list
@@ -110,8 +110,8 @@ public:
 
     explicit ChooserField(QWidget *parent = nullptr);
 
-    void setCompletion(Completion completion) { m_completion = std::move(completion); }
-    QLineEdit *lineEdit() const { return m_edit; }
+    void setCompletion(Completion completion);
+    QLineEdit *lineEdit() const;
     QToolButton *button() const { return m_button; }
     QString text() const;
     void setText(const QString &text);
@@ -124,12 +124,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void edited(const QString &text);
-
-    QLineEdit *m_edit = nullptr;
+    TypeAheadEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
-    Completion m_completion;
-    bool m_deleting = false;
 };
 
 // Completion from a chooser list read when the field is entered.

@@ -60,17 +60,6 @@ void GroupListModel::reload(Database &db)
     setRows(std::move(rows));
 }
 
-int GroupListModel::findName(const QString &typed) const
-{
-    if (typed.isEmpty())
-        return -1;
-    for (std::size_t i = 0; i < rows().size(); ++i) {
-        if (rows()[i].name.startsWith(typed, Qt::CaseInsensitive))
-            return int(i);
-    }
-    return -1;
-}
-
 QString GroupListModel::cell(const GroupListRow &row, int column) const
 {
     switch (column) {
@@ -89,20 +78,8 @@ GroupListWindow::GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     m_model = new GroupListModel(this);
     setModel(m_model);
     view()->setColumnWidth(1, 320);
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("&Look for:"), row);
-    m_lookFor = new QLineEdit(row);
-    m_lookFor->setObjectName(QStringLiteral("txtLookFor"));
+    m_lookFor = addLookFor(QStringLiteral("&Look for:"), 1);
     m_lookFor->setMaxLength(50);
-    label->setBuddy(m_lookFor);
-    layout->addWidget(label);
-    layout->addWidget(m_lookFor, 1);
-    addHeaderWidget(row);
-    setTabOrder(m_lookFor, view());
-    m_lookFor->installEventFilter(this);
-    connect(m_lookFor, &QLineEdit::textEdited, this, &GroupListWindow::lookForEdited);
     connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
     refresh();
     resize(560, 440);
@@ -147,19 +124,6 @@ void GroupListWindow::deleteRecord()
     if (DeleteGroup(file().db(), prompter(), key)) {
         m_model->reload(file().db());
         selectKept(-1, row);
-    }
-}
-
-void GroupListWindow::lookForEdited(const QString &text)
-{
-    const int row = m_model->findName(text);
-    if (row < 0)
-        return;
-    selectRow(row);
-    const QString full = m_model->rowAt(row)->name;
-    if (full.size() > text.size()) {
-        m_lookFor->setText(text + full.mid(text.size()));
-        m_lookFor->setSelection(int(text.size()), int(full.size() - text.size()));
     }
 }
 

@@ -33,8 +33,6 @@ class GroupListModel : public RowListModel<GroupListRow>
 public:
     explicit GroupListModel(QObject *parent = nullptr);
     void reload(Database &db);
-    // The first group whose name starts with the typed text; -1 when none.
-    int findName(const QString &typed) const;
 
 protected:
     QString cell(const GroupListRow &row, int column) const override;
@@ -67,11 +65,8 @@ protected:
     void deleteRecord() override;
 
 private:
-    void lookForEdited(const QString &text);
-
     GroupListModel *m_model = nullptr;
     QLineEdit *m_lookFor = nullptr;
-    bool m_deleting = false;
 };
 
 // "Asset Group Entry": a group's name, type, accounts and book and tax depreciation settings.
