@@ -246,10 +246,10 @@ void AssetWindow::buildProfilePage()
     m_id->lineEdit()->setMaxLength(10);
     m_id->setMaximumWidth(m_id->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 50);
     m_idLabel->setBuddy(m_id);
-    auto *nameLabel = new QLabel(QStringLiteral("Asset &Name:"), page);
+    auto *nameLabel = new QLabel(QStringLiteral("Asset Na&me:"), page);
     m_name = textBox(page, "txtName", 50);
     nameLabel->setBuddy(m_name);
-    m_headerIdLabel = new QLabel(QStringLiteral("&Header ID:"), page);
+    m_headerIdLabel = new QLabel(QStringLiteral("H&eader ID:"), page);
     m_headerId = chooser(page, "txtHeaderID");
     m_headerId->lineEdit()->setMaxLength(10);
     m_headerId->setMaximumWidth(m_id->maximumWidth());
@@ -341,7 +341,7 @@ void AssetWindow::buildProfilePage()
 void AssetWindow::buildAcquisitionPage()
 {
     auto *page = new QWidget(m_pages);
-    auto *dateLabel = new QLabel(QStringLiteral("Acquisition &Date:"), page);
+    auto *dateLabel = new QLabel(QStringLiteral("Acquisition Dat&e:"), page);
     m_date = new DayField(page);
     m_date->setObjectName(QStringLiteral("txtDate"));
     m_date->setMaximumWidth(m_date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
@@ -349,12 +349,12 @@ void AssetWindow::buildAcquisitionPage()
     auto *costLabel = new QLabel(QStringLiteral("P&urchase Price:"), page);
     m_cost = moneyBox(page, "txtCost");
     costLabel->setBuddy(m_cost);
-    m_taxCodeLabel = new QLabel(QStringLiteral("Tax &Code:"), page);
+    m_taxCodeLabel = new QLabel(QStringLiteral("Ta&x Code:"), page);
     m_taxCode = chooser(page, "txtTaxCode");
     m_taxCode->setMaximumWidth(m_taxCode->fontMetrics().horizontalAdvance(QStringLiteral("WWWWW")) + 50);
     m_taxCode->lineEdit()->setMaxLength(3);
     m_taxCodeLabel->setBuddy(m_taxCode);
-    m_taxInclusive = new QCheckBox(QStringLiteral("Tax &Inclusive"), page);
+    m_taxInclusive = new QCheckBox(QStringLiteral("Tax Inc&lusive"), page);
     m_taxInclusive->setObjectName(QStringLiteral("chkTaxInclusive"));
     m_taxLabel = new QLabel(QStringLiteral("Tax:"), page);
     m_tax = moneyBox(page, "txtTax", true);
@@ -484,7 +484,7 @@ void AssetWindow::buildAcquisitionPage()
     layout->addLayout(top);
     layout->addWidget(m_panel, 1);
     layout->addStretch(0);
-    m_pages->addTab(page, QStringLiteral("Acquisition && &Depreciation"));
+    m_pages->addTab(page, QStringLiteral("&Acquisition && Depreciation"));
 
     connect(m_taxInclusive, &QCheckBox::clicked, this, [this](bool on) {
         m_form->SetTaxInclusive(on);
@@ -513,8 +513,8 @@ void AssetWindow::buildDetailsPage()
     };
     const Card cards[] = {{CardLocation, "&Location:", "txtLocation"},
                           {CardCostCentre, "Cost C&entre:", "txtCostCentre"},
-                          {CardCustodian, "Cus&todian:", "txtCustodian"},
-                          {CardVendor, "&Vendor:", "txtVendor"}};
+                          {CardCustodian, "Cu&stodian:", "txtCustodian"},
+                          {CardVendor, "Vendor:", "txtVendor"}};
     for (const Card &c : cards) {
         auto *label = new QLabel(QString::fromLatin1(c.caption), page);
         ChooserField *field = chooser(page, c.name);
@@ -531,7 +531,7 @@ void AssetWindow::buildDetailsPage()
         g->addWidget(m_lists[std::size_t(i)], row++, 1);
     }
     row = 1;
-    auto *serialLabel = new QLabel(QStringLiteral("&Serial Number:"), page);
+    auto *serialLabel = new QLabel(QStringLiteral("Serial N&umber:"), page);
     m_serial = textBox(page, "txtSerialNumber", 20);
     serialLabel->setBuddy(m_serial);
     auto *warrantyLabel = new QLabel(QStringLiteral("&Warranty Date:"), page);
@@ -572,16 +572,16 @@ void AssetWindow::buildDetailsPage()
 void AssetWindow::buildServicePage()
 {
     auto *page = new QWidget(m_pages);
-    auto *providerLabel = new QLabel(QStringLiteral("Service &Provider:"), page);
+    auto *providerLabel = new QLabel(QStringLiteral("Service Provider:"), page);
     ChooserField *provider = chooser(page, "txtServiceProvider");
     m_cards[CardServiceProvider] = provider;
     providerLabel->setBuddy(provider);
-    auto *nextLabel = new QLabel(QStringLiteral("&Next Service Due:"), page);
+    auto *nextLabel = new QLabel(QStringLiteral("Ne&xt Service Due:"), page);
     m_nextService = new DayField(page);
     m_nextService->setObjectName(QStringLiteral("txtNextService"));
     m_nextService->setMaximumWidth(m_nextService->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     nextLabel->setBuddy(m_nextService);
-    auto *contractLabel = new QLabel(QStringLiteral("Contract &No:"), page);
+    auto *contractLabel = new QLabel(QStringLiteral("Contract No:"), page);
     m_contract = textBox(page, "txtContract", 20);
     contractLabel->setBuddy(m_contract);
     m_services = new QTableWidget(0, 2, page);
@@ -606,7 +606,7 @@ void AssetWindow::buildServicePage()
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(5, 1);
-    m_pages->addTab(page, QStringLiteral("Ser&vice Details"));
+    m_pages->addTab(page, QStringLiteral("Se&rvice Details"));
 
     addCardField(CardServiceProvider);
     connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().serviceContact = t; });
@@ -616,7 +616,7 @@ void AssetWindow::buildInsurancePage()
 {
     m_insurancePage = new QWidget(m_pages);
     QWidget *page = m_insurancePage;
-    auto *policyLabel = new QLabel(QStringLiteral("&Policy Number:"), page);
+    auto *policyLabel = new QLabel(QStringLiteral("Po&licy Number:"), page);
     m_policy = chooser(page, "txtPolicy");
     m_policy->lineEdit()->setMaxLength(100);
     policyLabel->setBuddy(m_policy);
@@ -624,7 +624,7 @@ void AssetWindow::buildInsurancePage()
     m_policyDetails->setObjectName(QStringLiteral("lblPolicyDetails"));
     m_policyDetails->setTextFormat(Qt::PlainText);
     m_policyDetails->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto *replacementLabel = new QLabel(QStringLiteral("&Replacement Value:"), page);
+    auto *replacementLabel = new QLabel(QStringLiteral("Replacement Val&ue:"), page);
     m_replacement = moneyBox(page, "txtReplacementValue");
     replacementLabel->setBuddy(m_replacement);
     auto *g = new QGridLayout(page);

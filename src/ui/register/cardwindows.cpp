@@ -252,11 +252,11 @@ CardEntryWindow::CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *p
         numbers->addWidget(w, r, c + 1);
     };
     add(0, 0, QStringLiteral("&Phone:"), m_phone);
-    add(1, 0, QStringLiteral("M&obile:"), m_mobile);
-    add(2, 0, QStringLiteral("F&ax:"), m_fax);
+    add(1, 0, QStringLiteral("Mo&bile:"), m_mobile);
+    add(2, 0, QStringLiteral("Fa&x:"), m_fax);
     add(3, 0, QStringLiteral("&E-mail:"), m_email);
     add(0, 2, QStringLiteral("T&itle:"), m_salutation);
-    add(1, 2, QStringLiteral("Co&ntact Name:"), m_contact);
+    add(1, 2, QStringLiteral("Cont&act Name:"), m_contact);
     add(2, 2, QStringLiteral("Notes:"), m_notes);
     auto *identifierLabel = new QLabel(QStringLiteral("I&dentifiers:"), this);
     identifierLabel->setBuddy(m_identifiers);
