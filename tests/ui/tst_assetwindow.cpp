@@ -607,6 +607,11 @@ void tst_AssetWindow::headerAndCopy()
     const std::int64_t detail = saveAsset(QStringLiteral("7"), QStringLiteral("Office Equipment"), Day::fromYmd(2015, 8, 1),
                                           Money::fromUnits(2200));
     AssetWindow &d = open(detail);
+    // An ID that is no header's opens the header chooser; cancelled, the focus stays.
+    typeInto(child(&d, "txtHeaderID"), QStringLiteral("7"));
+    moveTo(child(&d, "txtName"));
+    QCOMPARE(m_dialogs->titles, QStringList{QStringLiteral("Select Asset")});
+    QCOMPARE(QApplication::focusWidget(), child(&d, "txtHeaderID"));
     typeInto(child(&d, "txtHeaderID"), QStringLiteral("1"));
     moveTo(child(&d, "txtName"));
     QCOMPARE(child<QLabel>(&d, "lblHeaderName")->text(), QStringLiteral("Head office"));

@@ -1066,12 +1066,9 @@ bool AssetWindow::leaveId()
 bool AssetWindow::leaveHeader()
 {
     const QString text = m_headerId->text();
-    if (!m_form->LeaveHeaderId(text)) {
-        chooseHeader(text);
-        // Cancelled: the header stays to be corrected.
-        if (m_form->asset().parent.displayId().compare(FormatAssetID(text), Qt::CaseInsensitive) != 0)
-            return false;
-    }
+    // A text that names no header opens the header chooser; cancelling it keeps the focus here.
+    if (!m_form->LeaveHeaderId(text) && !chooseHeader(text))
+        return false;
     fill();
     return true;
 }
@@ -1179,14 +1176,15 @@ void AssetWindow::chooseId()
     m_name->setFocus();
 }
 
-void AssetWindow::chooseHeader(const QString &lookFor)
+bool AssetWindow::chooseHeader(const QString &lookFor)
 {
     const auto choice =
         ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Headers, lookFor, m_form->asset().parentSeq);
     if (!choice)
-        return;
+        return false;
     m_form->SetHeader(choice->key);
     fill();
+    return true;
 }
 
 bool AssetWindow::chooseGroup(const QString &lookFor, bool checkAtOnce)

@@ -130,7 +130,7 @@ private:
     bool leaveDate();
     bool leaveNumber(QLineEdit *edit, const std::function<bool(double)> &apply);
     void chooseId();
-    void chooseHeader(const QString &lookFor);
+    bool chooseHeader(const QString &lookFor);
     bool chooseGroup(const QString &lookFor, bool checkAtOnce);
     void showLifeHistory(int side);
 
