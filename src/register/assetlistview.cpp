@@ -314,18 +314,18 @@ QString AssetListOwdvText(const AssetListRow &row, AssetListDisplay display, con
     return FormatMoney(row.bookOwdv, moneyFormat);
 }
 
-std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed)
+std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed, bool headersOnly)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    Statement s = IsAllDigits(text)
-                      ? db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0"
-                                                  " AND Asset_ID_Numeric = ? ORDER BY Asset_ID_Numeric, Asset_ID LIMIT 1"))
-                      : db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0"
-                                                  " AND substr(Asset_ID, 1, ?) = ? COLLATE NOCASE ORDER BY Asset_ID_Numeric, Asset_ID"
-                                                  " LIMIT 1"));
-    if (IsAllDigits(text))
+    const bool digits = IsAllDigits(text);
+    const QString kind = headersOnly ? QStringLiteral(" AND Asset_Asset_Type = 0") : QString();
+    Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0") + kind
+                             + (digits ? QStringLiteral(" AND Asset_ID_Numeric = ?")
+                                       : QStringLiteral(" AND substr(Asset_ID, 1, ?) = ? COLLATE NOCASE"))
+                             + QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID LIMIT 1"));
+    if (digits)
         s.bind(1, AssetIdNumeric(text));
     else
         s.bindAll({int(text.size()), text});

@@ -122,8 +122,9 @@ struct TypeAheadHit
     QString text; // the record's full text
 };
 // Assets in the order of Asset_ID_Numeric and Asset_ID; an all-digit entry is matched exactly
-// against the numeric ID. Assets marked deleted are skipped.
-std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed);
+// against the numeric ID. Assets marked deleted are skipped; `headersOnly` looks only at
+// header assets.
+std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed, bool headersOnly = false);
 // Groups by name; cards of a type by their display name.
 std::optional<TypeAheadHit> FindGroupByName(Database &db, const QString &typed);
 std::optional<TypeAheadHit> FindCardByName(Database &db, int cardType, const QString &typed);

@@ -115,10 +115,11 @@ void tst_MainWindow::viewsOfUnknownCaption()
     ShellFixture f;
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(makeFile()));
-    QVERIFY(!w.OpenView(QStringLiteral("Asset Information")));
+    QVERIFY(!w.OpenView(QStringLiteral("Asset Reconciliation")));
     QCOMPARE(w.windowCount(), 0);
     QVERIFY(w.OpenView(QStringLiteral("Company Information")));
-    QVERIFY(!visible(w, cmd::CcGroups)); // its window is not registered yet
+    QVERIFY(!visible(w, cmd::CcReconcile)); // its window is not registered yet
+    QVERIFY(visible(w, cmd::CcGroups));
     QVERIFY(visible(w, cmd::SetupAccounts));
     QVERIFY(visible(w, cmd::SetupCompany));
     QVERIFY(visible(w, cmd::SetupPreferences));
@@ -207,7 +208,7 @@ void tst_MainWindow::commandCentre()
     QStringList links;
     for (QToolButton *b : centre->shownLinks(0))
         links << b->text();
-    QCOMPARE(links, QStringList({"Asset List", "Journals"}));
+    QCOMPARE(links, QStringList({"Asset List", "Asset Groups", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
     QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions

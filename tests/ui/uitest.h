@@ -10,7 +10,10 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
 #include <QSettings>
 
 #include <functional>
@@ -85,5 +88,53 @@ struct ShellFixture
         return *window;
     }
 };
+
+// A child widget by object name (a warning names it when it is missing).
+template<typename T = QLineEdit>
+T *child(QWidget *parent, const char *name)
+{
+    auto *w = parent->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qWarning("no child %s", name);
+    return w;
+}
+
+// Types into a box as a user would: it takes the focus and its text is replaced.
+inline void typeInto(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+// Moves the focus on and lets the checks of the field left run.
+inline void moveTo(QWidget *next)
+{
+    next->setFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Chooses a list entry as the user does (the list reports the choice).
+inline void choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index < 0)
+        qWarning("no entry %s", qPrintable(text));
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Shows a window and makes it the active one, so that the focus moves as it would for a user.
+inline void activate(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w))
+        qWarning("window not active");
+}
 
 } // namespace fx::test

@@ -3,6 +3,9 @@
 #include <QVariant>
 #include <QWidget>
 
+class QAbstractButton;
+class QKeyEvent;
+
 namespace fx {
 struct OpenFileState;
 }
@@ -34,5 +37,9 @@ public:
     // Closes the document window that holds this view.
     void closeView();
 };
+
+// The keys of an entry window: Escape closes it without saving, Enter presses OK. True when
+// the key was one of them.
+bool HandleEntryKeys(QKeyEvent *event, DocumentView &view, QAbstractButton *ok);
 
 } // namespace fx::ui

@@ -5,6 +5,7 @@
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -25,6 +26,9 @@ MoneyField::MoneyField(QWidget *parent, int tag, bool allowNegative) : QLineEdit
 void MoneyField::setValue(Money value)
 {
     m_value = value;
+    // A box being edited shows the new amount for editing, so leaving it keeps that amount.
+    if (m_editing)
+        setText(m_value.isZero() ? QString() : m_value.toPlain(2));
     render();
 }
 
@@ -113,6 +117,30 @@ void DayField::normalise()
 {
     if (const auto day = ParseTypedDay(text(), m_pivot))
         setValue(*day);
+}
+
+TypeAheadEdit::TypeAheadEdit(QWidget *parent) : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &TypeAheadEdit::edited);
+}
+
+void TypeAheadEdit::keyPressEvent(QKeyEvent *event)
+{
+    m_deleting = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+    QLineEdit::keyPressEvent(event);
+}
+
+void TypeAheadEdit::edited(const QString &text)
+{
+    if (text.isEmpty() || !m_lookUp)
+        return;
+    const QString full = m_lookUp(text);
+    if (m_deleting)
+        return;
+    if (full.startsWith(text, Qt::CaseInsensitive) && full.size() > text.size()) {
+        setText(text + full.mid(text.size()));
+        setSelection(int(text.size()), int(full.size() - text.size()));
+    }
 }
 
 QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent)

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 
+#include <functional>
 #include <optional>
 
 class QPlainTextEdit;
@@ -66,6 +67,30 @@ public:
 private:
     void normalise();
     int m_pivot = 0;
+};
+
+// A text box that completes what is typed: after every key but Backspace and Delete it asks
+// its look-up for the full text of the first entry that starts with the typed text, and shows
+// that text with the part not typed selected. The look-up may act on what it found (move a
+// list to it); it returns an empty text when nothing starts so.
+class TypeAheadEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using LookUp = std::function<QString(const QString &typed)>;
+
+    explicit TypeAheadEdit(QWidget *parent = nullptr);
+    void setLookUp(LookUp lookUp) { m_lookUp = std::move(lookUp); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void edited(const QString &text);
+
+    LookUp m_lookUp;
+    bool m_deleting = false;
 };
 
 // Reads a typed date: dd/mm/yyyy, d/m/yy (with the pivot) or yyyy-mm-dd.

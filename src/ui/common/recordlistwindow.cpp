@@ -1,12 +1,12 @@
 #include "ui/common/recordlistwindow.h"
 
 #include "store/assetfile.h"
+#include "ui/common/fields.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -20,22 +20,28 @@ QString ListArrow()
     return QStringLiteral("\u25B6");
 }
 
+void ConfigureRecordGrid(QTableView *view)
+{
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+}
+
 RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
                                    const QString &reportTitle, QWidget *parent)
-    : QWidget(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
+    : DocumentView(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
 {
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_panel = new QLabel(this);
     m_panel->setWordWrap(true);
+    m_panel->hide();
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("grid"));
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    ConfigureRecordGrid(m_view);
     m_view->installEventFilter(this);
 
     auto makeButton = [this](const QString &name, const QString &text) {
@@ -74,10 +80,10 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     buttons->addStretch(1);
     buttons->addWidget(help);
     buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_panel);
-    layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addWidget(m_panel);
+    m_layout->addWidget(m_view, 1);
+    m_layout->addLayout(buttons);
 
     setTabOrder(m_view, m_new);
     setTabOrder(m_new, m_edit);
@@ -99,6 +105,39 @@ void RecordListWindow::setModel(QAbstractItemModel *model)
 void RecordListWindow::setPanelText(const QString &text)
 {
     m_panel->setText(text);
+    m_panel->setVisible(!text.isEmpty());
+}
+
+void RecordListWindow::addHeaderWidget(QWidget *widget)
+{
+    m_layout->insertWidget(m_layout->indexOf(m_view), widget);
+}
+
+QLineEdit *RecordListWindow::addLookFor(const QString &label, int column)
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *caption = new QLabel(label, row);
+    auto *edit = new TypeAheadEdit(row);
+    edit->setObjectName(QStringLiteral("txtLookFor"));
+    caption->setBuddy(edit);
+    layout->addWidget(caption);
+    layout->addWidget(edit, 1);
+    addHeaderWidget(row);
+    setTabOrder(edit, m_view);
+    edit->setLookUp([this, column](const QString &typed) {
+        const QAbstractItemModel *model = m_view->model();
+        for (int r = 0; model && r < model->rowCount(); ++r) {
+            const QString text = model->index(r, column).data().toString();
+            if (text.startsWith(typed, Qt::CaseInsensitive)) {
+                selectRow(r);
+                return text;
+            }
+        }
+        return QString();
+    });
+    return edit;
 }
 
 void RecordListWindow::selectRow(int row)
@@ -122,10 +161,7 @@ int RecordListWindow::currentRow() const
 
 void RecordListWindow::closeWindow()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    closeView();
 }
 
 void RecordListWindow::cellClicked(int, int) {}
@@ -139,7 +175,7 @@ void RecordListWindow::keyPressEvent(QKeyEvent *event)
         closeWindow();
         return;
     }
-    QWidget::keyPressEvent(event);
+    DocumentView::keyPressEvent(event);
 }
 
 bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
@@ -164,7 +200,7 @@ bool RecordListWindow::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return DocumentView::eventFilter(watched, event);
 }
 
 } // namespace fx::ui

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/common/documentview.h"
 
 class QAbstractItemModel;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 namespace fx {
 class AssetFile;
@@ -19,7 +21,7 @@ namespace fx::ui {
 // a double-click, a click in the arrow column or Enter; Delete only with the delete right
 // (also on the Delete key); Escape closes the window. Print and Preview ask the program to
 // run the window's catalogue report.
-class RecordListWindow : public QWidget
+class RecordListWindow : public DocumentView
 {
     Q_OBJECT
 
@@ -50,6 +52,11 @@ protected:
     Prompter &prompter() const { return m_prompter; }
     void setModel(QAbstractItemModel *model);
     void setPanelText(const QString &text);
+    // A row of controls between the panel text and the grid (look-up boxes, tabs).
+    void addHeaderWidget(QWidget *widget);
+    // A "Look for:" box (with its label) that completes the texts of a column of the grid and
+    // moves the grid to the row found.
+    QLineEdit *addLookFor(const QString &label, int column);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -67,6 +74,7 @@ private:
     QString m_reportTitle;
     QTableView *m_view = nullptr;
     QLabel *m_panel = nullptr;
+    QVBoxLayout *m_layout = nullptr;
     QPushButton *m_new = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
@@ -74,5 +82,8 @@ private:
 
 // The arrow shown in the first column of record lists.
 QString ListArrow();
+// A grid of records to choose from: whole rows selected one at a time, nothing edited in
+// place, no row numbers, the last column filling the width.
+void ConfigureRecordGrid(QTableView *view);
 
 } // namespace fx::ui

@@ -1,6 +1,7 @@
 #include "ui/ledger/accountchooser.h"
 
 #include "ui/common/dialogbuttons.h"
+#include "ui/common/recordlistwindow.h"
 #include "ui/ledger/accountmodels.h"
 
 #include <QDialogButtonBox>
@@ -26,11 +27,7 @@ AccountChooser::AccountChooser(Database &db, int typeCode, AccountKey current, Q
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("grid"));
     m_view->setModel(m_model);
-    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_view->verticalHeader()->hide();
-    m_view->horizontalHeader()->setStretchLastSection(true);
+    ConfigureRecordGrid(m_view);
 
     QDialogButtonBox *buttons = MakeOkCancelButtons(this);
     connect(m_view, &QTableView::doubleClicked, this, &AccountChooser::accept);

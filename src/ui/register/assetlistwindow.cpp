@@ -200,7 +200,7 @@ void AssetListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 // Window
 
 AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *parent)
-    : QWidget(parent), m_file(file), m_prompter(prompter)
+    : DocumentView(parent), m_file(file), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Asset List"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -536,7 +536,7 @@ bool AssetListWindow::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_view && event->type() == QEvent::FocusIn)
         updateControls();
-    return QWidget::eventFilter(watched, event);
+    return DocumentView::eventFilter(watched, event);
 }
 
 void AssetListWindow::keyPressEvent(QKeyEvent *event)
@@ -549,7 +549,7 @@ void AssetListWindow::keyPressEvent(QKeyEvent *event)
         OpenHelp(m_prompter, kHelpNumber);
         return;
     }
-    QWidget::keyPressEvent(event);
+    DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui

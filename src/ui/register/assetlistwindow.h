@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/assetlistview.h"
+#include "ui/common/documentview.h"
 
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
@@ -68,7 +69,7 @@ public:
 // The "Asset List" window: the register browsed by asset group, location, cost centre, vendor
 // or custodian (with headers and their details beneath), or flat by ID, name, cost or opening
 // value, with a selection, a filter, a type-ahead search and the asset count.
-class AssetListWindow : public QWidget
+class AssetListWindow : public DocumentView
 {
     Q_OBJECT
 
@@ -76,7 +77,7 @@ public:
     AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
     // Re-reads the list (after a change to assets), keeping the current asset.
-    void refresh();
+    void refresh() override;
 
     AssetListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
