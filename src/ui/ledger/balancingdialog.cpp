@@ -5,7 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
-#include "ui/register/assetpicker.h"
+#include "ui/register/chooserwidgets.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -211,11 +211,9 @@ void BalancingChargeDialog::leaveOffset()
 
 void BalancingChargeDialog::find()
 {
-    auto *picker = new AssetPicker(m_file.db(), this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
     const int row = std::max(m_grid->currentRow(), 0);
-    connect(picker, &QDialog::accepted, this, [this, picker, row] { chooseAsset(row, picker->chosen()); });
-    picker->open();
+    if (const auto choice = ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Details, QString(), 0))
+        chooseAsset(row, choice->key);
 }
 
 bool BalancingChargeDialog::eventFilter(QObject *watched, QEvent *event)
