@@ -4,20 +4,23 @@
 #include "ui/ledger/accountlistwindow.h"
 #include "ui/ledger/pendingbalancingview.h"
 #include "ui/ledger/taxlistwindow.h"
+#include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
 
 namespace fx::ui {
 namespace {
 
-// Joins a list window to the main window: Help opens the user guide; the window goes when
-// the file it reads is closed.
+// Joins a list window to the main window: Help opens the user guide, Print and Preview run
+// the window's catalogue report.
 template<typename Window>
 QWidget *makeListWindow(MainWindow &main)
 {
     auto *window = new Window(*main.assetFile(), main.prompter());
     QObject::connect(window, &RecordListWindow::helpRequested, window,
                      [&main](const QString &) { OpenUserGuide(main.prompter(), 1); });
+    QObject::connect(window, &RecordListWindow::reportRequested, window,
+                     [](const QString &title, bool preview) { RunDesktopReport(title, preview, false, false, true); });
     return window;
 }
 

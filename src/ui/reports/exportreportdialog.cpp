@@ -1,5 +1,6 @@
 #include "ui/reports/exportreportdialog.h"
 
+#include "ui/common/dialogrunner.h"
 #include "reports/renderer.h"
 #include "reports/reportrunner.h"
 #include "store/folders.h"
@@ -46,7 +47,7 @@ ExportServices DesktopExportServices(QWidget *parent)
         // The overwrite question is the program's own.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         dialog.selectFile(name);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
         return dialog.selectedFiles().first();
     };

@@ -1,5 +1,6 @@
 #include "ui/reports/lookupfield.h"
 
+#include "ui/common/dialogrunner.h"
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ void LookupField::openChooser()
 {
     m_choosing = true;
     RecordChooser chooser(m_title, m_records, text(), this);
-    if (chooser.exec() == QDialog::Accepted) {
+    if (RunDialog(chooser) == QDialog::Accepted) {
         const int i = chooser.chosenIndex();
         if (i >= 0) {
             m_seq = m_records[i].seq;

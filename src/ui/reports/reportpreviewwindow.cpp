@@ -1,5 +1,6 @@
 #include "ui/reports/reportpreviewwindow.h"
 
+#include "ui/common/dialogrunner.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/reports/exportreportdialog.h"
 #include "ui/reports/reportsdesktop.h"
@@ -218,7 +219,7 @@ void ReportPreviewWindow::resizeEvent(QResizeEvent *event)
 void ReportPreviewWindow::saveToFile()
 {
     ExportReportDialog dialog(*m_report, m_body, m_pages, m_hostNumber, this);
-    dialog.exec();
+    RunDialog(dialog);
 }
 
 void ReportPreviewWindow::printReport()

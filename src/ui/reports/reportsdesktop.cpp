@@ -1,5 +1,6 @@
 #include "ui/reports/reportsdesktop.h"
 
+#include "ui/common/dialogrunner.h"
 #include "reports/renderer.h"
 #include "store/assetfile.h"
 #include "store/conversions.h"
@@ -46,7 +47,7 @@ public:
     {
         ReportFiltersDialog dialog(entry, m_file, SharedReportParameters(), m_parent);
         dialog.placeFor(m_parent, openDocumentWindows());
-        return dialog.exec() == QDialog::Accepted;
+        return RunDialog(dialog) == QDialog::Accepted;
     }
     bool choosePrinter() override { return ChooseReportPrinter(m_parent); }
     void showDebug(const QString &sql) override
@@ -76,7 +77,7 @@ public:
         }
         case ReportMode::Extract: {
             ExportExcelDialog dialog(report, m_file.state().LastFolder, m_parent);
-            dialog.exec();
+            RunDialog(dialog);
             break;
         }
         }
@@ -197,7 +198,7 @@ bool ShowReportFilters(const QString &title)
         return false;
     ReportFiltersDialog dialog(*entry, *file, SharedReportParameters(), env.mainWindow);
     dialog.placeFor(env.mainWindow, env.documentArea ? int(env.documentArea->subWindowList().size()) : 0);
-    return dialog.exec() == QDialog::Accepted;
+    return RunDialog(dialog) == QDialog::Accepted;
 }
 
 void ResetReportAnswersFor(const AssetFile &file)
@@ -237,7 +238,7 @@ bool ChooseReportPrinter(QWidget *parent)
     QPrinter &printer = ReportPrinter();
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return false;
     // The choice is the program's own: the system's default printer stays as it is.
     if (!printer.printerName().isEmpty())
