@@ -1,6 +1,7 @@
 #include "ui/reports/lookupfield.h"
 
 #include "ui/common/dialogrunner.h"
+
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
