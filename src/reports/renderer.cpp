@@ -831,8 +831,12 @@ PagedReport PagedReport::layOut(const ReportBody &body, const QPageSize &pageSiz
 
 QStringList PagedReport::pageTexts(int page) const
 {
+    if (page < 0 || page >= m_pages.size())
+        return {};
+    // Pointers into the page's own items: iterating a copy (value()) would detach it and leave
+    // them dangling once the copy is gone.
     QList<const Item *> texts;
-    for (const Item &i : m_pages.value(page)) {
+    for (const Item &i : m_pages[page]) {
         if (i.kind == Item::Text && !i.text.isEmpty())
             texts << &i;
     }
