@@ -3,6 +3,8 @@
 #include "cliargs.h"
 #include "consoleprompter.h"
 
+#include "register/choosers.h"
+
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"
@@ -27,19 +29,6 @@ int Refuse(ConsolePrompter &prompter, const QString &text)
 {
     prompter.message(text, MessageKind::Warning);
     return 1;
-}
-
-std::int64_t AssetKeyForId(Database &db, const QString &id, bool headersOnly)
-{
-    const QString kind = headersOnly ? QStringLiteral(" AND Asset_Asset_Type = 0") : QString();
-    std::int64_t key = db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ?") + kind
-                                        + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
-                                    {id});
-    if (key == 0 && IsAllDigits(id))
-        key = db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID_Numeric = ?") + kind
-                               + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
-                           {static_cast<long long>(AssetIdNumeric(id))});
-    return key;
 }
 
 void PrintTabbedRow(const QStringList &fields)

@@ -21,9 +21,6 @@ std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter 
 // A refusal: the text goes to standard error through the prompter; returns the exit status 1.
 int Refuse(ConsolePrompter &prompter, const QString &text);
 
-// The asset with an ID, as typed or as its number; 0 when there is none.
-std::int64_t AssetKeyForId(Database &db, const QString &id, bool headersOnly = false);
-
 // Writes one line of a tab-separated listing; tabs and line breaks inside a field become
 // blanks so every record stays on one line.
 void PrintTabbedRow(const QStringList &fields);

@@ -1,6 +1,7 @@
 // The asset commands: asset add, asset show, depreciate, depreciation-journal.
 #include "cliargs.h"
 #include "clifile.h"
+#include "register/choosers.h"
 #include "commands.h"
 #include "consoleprompter.h"
 
@@ -159,7 +160,7 @@ int runAdd(const QStringList &arguments)
         return 1;
     Database &db = file->db();
 
-    if (AssetKeyForId(db, id, false) != 0)
+    if (AssetWithId(db, id, false) != 0)
         return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
 
     TAsset asset(*file);
@@ -200,7 +201,7 @@ int runAdd(const QStringList &arguments)
     // The header and the cards.
     if (args.has(kHeader)) {
         const QString headerId = args.required(kHeader).trimmed();
-        const std::int64_t header = AssetKeyForId(db, headerId, true);
+        const std::int64_t header = AssetWithId(db, headerId, true);
         if (header == 0)
             return Refuse(prompter, QStringLiteral("There is no header asset with the ID \"%1\".").arg(headerId));
         asset.SetParent(header);
@@ -264,7 +265,7 @@ int runShow(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    const std::int64_t key = AssetKeyForId(file->db(), id, false);
+    const std::int64_t key = AssetWithId(file->db(), id, false);
     const std::optional<AssetRow> row = key != 0 ? LoadAssetRow(file->db(), key) : std::nullopt;
     if (!row)
         return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
@@ -286,7 +287,7 @@ int runHeader(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    if (AssetKeyForId(file->db(), id, false) != 0)
+    if (AssetWithId(file->db(), id, false) != 0)
         return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
     TAsset header(*file);
     header.NewAsset();

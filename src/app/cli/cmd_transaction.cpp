@@ -3,6 +3,7 @@
 // settlement).
 #include "cliargs.h"
 #include "clifile.h"
+#include "register/choosers.h"
 #include "commands.h"
 #include "consoleprompter.h"
 
@@ -115,7 +116,7 @@ int runPost(const QStringList &arguments)
     if (!file)
         return 1;
     Database &db = file->db();
-    const std::int64_t assetKey = AssetKeyForId(db, assetId);
+    const std::int64_t assetKey = AssetWithId(db, assetId);
     TTransaction t(*file);
     if (assetKey == 0 || !t.LoadTransactionAsset(assetKey) || !t.asset.IsDetail())
         return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(assetId));
@@ -213,7 +214,7 @@ int runSettle(const QStringList &arguments)
     if (!file)
         return 1;
     Database &db = file->db();
-    const std::int64_t soldKey = AssetKeyForId(db, assetId);
+    const std::int64_t soldKey = AssetWithId(db, assetId);
     const std::vector<PendingCharge> pending = LoadPendingCharges(db);
     const auto charge = std::find_if(pending.begin(), pending.end(),
                                      [&](const PendingCharge &c) { return c.disposal.soldSeq == soldKey; });
