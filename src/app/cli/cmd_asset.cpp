@@ -1,13 +1,13 @@
 // The asset commands: asset add, asset show, depreciate, depreciation-journal.
 #include "cliargs.h"
 #include "clifile.h"
-#include "register/choosers.h"
 #include "commands.h"
 #include "consoleprompter.h"
 
 #include "depreciation/runs.h"
 #include "domain/asset.h"
 #include "ledger/accounts.h"
+#include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"

@@ -3,13 +3,13 @@
 // settlement).
 #include "cliargs.h"
 #include "clifile.h"
-#include "register/choosers.h"
 #include "commands.h"
 #include "consoleprompter.h"
 
 #include "domain/transaction.h"
 #include "ledger/balancing.h"
 #include "ledger/tax.h"
+#include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/database.h"
 
