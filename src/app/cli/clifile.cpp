@@ -3,8 +3,6 @@
 #include "cliargs.h"
 #include "consoleprompter.h"
 
-#include "register/choosers.h"
-
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"
