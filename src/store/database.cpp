@@ -1,6 +1,7 @@
 #include "store/database.h"
 
 #include "store/jetfunctions.h"
+#include "store/safefile.h"
 
 #include <QFile>
 
@@ -225,6 +226,8 @@ Database::~Database()
     for (sqlite3_stmt *stmt : std::as_const(m_cache))
         sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
+    if (m_registered)
+        UnregisterOpenDatabase(m_path);
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
@@ -254,6 +257,11 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
     sqlite3_extended_result_codes(handle, 1);
     std::unique_ptr<Database> db(new Database(handle, path));
     db->registerFunctions();
+    // No file writer of this process may replace a database it holds open.
+    if (!path.isEmpty() && !path.startsWith(u':')) {
+        RegisterOpenDatabase(path);
+        db->m_registered = true;
+    }
     // Foreign keys are not declared; keep writes durable and the journal beside the file.
     db->execScript(QStringLiteral("PRAGMA synchronous = FULL;"));
     return db;

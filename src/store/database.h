@@ -169,6 +169,7 @@ private:
     QSet<sqlite3_stmt *> m_inUse; // cached statements currently handed out
     int m_savepointDepth = 0;
     QString m_lastError;
+    bool m_registered = false;
 };
 
 // One unit of work: everything done on the connection while it lives commits whole on
