@@ -77,7 +77,8 @@ void classifyLowCostAssets(RolloverContext &c)
         entry.debit(SideTax, SlotLowValueDepreciation, depreciation, on, kDepreciationDivider);
         entry.credit(SideTax, SlotLowValuePool, depreciation, on, kDepreciation);
         PostPoolMovement(c.db, key, c.newYear, PoolLowValue, pooled, Money(), depreciation, Money());
-        AppendHistory(c.db, {key, a.values.seq, on, text, Money(), -nW, -r.ActualWdv, -(nW - r.ActualWdv)});
+        // The reduction is the private-use part, as on the other pooling lines.
+        AppendHistory(c.db, {key, a.values.seq, on, text, Money(), -nW, -r.ActualWdv, -(nW - pooled)});
     }
 }
 
