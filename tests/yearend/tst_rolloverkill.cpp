@@ -1,0 +1,99 @@
+#include "../domain/postingfixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+
+using namespace fx;
+using namespace fx::test;
+
+// A rollover killed (SIGKILL) at random points leaves the file as it was before, every time:
+// `fixarium-cli rollover --progress` names each step as it starts it, the test waits for a
+// step chosen at random, lets a random few milliseconds pass and kills the process. A run that
+// ends before the kill must have rolled the whole year.
+class tst_RolloverKill : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void killedRolloverLeavesTheClosingYear();
+
+private:
+    QString dump(const QString &path);
+    QTemporaryDir m_dir;
+    QString m_original;
+    QString m_before;
+};
+
+QString tst_RolloverKill::dump(const QString &path)
+{
+    // Opening the file for writing rolls back what a killed run left half done.
+    auto db = Database::open(path, OpenMode::ReadWrite);
+    return DumpFile(*db);
+}
+
+void tst_RolloverKill::initTestCase()
+{
+    m_original = m_dir.filePath(QStringLiteral("register.dat"));
+    QProcess generate;
+    generate.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-bench"),
+                   {QStringLiteral("--generate"), m_original, QStringLiteral("--assets"), QStringLiteral("1500")});
+    QVERIFY(generate.waitForFinished(120000));
+    QCOMPARE(generate.exitCode(), 0);
+    // Every open rebuilds the derived asset list: the state to keep is the file as opened.
+    QProcess open;
+    open.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), {QStringLiteral("info"), m_original});
+    QVERIFY(open.waitForFinished(60000));
+    QCOMPARE(open.exitCode(), 0);
+    m_before = dump(m_original);
+    QVERIFY(m_before.contains(QLatin1String("== tblAsset")));
+}
+
+void tst_RolloverKill::killedRolloverLeavesTheClosingYear()
+{
+    constexpr int kSteps = 12;
+    QRandomGenerator &random = *QRandomGenerator::global();
+    int killed = 0;
+    for (int run = 0; run < 10; ++run) {
+        const QString path = m_dir.filePath(QStringLiteral("run%1.dat").arg(run));
+        QFile::remove(path);
+        QVERIFY(QFile::copy(m_original, path));
+        const int step = random.bounded(1, kSteps + 1);
+        const int delayMs = random.bounded(0, 40);
+        const QString what = QStringLiteral("run %1: kill %2 ms after step %3 began").arg(run).arg(delayMs).arg(step);
+
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"),
+                {QStringLiteral("rollover"), path, QStringLiteral("--progress")});
+        QVERIFY2(p.waitForStarted(30000), qPrintable(what));
+        int begun = 0;
+        QByteArray pending;
+        while (begun < step && p.state() == QProcess::Running) {
+            p.waitForReadyRead(100);
+            pending += p.readAllStandardError();
+            begun += int(pending.count('\n'));
+            pending = pending.mid(pending.lastIndexOf('\n') + 1);
+        }
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        p.kill(); // SIGKILL
+        QVERIFY2(p.waitForFinished(30000), qPrintable(what));
+        if (p.exitStatus() == QProcess::CrashExit) {
+            ++killed;
+            QVERIFY2(dump(path) == m_before, qPrintable(what + QStringLiteral(": the file changed")));
+        } else {
+            QCOMPARE(p.exitCode(), 0);
+            auto db = Database::open(path, OpenMode::ReadWrite);
+            QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Current_Year FROM tblSystem")), std::int64_t(2017));
+            QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Date <= ?"),
+                                   {Day::fromYmd(2016, 6, 30)}),
+                     std::int64_t(0));
+        }
+    }
+    qInfo("%d of 10 runs were killed while rolling", killed);
+    QVERIFY2(killed > 0, "every run ended before it could be killed");
+}
+
+FX_TEST_MAIN(tst_RolloverKill)
+#include "tst_rolloverkill.moc"
