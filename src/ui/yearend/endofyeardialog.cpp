@@ -480,6 +480,9 @@ QWidget *EndOfYearDialog::makePage(int page)
         f->addRow(QStringLiteral("Financial Year just completed"), m_closingYear);
         f->addRow(QStringLiteral("New Financial Year"), m_newYear);
         v->addLayout(f);
+        v->addWidget(MakeParagraph(QStringLiteral("Click Finish to close the financial year just completed and start the "
+                                                  "new one. This cannot be undone."),
+                                   w));
         break;
     }
     case EoyPageProgress:
