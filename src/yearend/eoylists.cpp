@@ -15,6 +15,13 @@ const QString kAssetColumns = QStringLiteral(
     " WHERE a.Asset_Asset_Type = 128 AND COALESCE(g.Group_Buildings, 0) = 0");
 const QString kAssetOrder = QStringLiteral(" ORDER BY a.Asset_ID_Numeric, a.Asset_ID");
 
+// Book method and basis, then (two columns on) tax method and basis, from column `first`.
+EoyLives lives(const Statement &s, int first, double bookLife, double taxLife)
+{
+    return {MethodName(int(s.toInt(first))), BasisName(int(s.toInt(first + 1))), bookLife,
+            MethodName(int(s.toInt(first + 3))), BasisName(int(s.toInt(first + 4))), taxLife};
+}
+
 std::vector<EoyAssetRow> assetRows(Database &db, const QString &conditions, const SqlParams &params)
 {
     std::vector<EoyAssetRow> rows;
@@ -25,12 +32,7 @@ std::vector<EoyAssetRow> assetRows(Database &db, const QString &conditions, cons
         r.key = s.toInt(0);
         r.id = FormatAssetID(s.toText(1));
         r.description = s.toText(2);
-        r.bookMethod = MethodName(int(s.toInt(3)));
-        r.bookBasis = BasisName(int(s.toInt(4)));
-        r.bookLife = s.toReal(5);
-        r.taxMethod = MethodName(int(s.toInt(6)));
-        r.taxBasis = BasisName(int(s.toInt(7)));
-        r.taxLife = s.toReal(8);
+        r.lives = lives(s, 3, s.toReal(5), s.toReal(8));
         r.selected = s.toInt(9) == kSbePoolSelected;
         rows.push_back(r);
     }
@@ -51,12 +53,8 @@ std::vector<EoyGroupRow> LoadEoyGroupRows(Database &db)
         r.name = s.toText(1);
         r.groupType = int(s.toInt(2));
         r.typeText = GroupTypeName(r.groupType);
-        r.bookMethod = MethodName(int(s.toInt(3)));
-        r.bookBasis = BasisName(int(s.toInt(4)));
-        r.bookLife = s.toMoney(5).toDouble();
-        r.taxMethod = MethodName(int(s.toInt(6)));
-        r.taxBasis = BasisName(int(s.toInt(7)));
-        r.taxLife = s.toMoney(8).toDouble();
+        // Group lives are DECIMAL (held x 10000), asset lives REAL years.
+        r.lives = lives(s, 3, s.toMoney(5).toDouble(), s.toMoney(8).toDouble());
         rows.push_back(r);
     }
     return rows;

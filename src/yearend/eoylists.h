@@ -19,6 +19,17 @@ class Database;
 inline constexpr std::int64_t kSbePoolSelected = 11;
 inline constexpr std::int64_t kSbePoolNotSelected = 10;
 
+// The book and tax depreciation a grid row shows: method and basis names, lives in years.
+struct EoyLives
+{
+    QString bookMethod;
+    QString bookBasis;
+    double bookLife = 0;
+    QString taxMethod;
+    QString taxBasis;
+    double taxLife = 0;
+};
+
 // A group of the group-lives grid, by name.
 struct EoyGroupRow
 {
@@ -26,12 +37,7 @@ struct EoyGroupRow
     QString name;
     int groupType = 0;
     QString typeText; // "General Asset Group", "Building Assets", ...
-    QString bookMethod;
-    QString bookBasis;
-    double bookLife = 0;
-    QString taxMethod;
-    QString taxBasis;
-    double taxLife = 0;
+    EoyLives lives;
 };
 std::vector<EoyGroupRow> LoadEoyGroupRows(Database &db);
 
@@ -41,12 +47,7 @@ struct EoyAssetRow
     std::int64_t key = 0; // Asset_Seq
     QString id; // display form
     QString description;
-    QString bookMethod;
-    QString bookBasis;
-    double bookLife = 0;
-    QString taxMethod;
-    QString taxBasis;
-    double taxLife = 0;
+    EoyLives lives;
     bool selected = false; // marked for the SBE pools
 };
 // Detail assets depreciated by rate, outside buildings groups.

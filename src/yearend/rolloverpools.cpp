@@ -213,6 +213,17 @@ void closingYearSbePools(RolloverContext &c)
     }
 }
 
+// The new year's row of an SBE pool: its opening balance, adjustments and depreciation.
+void openSbePoolYear(RolloverContext &c, int poolType, Money open, Money adjustments, Money depreciation)
+{
+    // Table and column names come from the pool type, never from input.
+    const QString table = PoolLedgerTable(poolType);
+    c.db.exec(QStringLiteral("INSERT INTO %1 (%2Fin_Year, %2Open_Balance, %2Assets_Pooled, %2Adjustments, %2Depreciation,"
+                             " %2Sales) VALUES (?, ?, 0, ?, ?, 0)")
+                  .arg(table, table.mid(3) + u'_'),
+              {c.newYear, open, adjustments, depreciation});
+}
+
 // Step 5: the new year's rows open with the closing balances (nothing for a pool written
 // off) and hold the new year's depreciation of them.
 void newYearSbePools(RolloverContext &c)
@@ -221,18 +232,12 @@ void newYearSbePools(RolloverContext &c)
         writeOffClosingPool(c, PoolGeneral, c.generalClosing);
         c.generalClosing = Money();
     }
-    c.db.exec(QStringLiteral("INSERT INTO tblGeneralPooling (GeneralPooling_Fin_Year, GeneralPooling_Open_Balance,"
-                             " GeneralPooling_Assets_Pooled, GeneralPooling_Adjustments, GeneralPooling_Depreciation,"
-                             " GeneralPooling_Sales) VALUES (?, ?, 0, ?, ?, 0)"),
-              {c.newYear, c.generalClosing, c.transferred, c.generalDepreciation});
+    openSbePoolYear(c, PoolGeneral, c.generalClosing, c.transferred, c.generalDepreciation);
     if (longLifePoolWrittenOff(c)) {
         writeOffClosingPool(c, PoolLongLife, c.longLifeClosing);
         c.longLifeClosing = Money();
     }
-    c.db.exec(QStringLiteral("INSERT INTO tblLongLifePooling (LongLifePooling_Fin_Year, LongLifePooling_Open_Balance,"
-                             " LongLifePooling_Assets_Pooled, LongLifePooling_Adjustments, LongLifePooling_Depreciation,"
-                             " LongLifePooling_Sales) VALUES (?, ?, 0, ?, ?, 0)"),
-              {c.newYear, c.longLifeClosing, -c.transferred, c.longLifeDepreciation});
+    openSbePoolYear(c, PoolLongLife, c.longLifeClosing, -c.transferred, c.longLifeDepreciation);
 }
 
 } // namespace

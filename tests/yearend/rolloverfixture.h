@@ -74,25 +74,6 @@ inline std::int64_t TransactionKey(Database &db, std::int64_t assetKey, int type
                         {static_cast<long long>(assetKey), type});
 }
 
-// The lines of one side of a transaction as "DR<account type> amount", the header left out.
-inline QString JournalAmounts(Database &db, std::int64_t transactionKey, int side = SideTax)
-{
-    QStringList parts;
-    Statement s = db.prepare(QStringLiteral(
-        "SELECT a.Account_Type, j.Journal_DR, j.Journal_CR FROM tblJournal j JOIN tblAccount a"
-        " ON a.Account_Seq = j.Journal_Account_Seq WHERE j.Journal_Transaction_Seq = ? AND j.Journal_Book_Tax = ?"
-        " ORDER BY j.Journal_Seq"));
-    s.bindAll({static_cast<long long>(transactionKey), side});
-    while (s.next()) {
-        const bool debit = !s.toMoney(1).isZero();
-        parts << QStringLiteral("%1%2 %3")
-                     .arg(debit ? QStringLiteral("DR") : QStringLiteral("CR"))
-                     .arg(s.toInt(0))
-                     .arg((debit ? s.toMoney(1) : s.toMoney(2)).toPlain(2));
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 // Columns of an asset as "name=value" texts (amounts as plain decimals, dates dd/mm/yyyy).
 inline QString AssetColumns(Database &db, std::int64_t assetKey, const QStringList &columns)
 {

@@ -423,16 +423,7 @@ void tst_Rollover::closingYearEntries()
         // An involuntary disposal whose gain is offset: 3,000.00 against G5 now, the rest next year.
         TTransaction t(*f);
         Enter(t, disposed, {TranInvoluntaryDisposal, ymd(2015, 12, 31), "22000", true, -1, true});
-        const OpenFileState &s = f->state();
-        BalancingChargeSession session = BalancingChargeSession::ForDisposal(
-            db, t.Disposal(), t.assessableGain, t.thisYearRelief, t.nextYearRelief, s.LargeBusiness, s.FinYearStart);
-        ScriptedPrompter prompter;
-        QVERIFY(session.SetAmountToOffset(prompter, t.assessableGain - amount("1000")));
-        QVERIFY(session.ChooseAsset(prompter, 0, replacement));
-        session.SetAllocation(0, amount("3000"));
-        QVERIFY(session.Accept(prompter));
-        t.ApplyBalancingRelief(session.OffsetThisYear(), session.OffsetNextYear());
-        t.RecalculateTransaction();
+        OffsetDisposal(t, *f, amount("1000"), replacement, amount("3000"));
         QVERIFY(t.PostTransaction() > 0);
     }
     const std::vector<PendingCharge> pending = LoadPendingCharges(db);

@@ -9,8 +9,9 @@ using namespace fx::test;
 
 // A rollover killed (SIGKILL) at random points leaves the file as it was before, every time:
 // `fixarium-cli rollover --progress` names each step as it starts it, the test waits for a
-// step chosen at random, lets a random few milliseconds pass and kills the process. A run that
-// ends before the kill must have rolled the whole year.
+// step chosen at random, lets a random few milliseconds pass and kills the process. A kill
+// that comes after the year was committed (or a run that ended first) finds the whole new year,
+// exactly as an uninterrupted rollover leaves it; nothing in between is ever found.
 class tst_RolloverKill : public QObject
 {
     Q_OBJECT
@@ -24,6 +25,7 @@ private:
     QTemporaryDir m_dir;
     QString m_original;
     QString m_before;
+    QString m_rolled;
 };
 
 QString tst_RolloverKill::dump(const QString &path)
@@ -48,20 +50,29 @@ void tst_RolloverKill::initTestCase()
     QCOMPARE(open.exitCode(), 0);
     m_before = dump(m_original);
     QVERIFY(m_before.contains(QLatin1String("== tblAsset")));
+    const QString rolled = m_dir.filePath(QStringLiteral("rolled.dat"));
+    QVERIFY(QFile::copy(m_original, rolled));
+    QProcess roll;
+    roll.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), {QStringLiteral("rollover"), rolled});
+    QVERIFY(roll.waitForFinished(120000));
+    QCOMPARE(roll.exitCode(), 0);
+    m_rolled = dump(rolled);
 }
 
 void tst_RolloverKill::killedRolloverLeavesTheClosingYear()
 {
-    constexpr int kSteps = 12;
+    constexpr int kLabels = 18; // the step labels the rollover prints
     QRandomGenerator &random = *QRandomGenerator::global();
     int killed = 0;
     for (int run = 0; run < 10; ++run) {
         const QString path = m_dir.filePath(QStringLiteral("run%1.dat").arg(run));
         QFile::remove(path);
         QVERIFY(QFile::copy(m_original, path));
-        const int step = random.bounded(1, kSteps + 1);
+        // Every other run stops in the long steps (depreciation, deletions), so most runs die
+        // inside the rollover; the others may also land after the commit.
+        const int step = random.bounded(1, (run % 2 == 0 ? 12 : kLabels) + 1);
         const int delayMs = random.bounded(0, 40);
-        const QString what = QStringLiteral("run %1: kill %2 ms after step %3 began").arg(run).arg(delayMs).arg(step);
+        const QString what = QStringLiteral("run %1: kill %2 ms after step label %3").arg(run).arg(delayMs).arg(step);
 
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
@@ -77,21 +88,19 @@ void tst_RolloverKill::killedRolloverLeavesTheClosingYear()
             pending = pending.mid(pending.lastIndexOf('\n') + 1);
         }
         QThread::msleep(static_cast<unsigned long>(delayMs));
-        p.kill(); // SIGKILL
-        QVERIFY2(p.waitForFinished(30000), qPrintable(what));
-        if (p.exitStatus() == QProcess::CrashExit) {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill(); // SIGKILL
+            p.waitForFinished(30000);
+        }
+        QVERIFY2(p.state() == QProcess::NotRunning, qPrintable(what));
+        const QString after = dump(path);
+        QVERIFY2(after == m_before || after == m_rolled, qPrintable(what + QStringLiteral(": the file is neither year")));
+        if (after == m_before) {
+            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
             ++killed;
-            QVERIFY2(dump(path) == m_before, qPrintable(what + QStringLiteral(": the file changed")));
-        } else {
-            QCOMPARE(p.exitCode(), 0);
-            auto db = Database::open(path, OpenMode::ReadWrite);
-            QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Current_Year FROM tblSystem")), std::int64_t(2017));
-            QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Date <= ?"),
-                                   {Day::fromYmd(2016, 6, 30)}),
-                     std::int64_t(0));
         }
     }
-    qInfo("%d of 10 runs were killed while rolling", killed);
+    qInfo("%d of 10 runs were killed before the new year was committed", killed);
     QVERIFY2(killed > 0, "every run ended before it could be killed");
 }
 

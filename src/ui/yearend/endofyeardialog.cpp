@@ -7,6 +7,7 @@
 #include "ui/common/fields.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
+#include "ui/common/wizardframe.h"
 #include "ui/domain/lifeeditdialog.h"
 #include "usecases/startnewyear.h"
 
@@ -16,7 +17,6 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -87,64 +87,56 @@ void storeRates(const QList<QDoubleSpinBox *> &boxes, std::array<Money, N> &rate
 
 } // namespace
 
-class EoyGroupModel : public RowListModel<EoyGroupRow>
+// The rows of a lives grid: two columns that name the row, then the book and tax method and
+// effective life.
+template<typename Row>
+class EoyLivesModel : public RowListModel<Row>
+{
+public:
+    EoyLivesModel(const QString &first, const QString &second, QObject *parent)
+        : RowListModel<Row>({first, second, QStringLiteral("Book Method"), QStringLiteral("Book Life"),
+                             QStringLiteral("Tax Method"), QStringLiteral("Tax Life")},
+                            parent)
+    {
+    }
+
+protected:
+    QString cell(const Row &r, int column) const override
+    {
+        switch (column) {
+        case 0:
+            return naming(r).first;
+        case 1:
+            return naming(r).second;
+        case 2:
+            return r.lives.bookMethod;
+        case 3:
+            return lifeText(r.lives.bookLife);
+        case 4:
+            return r.lives.taxMethod;
+        default:
+            return lifeText(r.lives.taxLife);
+        }
+    }
+
+private:
+    static std::pair<QString, QString> naming(const EoyGroupRow &r) { return {r.name, r.typeText}; }
+    static std::pair<QString, QString> naming(const EoyAssetRow &r) { return {r.id, r.description}; }
+};
+
+class EoyGroupModel : public EoyLivesModel<EoyGroupRow>
 {
 public:
     explicit EoyGroupModel(QObject *parent)
-        : RowListModel({QStringLiteral("Asset Group"), QStringLiteral("Group Type"), QStringLiteral("Book Method"),
-                        QStringLiteral("Book Life"), QStringLiteral("Tax Method"), QStringLiteral("Tax Life")},
-                       parent)
+        : EoyLivesModel(QStringLiteral("Asset Group"), QStringLiteral("Group Type"), parent)
     {
-    }
-
-protected:
-    QString cell(const EoyGroupRow &r, int column) const override
-    {
-        switch (column) {
-        case 0:
-            return r.name;
-        case 1:
-            return r.typeText;
-        case 2:
-            return r.bookMethod;
-        case 3:
-            return lifeText(r.bookLife);
-        case 4:
-            return r.taxMethod;
-        default:
-            return lifeText(r.taxLife);
-        }
     }
 };
 
-class EoyAssetModel : public RowListModel<EoyAssetRow>
+class EoyAssetModel : public EoyLivesModel<EoyAssetRow>
 {
 public:
-    explicit EoyAssetModel(QObject *parent)
-        : RowListModel({QStringLiteral("Asset ID"), QStringLiteral("Name"), QStringLiteral("Book Method"),
-                        QStringLiteral("Book Life"), QStringLiteral("Tax Method"), QStringLiteral("Tax Life")},
-                       parent)
-    {
-    }
-
-protected:
-    QString cell(const EoyAssetRow &r, int column) const override
-    {
-        switch (column) {
-        case 0:
-            return r.id;
-        case 1:
-            return r.description;
-        case 2:
-            return r.bookMethod;
-        case 3:
-            return lifeText(r.bookLife);
-        case 4:
-            return r.taxMethod;
-        default:
-            return lifeText(r.taxLife);
-        }
-    }
+    explicit EoyAssetModel(QObject *parent) : EoyLivesModel(QStringLiteral("Asset ID"), QStringLiteral("Name"), parent) {}
 };
 
 class EoyLongLifeModel : public RowListModel<EoyAssetRow>
@@ -165,7 +157,7 @@ protected:
         case 1:
             return r.description;
         case 2:
-            return lifeText(r.taxLife);
+            return lifeText(r.lives.taxLife);
         default:
             return r.selected ? QStringLiteral("Yes") : QStringLiteral("No");
         }
@@ -235,56 +227,20 @@ EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *p
     m_assets = new EoyAssetModel(this);
     m_longLife = new EoyLongLifeModel(this);
 
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("wizardHeader"));
-    header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("#wizardHeader { background: palette(base); border-bottom: 1px solid palette(mid); }"));
-    m_title = new QLabel(header);
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(24, 14, 24, 12);
-    headerLayout->addWidget(m_title);
-
     // The pages in page-number order; tabs are hidden, only Back and Next move.
     m_stack = new QStackedWidget(this);
     for (int page = EoyPageWarning; page <= EoyPageProgress; ++page)
         m_stack->addWidget(makePage(page));
-
-    m_back = button(QStringLiteral("< &Back"), this);
-    m_next = button(QStringLiteral("Ne&xt >"), this);
-    m_finish = button(QStringLiteral("&Finish"), this);
-    m_cancel = button(QStringLiteral("&Cancel"), this);
-    m_next->setDefault(true);
+    const WizardFrame frame = BuildWizardFrame(this, m_stack);
+    m_title = frame.title;
+    m_back = frame.back;
+    m_next = frame.next;
+    m_finish = frame.finish;
+    m_cancel = frame.cancel;
     connect(m_back, &QPushButton::clicked, this, &EndOfYearDialog::goBack);
     connect(m_next, &QPushButton::clicked, this, &EndOfYearDialog::goNext);
     connect(m_finish, &QPushButton::clicked, this, &EndOfYearDialog::finish);
     connect(m_cancel, &QPushButton::clicked, this, &EndOfYearDialog::cancelWizard);
-
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24, 10, 24, 14);
-    buttons->addStretch(1);
-    buttons->addWidget(m_back);
-    buttons->addWidget(m_next);
-    buttons->addSpacing(12);
-    buttons->addWidget(m_finish);
-    buttons->addWidget(m_cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(24, 18, 24, 12);
-    body->addWidget(m_stack, 1);
-    layout->addLayout(body, 1);
-    layout->addWidget(line);
-    layout->addLayout(buttons);
     resize(760, 560);
     // The two SBE choices are one setting.
     const auto linkSbe = [this](QRadioButton *a, QRadioButton *b, bool sbe) {
