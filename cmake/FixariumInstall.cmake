@@ -19,6 +19,7 @@ set(FX_PACKAGE_MAINTAINER "Fixarium Pro maintainers" CACHE STRING "Maintainer na
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "fixarium-pro")
 set(CPACK_PACKAGE_VENDOR "Tesmoor Software Solutions")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
     "Keeps a company's fixed-asset register and depreciates every asset for the books and for tax, with the Australian car limits, luxury car tax thresholds, instant asset write-off thresholds and small business pools of each year. Includes the command-line tool fixarium-cli and a user guide.")
