@@ -9,7 +9,7 @@
 
 namespace fx::ui {
 
-WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages)
+WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages, bool withHelp)
 {
     WizardFrame f;
     auto *header = new QFrame(dialog);
@@ -34,8 +34,12 @@ WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages)
     f.next = new QPushButton(QStringLiteral("Ne&xt >"), dialog);
     f.finish = new QPushButton(QStringLiteral("&Finish"), dialog);
     f.cancel = new QPushButton(QStringLiteral("&Cancel"), dialog);
-    for (QPushButton *b : {f.back, f.next, f.finish, f.cancel})
-        b->setAutoDefault(false);
+    if (withHelp)
+        f.help = new QPushButton(QStringLiteral("&Help"), dialog);
+    for (QPushButton *b : {f.back, f.next, f.finish, f.cancel, f.help}) {
+        if (b)
+            b->setAutoDefault(false);
+    }
     f.next->setDefault(true);
 
     auto *line = new QFrame(dialog);
@@ -49,6 +53,8 @@ WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages)
     buttons->addSpacing(12);
     buttons->addWidget(f.finish);
     buttons->addWidget(f.cancel);
+    if (f.help)
+        buttons->addWidget(f.help);
 
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);

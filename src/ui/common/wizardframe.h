@@ -8,8 +8,8 @@ class QWidget;
 namespace fx::ui {
 
 // The frame the program's wizards share: a band with the page's title (and a line under it)
-// over the pages, a rule, and the Back, Next, Finish and Cancel buttons, Next the default.
-// The wizard connects the buttons itself.
+// over the pages, a rule, and the Back, Next, Finish and Cancel buttons (and Help when asked
+// for), Next the default. The wizard connects the buttons itself.
 struct WizardFrame
 {
     QLabel *title = nullptr;
@@ -18,7 +18,8 @@ struct WizardFrame
     QPushButton *next = nullptr;
     QPushButton *finish = nullptr;
     QPushButton *cancel = nullptr;
+    QPushButton *help = nullptr;
 };
-WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages);
+WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages, bool withHelp = false);
 
 } // namespace fx::ui

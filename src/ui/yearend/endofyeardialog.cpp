@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/fields.h"
+#include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 #include "ui/common/wizardframe.h"
@@ -231,7 +232,7 @@ EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *p
     m_stack = new QStackedWidget(this);
     for (int page = EoyPageWarning; page <= EoyPageProgress; ++page)
         m_stack->addWidget(makePage(page));
-    const WizardFrame frame = BuildWizardFrame(this, m_stack);
+    const WizardFrame frame = BuildWizardFrame(this, m_stack, true);
     m_title = frame.title;
     m_back = frame.back;
     m_next = frame.next;
@@ -241,6 +242,9 @@ EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *p
     connect(m_next, &QPushButton::clicked, this, &EndOfYearDialog::goNext);
     connect(m_finish, &QPushButton::clicked, this, &EndOfYearDialog::finish);
     connect(m_cancel, &QPushButton::clicked, this, &EndOfYearDialog::cancelWizard);
+    frame.help->setObjectName(QStringLiteral("cmdHelp"));
+    connect(frame.help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
     resize(760, 560);
     // The two SBE choices are one setting.
     const auto linkSbe = [this](QRadioButton *a, QRadioButton *b, bool sbe) {
