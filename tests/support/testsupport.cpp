@@ -38,6 +38,28 @@ void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params
     db->exec(sql, params);
 }
 
+QString DumpFile(Database &db)
+{
+    QStringList tables;
+    {
+        Statement s = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (s.next())
+            tables << s.toText(0);
+    }
+    QString out;
+    for (const QString &t : tables) {
+        out += QStringLiteral("== ") + t + u'\n';
+        Statement s = db.prepare(QStringLiteral("SELECT * FROM \"") + t + QStringLiteral("\""));
+        while (s.next()) {
+            QStringList fields;
+            for (int i = 0; i < s.columnCount(); ++i)
+                fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
+            out += fields.join(u'|') + u'\n';
+        }
+    }
+    return out;
+}
+
 QString SharedDataFolder()
 {
     return qEnvironmentVariable("FX_SHARED_DATA");

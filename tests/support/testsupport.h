@@ -21,6 +21,9 @@ NewCompanyOptions CompanyOptions(int year = 2016, int lastMonth = 6, bool sbe = 
 // Runs one SQL statement on a closed file (as an outside tool would).
 void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params = {});
 
+// Every row of every table, as text: what "the file is exactly as it was" compares.
+QString DumpFile(Database &db);
+
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();
 
