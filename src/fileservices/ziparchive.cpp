@@ -22,6 +22,15 @@ QString archiveErrorText(zip_t *zip)
     return QString::fromUtf8(zip_strerror(zip));
 }
 
+zip_t *openArchive(const QString &path, int flags, QString &error)
+{
+    int code = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), flags, &code);
+    if (!zip)
+        error = openErrorText(code);
+    return zip;
+}
+
 } // namespace
 
 ZipWriter::~ZipWriter()
@@ -32,10 +41,7 @@ ZipWriter::~ZipWriter()
 
 bool ZipWriter::create(const QString &path)
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!m_zip)
-        m_error = openErrorText(code);
+    m_zip = openArchive(path, ZIP_CREATE | ZIP_TRUNCATE, m_error);
     return m_zip != nullptr;
 }
 
@@ -87,10 +93,7 @@ ZipReader::~ZipReader()
 
 bool ZipReader::open(const QString &path)
 {
-    int code = 0;
-    m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!m_zip)
-        m_error = openErrorText(code);
+    m_zip = openArchive(path, ZIP_RDONLY | ZIP_CHECKCONS, m_error);
     return m_zip != nullptr;
 }
 

@@ -3,8 +3,6 @@
 #include "fileservices/updatecheck.h"
 #include "store/database.h"
 
-#include <QProcess>
-
 #include <zip.h>
 
 using namespace fx;
@@ -19,17 +17,12 @@ class tst_CliBackup : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    int run(const QStringList &arguments, QString *out = nullptr, QString *err = nullptr)
+    static int run(const QStringList &arguments, QString *out, QString *err)
     {
-        QProcess p;
-        p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        if (err)
-            *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-        return p.exitCode();
+        const CliRun run = RunCli(arguments);
+        *out = run.out.trimmed();
+        *err = run.err;
+        return run.code;
     }
 
 private slots:

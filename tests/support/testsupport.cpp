@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace fx::test {
 
@@ -58,6 +59,19 @@ QString DumpFile(Database &db)
         }
     }
     return out;
+}
+
+CliRun RunCli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
+    CliRun run;
+    if (!p.waitForFinished(60000))
+        return run;
+    run.code = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return run;
 }
 
 QString SharedDataFolder()

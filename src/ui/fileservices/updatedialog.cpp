@@ -4,6 +4,7 @@
 #include "shell/switches.h"
 #include "store/prompter.h"
 #include "ui/common/dialogrunner.h"
+#include "ui/common/waitcursor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,12 +18,6 @@ namespace fx::ui {
 namespace {
 
 constexpr int kStartupTimeoutMs = 10000;
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
