@@ -45,6 +45,8 @@ HttpsAnswer Send(const QString &address, const NetworkOptions &options, const Re
     QNetworkRequest req(url);
     req.setTransferTimeout(options.timeoutMs);
     req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Plain HTTP/1.1, so that the connection closes after each answer.
+    req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     req.setMaximumRedirectsAllowed(5);
     QNetworkReply *reply = nullptr;
     if (request.method == Method::Post) {
