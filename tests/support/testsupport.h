@@ -30,6 +30,17 @@ QStringList AssetListRows(Database &db);
 // The same rows after a full rebuild; the file's own list is left as it was.
 QStringList RebuiltAssetListRows(Database &db);
 
+// Runs build/bin/fixarium-cli with `arguments`; its exit status (-1 when it did not finish in
+// time), standard output split into lines and standard error.
+int RunCli(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr, int timeoutMs = 60000);
+
+// The whole content of a file (empty when it cannot be read).
+QByteArray FileBytes(const QString &path);
+
+// Every row of every table of the asset file but those named in `skip`, one text per row in
+// table and key order: what "the data" of a file is when two states are compared.
+QStringList TableDump(Database &db, const QStringList &skip = {});
+
 } // namespace fx::test
 
 // Test entry points: keep tests away from the user's folders and settings.
