@@ -219,9 +219,11 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
     }
     try {
+        UnitOfWork unit(file->db());
         const QStringList repaired = RepairSettings(file->db());
         file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"),
                         {Money::fromRaw(kCurrentDataVersion)});
+        unit.commit();
         file->ReloadSettings();
         if (!repaired.isEmpty())
             prompter.message(kRepairedMessage.arg(repaired.join(QStringLiteral(", "))), MessageKind::Information);
