@@ -90,14 +90,17 @@ void tst_CliSafety::reportKeepsReadOnlyTarget()
 
 void tst_CliSafety::depreciationOverflowChangesNothing()
 {
-    // An asset written by another tool at the largest cost the file can hold, with a life far too
-    // short: its depreciation cannot be computed.
-    QCOMPARE(RunCli({"asset", "add", m_path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
-                     "--acquired", "2015-08-01", "--cost", "1000"}),
-             0);
-    ExecOnFile(m_path, QStringLiteral("UPDATE tblAsset SET Asset_Cost = 9000000000000000000, Asset_Cost_Displayed = "
-                                      "9000000000000000000, Asset_Book_Depreciation_Rate = 1000000, Asset_Tax_Depreciation_Rate"
-                                      " = 1000000, Asset_Book_Depreciation_Life = 0.0001, Asset_Tax_Depreciation_Life = 0.0001"));
+    // Two assets written by another tool near the largest cost the file can hold, with lives far
+    // too short: their depreciation and its totals cannot be computed.
+    for (const char *id : {"1", "2"}) {
+        QCOMPARE(RunCli({"asset", "add", m_path, "--id", id, "--description", "Press", "--group", "Plant and Equipment",
+                         "--acquired", "2015-08-01", "--cost", "1000"}),
+                 0);
+    }
+    ExecOnFile(m_path, QStringLiteral("UPDATE tblAsset SET Asset_Cost = 6000000000000000000, Asset_Cost_Displayed = "
+                                      "6000000000000000000, Asset_Book_Depreciation_Rate = 1000000, Asset_Tax_Depreciation_Rate"
+                                      " = 1000000, Asset_Book_Depreciation_Life = 0.0001, Asset_Tax_Depreciation_Life = 0.0001"
+                                      " WHERE Asset_Asset_Type = 128"));
     QStringList before;
     {
         auto db = Database::open(m_path, OpenMode::ReadOnly);

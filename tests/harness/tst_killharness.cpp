@@ -59,7 +59,8 @@ const KillOperation kOperations[] = {
          if (!file)
              return 1;
          TAsset asset(*file);
-         const qint64 key = file->db().ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = '4'"));
+         const qint64 key = file->db().ScalarInt(
+             QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Asset_Type = 128 ORDER BY Asset_Seq LIMIT 1 OFFSET 3"));
          if (!asset.LoadAsset(key))
              return 1;
          asset.DeleteAsset();
@@ -85,8 +86,9 @@ const KillOperation *operationNamed(const QString &name)
     return nullptr;
 }
 
-// What a file holds, as compared before and after: "absent", or its rows (the asset list is
-// rebuilt on every open and the preview journal is scratch, so they are left out).
+// What a file holds, as compared before and after: "absent", or its rows. The asset list is
+// rebuilt on every open, the preview journal is scratch and the password hashes of a new file
+// carry a random salt, so they are left out.
 struct FileState
 {
     QString problem; // why the file is damaged; empty when sound
@@ -121,7 +123,7 @@ FileState stateOf(const QString &path)
                             .arg(unbalanced.toInt(1));
         return state;
     }
-    state.rows = TableDump(db, {QStringLiteral("tblAssetList"), QStringLiteral("tblTranJournal")});
+    state.rows = TableDump(db, {QStringLiteral("tblAssetList"), QStringLiteral("tblTranJournal"), QStringLiteral("tblPass")});
     return state;
 }
 
@@ -192,8 +194,12 @@ void tst_KillHarness::killed()
     const QString self = QCoreApplication::applicationFilePath();
     const QString work = QDir(m_dir.path()).filePath(QStringLiteral("work.dat"));
     auto fresh = [&] {
-        for (const QString &f : {work, op->target(work), work + QStringLiteral("-journal")})
+        for (const QString &f : {work, op->target(work), work + QStringLiteral("-journal"),
+                                 op->target(work) + QStringLiteral("-journal")})
             QFile::remove(f);
+        // Temporary files of killed writers.
+        for (const QString &f : QDir(m_dir.path()).entryList({QStringLiteral(".work.dat*")}, QDir::Files | QDir::Hidden))
+            QFile::remove(QDir(m_dir.path()).filePath(f));
         QVERIFY(QFile::copy(m_base, work));
     };
 
