@@ -36,7 +36,8 @@ struct KillOperation
     std::function<QString(const QString &path)> target = [](const QString &path) { return path; };
 };
 
-int cli(const QStringList &words)
+// A command of fixarium-cli, run in this process.
+int command(const QStringList &words)
 {
     return cli::RunCommand(words);
 }
@@ -44,12 +45,12 @@ int cli(const QStringList &words)
 const KillOperation kOperations[] = {
     {"asset save",
      [](const QString &path) {
-         return cli({"asset", "add", path, "--id", "900", "--description", "Harness press", "--group",
+         return command({"asset", "add", path, "--id", "900", "--description", "Harness press", "--group",
                      "Plant and Equipment", "--acquired", "2015-09-01", "--cost", "5500", "--tax-inclusive"});
      }},
     {"post",
      [](const QString &path) {
-         return cli({"post", path, "--asset", "3", "--type", "3", "--date", "2016-03-01", "--sale-amount", "1100",
+         return command({"post", path, "--asset", "3", "--type", "3", "--date", "2016-03-01", "--sale-amount", "1100",
                      "--tax-inclusive"});
      }},
     {"delete",
@@ -66,14 +67,14 @@ const KillOperation kOperations[] = {
          asset.DeleteAsset();
          return 0;
      }},
-    {"depreciate", [](const QString &path) { return cli({"depreciate", path, "--to", "2016-06-30"}); }},
+    {"depreciate", [](const QString &path) { return command({"depreciate", path, "--to", "2016-06-30"}); }},
     {"report pre-computation",
      [](const QString &path) {
-         return cli({"report", path, "Book Depreciation Schedule", "--csv", path + QStringLiteral(".csv"), "--param",
+         return command({"report", path, "Book Depreciation Schedule", "--csv", path + QStringLiteral(".csv"), "--param",
                      "DepreciatedTo=31/05/2016"});
      }},
     {"new file",
-     [](const QString &path) { return cli({"new", path + QStringLiteral(".new.dat"), "--company", "Harness", "--year", "2016"}); },
+     [](const QString &path) { return command({"new", path + QStringLiteral(".new.dat"), "--company", "Harness", "--year", "2016"}); },
      [](const QString &path) { return path + QStringLiteral(".new.dat"); }},
 };
 
@@ -171,7 +172,7 @@ void tst_KillHarness::initTestCase()
     }
     // Enough assets that depreciation and the report take a while.
     for (int id = 1; id <= 40; ++id) {
-        QCOMPARE(cli({"asset", "add", m_base, "--id", QString::number(id), "--description",
+        QCOMPARE(command({"asset", "add", m_base, "--id", QString::number(id), "--description",
                       QStringLiteral("Machine %1").arg(id), "--group", "Plant and Equipment", "--acquired",
                       QStringLiteral("2015-%1-15").arg(7 + id % 5, 2, 10, QLatin1Char('0')), "--cost",
                       QString::number(1000 + id * 137), "--tax-inclusive"}),

@@ -87,8 +87,8 @@ void tst_FileOpen::refusesUnsoundFile_data()
     QTest::newRow("pool rate above 100")
         << QStringLiteral("UPDATE tblSystem SET System_Pool_Rate_1 = 1500000")
         << QStringLiteral("its low-value pool rate 1 (System_Pool_Rate_1) is 150.00, outside 0.00 to 100.00");
-    QTest::newRow("country") << QStringLiteral("UPDATE tblSystem SET System_Country_Index = 99")
-                             << QStringLiteral("its country (System_Country_Index) is 99");
+    QTest::newRow("country") << QStringLiteral("UPDATE tblSystem SET System_Country_Index = 9999")
+                             << QStringLiteral("its country (System_Country_Index) is 9999");
     QTest::newRow("two settings rows") << QStringLiteral("INSERT INTO tblSystem (System_Seq) VALUES (2)")
                                        << QStringLiteral("it has 2 company settings rows instead of one");
 }
