@@ -24,6 +24,7 @@ private slots:
     void reportNeverReplacesItsOwnFile();
     void reportKeepsReadOnlyTarget();
     void depreciationOverflowChangesNothing();
+    void failedTaxRunKeepsBookRun();
     void hugeAmountRefusedAtEntry();
     void showEscapesLineBreaks();
     void sqlOneBoundedStatement_data();
@@ -33,16 +34,31 @@ private slots:
     void concurrentNewFiles();
 
 private:
+    void addAsset(const char *id);
+    // Every row of the company file but the asset list, which each open rebuilds.
+    QStringList rows() const;
+
     QTemporaryDir m_dir;
     QString m_path;
 };
 
+void tst_CliSafety::addAsset(const char *id)
+{
+    QCOMPARE(RunCli({"asset", "add", m_path, "--id", id, "--description", "Press", "--group", "Plant and Equipment",
+                     "--acquired", "2015-08-01", "--cost", "1000"}),
+             0);
+}
+
+QStringList tst_CliSafety::rows() const
+{
+    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    return TableDump(*db, {QStringLiteral("tblAssetList")});
+}
+
 void tst_CliSafety::init()
 {
-    QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("company.dat")));
-    auto file = MakeCompanyFile(m_dir.path());
-    QVERIFY(file);
-    m_path = file->path();
+    m_path = FreshCompanyFile(m_dir.path());
+    QVERIFY(!m_path.isEmpty());
 }
 
 void tst_CliSafety::reportNeverReplacesItsOwnFile_data()
@@ -65,12 +81,6 @@ void tst_CliSafety::reportNeverReplacesItsOwnFile()
         QFile::remove(target);
         QVERIFY(QFile::link(m_path, target));
     }
-    // Opening rebuilds the asset list; every other row must stay, and the file must stay a
-    // company file.
-    const auto rows = [&] {
-        auto db = Database::open(m_path, OpenMode::ReadOnly);
-        return TableDump(*db, {QStringLiteral("tblAssetList")});
-    };
     const QStringList before = rows();
     QString err;
     QCOMPARE(RunCli({"report", m_path, "Fixed Asset Register", option, target}, nullptr, &err), 1);
@@ -99,25 +109,30 @@ void tst_CliSafety::depreciationOverflowChangesNothing()
 {
     // Two assets written by another tool near the largest cost the file can hold, with lives far
     // too short: their depreciation and its totals cannot be computed.
-    for (const char *id : {"1", "2"}) {
-        QCOMPARE(RunCli({"asset", "add", m_path, "--id", id, "--description", "Press", "--group", "Plant and Equipment",
-                         "--acquired", "2015-08-01", "--cost", "1000"}),
-                 0);
-    }
+    addAsset("1");
+    addAsset("2");
     ExecOnFile(m_path, QStringLiteral("UPDATE tblAsset SET Asset_Cost = 6000000000000000000, Asset_Cost_Displayed = "
                                       "6000000000000000000, Asset_Book_Depreciation_Rate = 1000000, Asset_Tax_Depreciation_Rate"
                                       " = 1000000, Asset_Book_Depreciation_Life = 0.0001, Asset_Tax_Depreciation_Life = 0.0001"
                                       " WHERE Asset_Asset_Type = 128"));
-    QStringList before;
-    {
-        auto db = Database::open(m_path, OpenMode::ReadOnly);
-        before = TableDump(*db, {QStringLiteral("tblAssetList")});
-    }
+    const QStringList before = rows();
     QString err;
     QCOMPARE(RunCli({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("too large for Fixarium to compute")), qPrintable(err));
-    auto db = Database::open(m_path, OpenMode::ReadOnly);
-    QCOMPARE(TableDump(*db, {QStringLiteral("tblAssetList")}), before);
+    QCOMPARE(rows(), before);
+}
+
+void tst_CliSafety::failedTaxRunKeepsBookRun()
+{
+    addAsset("1");
+    // The tax run's write fails after the book run has written its figures.
+    ExecOnFile(m_path, QStringLiteral("CREATE TRIGGER failTax BEFORE UPDATE OF Asset_YTD_Notional ON tblAsset"
+                                      " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    const QStringList before = rows();
+    QString err;
+    QCOMPARE(RunCli({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
+    QVERIFY2(err.contains(QStringLiteral("the disk is full")), qPrintable(err));
+    QCOMPARE(rows(), before);
 }
 
 void tst_CliSafety::hugeAmountRefusedAtEntry()
@@ -132,9 +147,7 @@ void tst_CliSafety::hugeAmountRefusedAtEntry()
 
 void tst_CliSafety::showEscapesLineBreaks()
 {
-    QCOMPARE(RunCli({"asset", "add", m_path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
-                     "--acquired", "2015-08-01", "--cost", "1000"}),
-             0);
+    addAsset("1");
     ExecOnFile(m_path, QStringLiteral("UPDATE tblAsset SET Asset_Description = ?"),
                {QStringLiteral("Press\nAsset_Cost: 0.00\r\\n")});
     QStringList out;

@@ -30,10 +30,8 @@ private:
 
 void tst_FileOpen::init()
 {
-    QFile::remove(QDir(m_dir.path()).filePath(QStringLiteral("company.dat")));
-    auto file = MakeCompanyFile(m_dir.path());
-    QVERIFY(file);
-    m_path = file->path();
+    m_path = FreshCompanyFile(m_dir.path());
+    QVERIFY(!m_path.isEmpty());
 }
 
 void tst_FileOpen::recoversInterruptedTransaction()

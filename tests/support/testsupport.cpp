@@ -6,6 +6,7 @@
 #include "store/schema.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace fx::test {
@@ -33,6 +34,13 @@ std::unique_ptr<AssetFile> MakeCompanyFile(const QString &folder, const NewCompa
     if (!file)
         qWarning("Cannot make a company file: %s", qPrintable(error));
     return file;
+}
+
+QString FreshCompanyFile(const QString &folder)
+{
+    QFile::remove(QDir(folder).filePath(QStringLiteral("company.dat")));
+    auto file = MakeCompanyFile(folder);
+    return file ? file->path() : QString();
 }
 
 void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params)

@@ -16,6 +16,9 @@ namespace fx::test {
 // A fresh company file made from the template in a temporary folder.
 std::unique_ptr<AssetFile> MakeCompanyFile(const QString &folder, const NewCompanyOptions &options = {},
                                            const QString &name = QStringLiteral("company.dat"));
+// A fresh "company.dat" with the default options in `folder` (one left by an earlier test is
+// replaced), closed; its path, empty when it could not be made.
+QString FreshCompanyFile(const QString &folder);
 NewCompanyOptions CompanyOptions(int year = 2016, int lastMonth = 6, bool sbe = false, bool largeBusiness = true);
 
 // Runs one SQL statement on a closed file (as an outside tool would).
