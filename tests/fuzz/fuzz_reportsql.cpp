@@ -1,7 +1,7 @@
 // Report clause assembly and placeholders. The input's first line picks the prompts a report
 // asks; the second is its SQL (with "\n" for line breaks); the lines after it are the typed
 // answers and the values of the placeholders. Quoted text must read back as typed, and a
-// value substituted for a placeholder is never scanned again.
+// text without placeholders is left as it is.
 
 #include "fuzztext.h"
 
@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)TransactionTypesForChoice(choice - 3);
 
     for (const QString &typed : {line(2), line(3), line(7)}) {
-        if (unquoted(SqlQuoted(typed)) != typed)
+        // A literal cannot hold a NUL character: it is dropped, everything else reads back.
+        if (unquoted(SqlQuoted(typed)) != QString(typed).remove(QChar(u'\0')))
             fuzz::Fail("quoted text does not read back", typed);
         const QString cleaned = CleanQuoted(typed);
         if (cleaned.size() < 2 || cleaned.front() != u'\'' || cleaned.back() != u'\'' || unquoted(cleaned).contains(u'\''))
