@@ -49,13 +49,14 @@ struct SettingRange
     const char *label;
     qint64 low;
     qint64 high;
-    bool money; // held x 10000, shown as a decimal
+    bool money;               // held x 10000, shown as a decimal
+    bool zeroMeansUnset = false; // 0 stands for "not set yet" and is allowed
 };
 
 // The settings every calculation depends on, with the values it can work with.
 const SettingRange kSettingRanges[] = {
     {"System_Month", "last month of the financial year", 1, 12, false},
-    {"System_Current_Year", "current financial year", 1901, 2999, false},
+    {"System_Current_Year", "current financial year", 1901, 2999, false, true},
     {"System_Epoch", "two-digit year pivot", 0, 99, false},
     {"System_Business_Size", "business size", 0, 1, false},
     {"System_Pooling_Limit", "low-value pool limit", 0, 1000000000LL * 10000, true},
@@ -95,6 +96,8 @@ QString SettingOutOfRange(Database &db)
             continue;
         const QString type = q.toText(0);
         const qint64 value = q.toInt(1);
+        if (type == u"integer" && value == 0 && r.zeroMeansUnset)
+            continue;
         if (type != u"integer" || value < r.low || value > r.high)
             return QStringLiteral("its %1 (%2) is %3, outside %4 to %5")
                 .arg(QLatin1String(r.label), QLatin1String(r.column),
