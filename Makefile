@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 10
 
-.PHONY: run test build deps fuzz
+.PHONY: run test build deps fuzz package
 
 run: build
 	$(BUILD_DIR)/bin/fixarium
@@ -22,6 +22,10 @@ fuzz:
 		-DCMAKE_CXX_COMPILER=clang++ -DFX_FUZZ=ON -DFX_FUZZ_SECONDS=$(FUZZ_SECONDS)
 	cmake --build $(FUZZ_DIR) --target fuzz_targets -j$(JOBS)
 	cd $(FUZZ_DIR) && ctest --output-on-failure -L fuzz
+
+# A Debian package of the installed layout, in $(BUILD_DIR)/.
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 build: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS); fi
