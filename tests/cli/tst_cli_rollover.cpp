@@ -2,8 +2,6 @@
 
 #include "store/database.h"
 
-#include <QProcess>
-
 using namespace fx;
 using namespace fx::test;
 
@@ -19,37 +17,17 @@ private slots:
     void refusals();
 
 private:
-    struct Result
-    {
-        int status = -1;
-        QStringList out;
-        QString err;
-    };
-    Result run(const QStringList &arguments);
     QString newFile(const QStringList &options);
     QTemporaryDir m_dir;
     int m_files = 0;
 };
 
-tst_CliRollover::Result tst_CliRollover::run(const QStringList &arguments)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    Result r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.status = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
 QString tst_CliRollover::newFile(const QStringList &options)
 {
     const QString path = m_dir.filePath(QStringLiteral("c%1.dat").arg(++m_files));
-    const Result r = run(QStringList{QStringLiteral("new"), path, QStringLiteral("--company"), QStringLiteral("Rollover Pty Ltd")}
+    const CliRun r = RunCli(QStringList{QStringLiteral("new"), path, QStringLiteral("--company"), QStringLiteral("Rollover Pty Ltd")}
                          + options);
-    if (r.status != 0)
+    if (r.code != 0)
         qWarning("new failed: %s", qPrintable(r.err));
     return path;
 }
@@ -57,47 +35,41 @@ QString tst_CliRollover::newFile(const QStringList &options)
 void tst_CliRollover::rollsAFileMadeWithTheCommands()
 {
     const QString path = newFile({"--year", "2016", "--non-sbe", "--pooling"});
+    const auto add = [&](const QStringList &options) {
+        return RunCli(QStringList{"asset", "add", path, "--acquired", "2015-07-01"} + options).code;
+    };
     // Tax 20 % diminishing value, book 10 % prime cost.
-    QCOMPARE(run({"asset", "add", path, "--id", "100", "--description", "Lathe", "--group", "Plant and Equipment",
-                  "--acquired", "2015-07-01", "--cost", "2000"})
-                 .status,
-             0);
+    QCOMPARE(add({"--id", "100", "--description", "Lathe", "--group", "Plant and Equipment", "--cost", "2000"}), 0);
     // 800.00 in the low-value pool: 150.00 in its first year.
-    QCOMPARE(run({"asset", "add", path, "--id", "101", "--description", "Printer", "--group", "Office Equipment",
-                  "--acquired", "2015-09-01", "--cost", "800", "--tax-method", "4"})
-                 .status,
+    QCOMPARE(add({"--id", "101", "--description", "Printer", "--group", "Office Equipment", "--cost", "800", "--tax-method", "4"}),
              0);
-    QCOMPARE(run({"asset", "add", path, "--id", "102", "--description", "Drill", "--group", "Plant and Equipment",
-                  "--acquired", "2015-07-01", "--cost", "1100"})
-                 .status,
-             0);
-    QCOMPARE(run({"post", path, "--asset", "102", "--type", "3", "--date", "2015-12-31", "--sale-amount", "550"}).status, 0);
+    QCOMPARE(add({"--id", "102", "--description", "Drill", "--group", "Plant and Equipment", "--cost", "1100"}), 0);
+    QCOMPARE(RunCli({"post", path, "--asset", "102", "--type", "3", "--date", "2015-12-31", "--sale-amount", "550"}).code, 0);
 
-    const Result rolled = run({"rollover", path});
-    QCOMPARE(rolled.status, 0);
-    QCOMPARE(rolled.out, QStringList{QStringLiteral("2017")});
+    const CliRun rolled = RunCli({"rollover", path});
+    QCOMPARE(rolled.code, 0);
+    QCOMPARE(rolled.lines(), QStringList{QStringLiteral("2017")});
 
-    const Result pools = run({"pools", path, "--year", "2017"});
-    QCOMPARE(pools.status, 0);
+    const QStringList pools = RunCli({"pools", path, "--year", "2017"}).lines();
     // The low-value pool opens with 2016's closing 650.00 and takes 37.5 % of it.
-    QVERIFY2(pools.out.contains(QStringLiteral("Low-Value\t-1\tActive\t2017\t2016-2017\t650.00\t\t0.00\t243.75\t0.00\t406.25"
+    QVERIFY2(pools.contains(QStringLiteral("Low-Value\t-1\tActive\t2017\t2016-2017\t650.00\t\t0.00\t243.75\t0.00\t406.25"
                                                "\t243.75\t406.25\t\t\t\t\t")),
-             qPrintable(pools.out.join(u'\n')));
-    const Result lathe = run({"asset", "show", path, "100"});
-    QCOMPARE(lathe.status, 0);
+             qPrintable(pools.join(u'\n')));
+    const CliRun lathe = RunCli({"asset", "show", path, "100"});
+    QCOMPARE(lathe.code, 0);
     for (const char *line : {"Asset_Book_Prior_Depn: 200.00", "Asset_Book_OWDV: 1800.00", "Asset_Tax_Prior_Depn: 400.00",
                              "Asset_Tax_Notional_OWDV: 1600.00", "Asset_Tax_Actual_OWDV: 1600.00", "Asset_Rolled: True",
                              "Asset_Can_Edit: False"})
-        QVERIFY2(lathe.out.contains(QLatin1String(line)), line);
-    QCOMPARE(run({"asset", "show", path, "102"}).status, 1); // sold: gone
-    const Result journal = run({"journal", path});
-    QCOMPARE(journal.out.size(), 3); // header and the pool's depreciation
-    QVERIFY(journal.out[1].endsWith(QLatin1String("243.75\t0.00\t01/07/2016")));
-    const Result info = run({"info", path});
-    QVERIFY(info.out.contains(QStringLiteral("CurrentYear: 2017")));
-    QVERIFY(info.out.contains(QStringLiteral("Rolled: True")));
+        QVERIFY2(lathe.lines().contains(QLatin1String(line)), line);
+    QCOMPARE(RunCli({"asset", "show", path, "102"}).code, 1); // sold: gone
+    const QStringList journal = RunCli({"journal", path}).lines();
+    QCOMPARE(journal.size(), 3); // header and the pool's depreciation
+    QVERIFY(journal[1].endsWith(QLatin1String("243.75\t0.00\t01/07/2016")));
+    const QStringList info = RunCli({"info", path}).lines();
+    QVERIFY(info.contains(QStringLiteral("CurrentYear: 2017")));
+    QVERIFY(info.contains(QStringLiteral("Rolled: True")));
     // The next rollover goes on to 2018.
-    QCOMPARE(run({"rollover", path}).out, QStringList{QStringLiteral("2018")});
+    QCOMPARE(RunCli({"rollover", path}).lines(), QStringList{QStringLiteral("2018")});
 }
 
 void tst_CliRollover::refusals_data()
@@ -135,10 +107,10 @@ void tst_CliRollover::refusals()
     if (chargeDue)
         ExecOnFile(path, QStringLiteral("INSERT INTO tblBalance VALUES (1, '0000000001', 'Sold', 1, ?, 0, ?, ?, 4, 0)"),
                    {Day::fromYmd(2014, 3, 1), Money::fromUnits(1000), Day::fromYmd(2016, 6, 30)});
-    const Result r = run(QStringList{QStringLiteral("rollover"), path} + options);
-    QCOMPARE(r.status, status);
+    const CliRun r = RunCli(QStringList{QStringLiteral("rollover"), path} + options);
+    QCOMPARE(r.code, status);
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
-    QVERIFY(run({"info", path}).out.contains(QStringLiteral("Rolled: False")));
+    QVERIFY(RunCli({"info", path}).lines().contains(QStringLiteral("Rolled: False")));
 }
 
 FX_TEST_MAIN(tst_CliRollover)

@@ -44,18 +44,12 @@ void tst_RolloverKill::initTestCase()
     QVERIFY(generate.waitForFinished(120000));
     QCOMPARE(generate.exitCode(), 0);
     // Every open rebuilds the derived asset list: the state to keep is the file as opened.
-    QProcess open;
-    open.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), {QStringLiteral("info"), m_original});
-    QVERIFY(open.waitForFinished(60000));
-    QCOMPARE(open.exitCode(), 0);
+    QCOMPARE(RunCli({QStringLiteral("info"), m_original}).code, 0);
     m_before = dump(m_original);
     QVERIFY(m_before.contains(QLatin1String("== tblAsset")));
     const QString rolled = m_dir.filePath(QStringLiteral("rolled.dat"));
     QVERIFY(QFile::copy(m_original, rolled));
-    QProcess roll;
-    roll.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), {QStringLiteral("rollover"), rolled});
-    QVERIFY(roll.waitForFinished(120000));
-    QCOMPARE(roll.exitCode(), 0);
+    QCOMPARE(RunCli({QStringLiteral("rollover"), rolled}).code, 0);
     m_rolled = dump(rolled);
 }
 

@@ -31,6 +31,9 @@ int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
 int RunRolloverCommand(const QStringList &arguments);
+int RunBackupCommand(const QStringList &arguments);
+int RunRestoreCommand(const QStringList &arguments);
+int RunCheckUpdate(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -43,7 +46,7 @@ inline constexpr Command kCommands[] = {
      "        [--keep-group NAME ... | --no-groups] [--overwrite]",
      RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
-    {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"sql", "sql FILE \"SELECT ...\" [--time-limit SECONDS]", RunSql},
     {"calc",
      "calc book --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X --acquired DATE "
      "--to DATE [--sale DATE] [--sec X] [--sec-ytd X] [--owdv X]\n"
@@ -89,6 +92,9 @@ inline constexpr Command kCommands[] = {
      "        [--long-life-pool-rates R1,R2,R3] [--long-life-pool-full | --no-long-life-pool-full]\n"
      "        [--software-pool-rates R1,R2,R3,R4] [--yes] [--progress] [--password P ...]",
      RunRolloverCommand},
+    {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
+    {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
+    {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},
 };
 
 } // namespace fx::cli

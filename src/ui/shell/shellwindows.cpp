@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
+#include "ui/fileservices/fileserviceviews.h"
 #include "ui/ledger/ledgerviews.h"
 #include "ui/register/registerviews.h"
 #include "ui/reports/reportviews.h"
@@ -201,6 +202,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterReportViews(registry);
     RegisterRegisterViews(registry);
     RegisterYearEndViews(registry);
+    RegisterFileServiceViews(registry);
 }
 
 } // namespace fx::ui
