@@ -44,7 +44,7 @@ private:
 
 void tst_CliSafety::addAsset(const char *id)
 {
-    QCOMPARE(RunCli({"asset", "add", m_path, "--id", id, "--description", "Press", "--group", "Plant and Equipment",
+    QCOMPARE(RunCliStatus({"asset", "add", m_path, "--id", id, "--description", "Press", "--group", "Plant and Equipment",
                      "--acquired", "2015-08-01", "--cost", "1000"}),
              0);
 }
@@ -83,10 +83,10 @@ void tst_CliSafety::reportNeverReplacesItsOwnFile()
     }
     const QStringList before = rows();
     QString err;
-    QCOMPARE(RunCli({"report", m_path, "Fixed Asset Register", option, target}, nullptr, &err), 1);
+    QCOMPARE(RunCliStatus({"report", m_path, "Fixed Asset Register", option, target}, nullptr, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("is a data file that is open in Fixarium")), qPrintable(err));
     QCOMPARE(rows(), before);
-    QCOMPARE(RunCli({"info", m_path}), 0);
+    QCOMPARE(RunCliStatus({"info", m_path}), 0);
 }
 
 void tst_CliSafety::reportKeepsReadOnlyTarget()
@@ -100,7 +100,7 @@ void tst_CliSafety::reportKeepsReadOnlyTarget()
     }
     QFile::setPermissions(target, QFile::ReadOwner);
     QString err;
-    QCOMPARE(RunCli({"report", m_path, "Fixed Asset Register", "--csv", target}, nullptr, &err), 1);
+    QCOMPARE(RunCliStatus({"report", m_path, "Fixed Asset Register", "--csv", target}, nullptr, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("is read-only")), qPrintable(err));
     QCOMPARE(FileBytes(target), QByteArray("old report\n"));
 }
@@ -117,7 +117,7 @@ void tst_CliSafety::depreciationOverflowChangesNothing()
                                       " WHERE Asset_Asset_Type = 128"));
     const QStringList before = rows();
     QString err;
-    QCOMPARE(RunCli({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
+    QCOMPARE(RunCliStatus({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("too large for Fixarium to compute")), qPrintable(err));
     QCOMPARE(rows(), before);
 }
@@ -130,7 +130,7 @@ void tst_CliSafety::failedTaxRunKeepsBookRun()
                                       " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
     const QStringList before = rows();
     QString err;
-    QCOMPARE(RunCli({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
+    QCOMPARE(RunCliStatus({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
     QVERIFY2(err.contains(QStringLiteral("the disk is full")), qPrintable(err));
     QCOMPARE(rows(), before);
 }
@@ -138,7 +138,7 @@ void tst_CliSafety::failedTaxRunKeepsBookRun()
 void tst_CliSafety::hugeAmountRefusedAtEntry()
 {
     QString err;
-    QCOMPARE(RunCli({"asset", "add", m_path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
+    QCOMPARE(RunCliStatus({"asset", "add", m_path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
                      "--acquired", "2015-08-01", "--cost", "92233720368547"},
                     nullptr, &err),
              2);
@@ -151,7 +151,7 @@ void tst_CliSafety::showEscapesLineBreaks()
     ExecOnFile(m_path, QStringLiteral("UPDATE tblAsset SET Asset_Description = ?"),
                {QStringLiteral("Press\nAsset_Cost: 0.00\r\\n")});
     QStringList out;
-    QCOMPARE(RunCli({"asset", "show", m_path, "1"}, &out), 0);
+    QCOMPARE(RunCliStatus({"asset", "show", m_path, "1"}, &out), 0);
     QVERIFY(out.contains(QStringLiteral("Asset_Description: Press\\nAsset_Cost: 0.00\\r\\\\n")));
     QCOMPARE(out.filter(QRegularExpression(QStringLiteral("^Asset_Cost: "))).size(), 1);
 }
@@ -185,7 +185,7 @@ void tst_CliSafety::sqlOneBoundedStatement()
     QFETCH(QString, expected);
     QStringList out;
     QString err;
-    QCOMPARE(RunCli(QStringList{"sql", m_path, sql} + extra, &out, &err, 20000), status);
+    QCOMPARE(RunCliStatus(QStringList{"sql", m_path, sql} + extra, &out, &err, 20000), status);
     if (status == 0) {
         QCOMPARE(out.size(), 2);
         QCOMPARE(out.at(1), expected);
@@ -220,7 +220,7 @@ void tst_CliSafety::concurrentNewFiles()
 {
     auto runNew = [](const QString &path) {
         return std::async(std::launch::async, [path] {
-            return RunCli({"new", path, "--company", "Race Pty Ltd", "--year", "2016"});
+            return RunCliStatus({"new", path, "--company", "Race Pty Ltd", "--year", "2016"});
         });
     };
     // Two files at once: both are made.
@@ -239,7 +239,7 @@ void tst_CliSafety::concurrentNewFiles()
         const int r2 = two.get();
         QVERIFY2(!(r1 == 0 && r2 == 0), "both creators of one file reported success");
         QVERIFY(r1 == 0 || r2 == 0 || QFileInfo::exists(same));
-        QCOMPARE(RunCli({"info", same}), 0);
+        QCOMPARE(RunCliStatus({"info", same}), 0);
     }
 }
 

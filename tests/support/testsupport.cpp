@@ -71,14 +71,18 @@ QString DumpFile(Database &db)
     return out;
 }
 
-CliRun RunCli(const QStringList &arguments)
+CliRun RunCli(const QStringList &arguments, int timeoutMs)
 {
     QProcess p;
     p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
     CliRun run;
-    if (!p.waitForFinished(60000))
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
         return run;
-    run.code = p.exitCode();
+    }
+    if (p.exitStatus() == QProcess::NormalExit)
+        run.code = p.exitCode();
     run.out = QString::fromUtf8(p.readAllStandardOutput());
     run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
     return run;
@@ -110,20 +114,14 @@ QStringList RebuiltAssetListRows(Database &db)
     return AssetListRows(db);
 }
 
-int RunCli(const QStringList &arguments, QStringList *out, QString *err, int timeoutMs)
+int RunCliStatus(const QStringList &arguments, QStringList *out, QString *err, int timeoutMs)
 {
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        return -1;
-    }
+    const CliRun run = RunCli(arguments, timeoutMs);
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        *out = run.lines();
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *err = run.err;
+    return run.code;
 }
 
 QByteArray FileBytes(const QString &path)

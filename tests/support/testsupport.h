@@ -36,7 +36,7 @@ struct CliRun
     QString err;
     QStringList lines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
 };
-CliRun RunCli(const QStringList &arguments);
+CliRun RunCli(const QStringList &arguments, int timeoutMs = 60000);
 
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();
@@ -47,9 +47,8 @@ QStringList AssetListRows(Database &db);
 // The same rows after a full rebuild; the file's own list is left as it was.
 QStringList RebuiltAssetListRows(Database &db);
 
-// Runs build/bin/fixarium-cli with `arguments`; its exit status (-1 when it did not finish in
-// time), standard output split into lines and standard error.
-int RunCli(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr, int timeoutMs = 60000);
+// The same run reduced to its exit status, with standard output split into lines.
+int RunCliStatus(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr, int timeoutMs = 60000);
 
 // The whole content of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString &path);
