@@ -20,6 +20,10 @@ public:
     Answer question(const QString &text, Buttons buttons) override;
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
+
+private:
+    bool m_fileWantsPasswordOption = false; // the prompts are the file's, answered by --password
+    bool m_passwordTried = false;
 };
 
 } // namespace fx::cli
