@@ -321,13 +321,13 @@ void tst_CliUsage::permissionProblems()
             QVERIFY(::chown(QFile::encodeName(locked + QStringLiteral("/company.dat")).constData(), 65534, 65534) == 0);
         setMode(locked, root ? 0755 : 0555);
     }
-    const CliRun run = RunCli(words, unprivileged());
+    const CliRun run = RunCli(words, 60000, unprivileged());
     QVERIFY2(run.code == 1, qPrintable(describe(run)));
     QCOMPARE(run.err, err);
     QCOMPARE(run.out, QString());
 
     if (setUp == u"readonly") {
-        const CliRun read = RunCli({QStringLiteral("sql"), readOnly, QStringLiteral("SELECT 7")}, unprivileged());
+        const CliRun read = RunCli({QStringLiteral("sql"), readOnly, QStringLiteral("SELECT 7")}, 60000, unprivileged());
         QVERIFY2(read.code == 0, qPrintable(describe(read)));
         QCOMPARE(read.out, QStringLiteral("7\n7\n"));
     }
