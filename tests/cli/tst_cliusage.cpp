@@ -97,6 +97,7 @@ private slots:
     void fileProblems();
     void permissionProblems_data();
     void permissionProblems();
+    void fileHeldByAnotherProgram();
     void sqlAsksForThePassword();
     void manPageRenders();
     void completion_data();
@@ -330,6 +331,21 @@ void tst_CliUsage::permissionProblems()
         const CliRun read = RunCli({QStringLiteral("sql"), readOnly, QStringLiteral("SELECT 7")}, 60000, unprivileged());
         QVERIFY2(read.code == 0, qPrintable(describe(read)));
         QCOMPARE(read.out, QStringLiteral("7\n7\n"));
+    }
+}
+
+// A file another program has open is named as such, not as a file that is not an asset file.
+void tst_CliUsage::fileHeldByAnotherProgram()
+{
+    auto held = MakeCompanyFile(m_dir.path(), {}, QStringLiteral("held.dat"));
+    QVERIFY(held);
+    held->db().lockExclusively();
+    const QString file = path(QStringLiteral("held.dat"));
+    for (const QStringList &words : {QStringList{QStringLiteral("info"), file},
+                                     QStringList{QStringLiteral("sql"), file, QStringLiteral("SELECT 1")}}) {
+        const CliRun run = RunCli(words);
+        QVERIFY2(run.code == 1, qPrintable(describe(run)));
+        QCOMPARE(run.err, file + QStringLiteral(" is in use by another program; close it there and try again."));
     }
 }
 

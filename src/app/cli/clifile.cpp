@@ -12,6 +12,8 @@
 
 #include <cstdio>
 
+#include <sqlite3.h>
+
 #include <unistd.h>
 
 namespace fx::cli {
@@ -68,8 +70,10 @@ QString CommandFileProblem(const QString &path, FileUse use)
         auto db = Database::open(path, OpenMode::ReadOnly);
         if (!IsAssetFileDatabase(*db))
             return QStringLiteral("%1 is not a Fixarium asset file.").arg(path);
-    } catch (const DbError &) {
-        return QStringLiteral("%1 is not a Fixarium asset file.").arg(path);
+    } catch (const DbError &e) {
+        // A damaged asset file is left to the open checks, which name the damage.
+        if ((e.code() & 0xff) == SQLITE_NOTADB)
+            return QStringLiteral("%1 is not a Fixarium asset file.").arg(path);
     }
     return {};
 }

@@ -124,7 +124,6 @@ QString methodList(const std::vector<int> &methods)
 
 int runAdd(const Args &args)
 {
-
     // Everything the words say is read before the file is opened.
     const QString id = textOption(args, kId, 10);
     const QString description = textOption(args, kDescription, 50);
