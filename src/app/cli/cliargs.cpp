@@ -4,18 +4,6 @@
 
 namespace fx::cli {
 
-namespace {
-
-// "--a, --b and --c"
-QString optionList(const QStringList &names)
-{
-    if (names.size() < 2)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
-}
-
-} // namespace
-
 Args::Args(const QStringList &arguments, const CommandSpec &spec)
 {
     bool optionsEnded = false;
@@ -80,7 +68,7 @@ Args::Args(const QStringList &arguments, const CommandSpec &spec)
         }
     }
     if (!oneOf.isEmpty() && oneOfGiven != 1)
-        throw UsageError(QStringLiteral("Give exactly one of %1.").arg(optionList(oneOf)));
+        throw UsageError(QStringLiteral("Give exactly one of %1.").arg(JoinWords(oneOf, QStringLiteral("and"))));
 }
 
 QString Args::positional(int index, const QString &what) const

@@ -39,16 +39,6 @@ QString optionTag(const OptionSpec &o)
     return tag;
 }
 
-QString optionText(const OptionSpec &o)
-{
-    QString text = QLatin1String(o.meaning);
-    if (o.fallback)
-        text += QStringLiteral(" (default: %1)").arg(QLatin1String(o.fallback));
-    if (o.has(OptionSpec::Required))
-        text += QStringLiteral(" (required)");
-    return roff(text);
-}
-
 QString commandSection(const CommandSpec &spec)
 {
     QString out = QStringLiteral(".SS\n") + roff(Synopsis(spec)) + QStringLiteral("\n");
@@ -58,7 +48,7 @@ QString commandSection(const CommandSpec &spec)
     for (const ArgumentSpec &a : spec.arguments)
         out += QStringLiteral(".TP\n") + italic(QLatin1String(a.name)) + u'\n' + roff(QLatin1String(a.meaning)) + u'\n';
     for (const OptionSpec &o : spec.options)
-        out += QStringLiteral(".TP\n") + optionTag(o) + u'\n' + optionText(o) + u'\n';
+        out += QStringLiteral(".TP\n") + optionTag(o) + u'\n' + roff(o.description()) + u'\n';
     return out;
 }
 

@@ -46,9 +46,7 @@ QString choices(const std::vector<const CommandSpec *> &specs, qsizetype wordInd
         if (words.size() > wordIndex && !names.contains(words[wordIndex]))
             names << words[wordIndex];
     }
-    if (names.size() < 2)
-        return names.join(QString());
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" or ") + names.last();
+    return JoinWords(names, QStringLiteral("or"));
 }
 
 QString synopses(const std::vector<const CommandSpec *> &specs)

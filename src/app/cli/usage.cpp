@@ -21,23 +21,13 @@ struct Line
     QString meaning;
 };
 
-QString optionMeaning(const OptionSpec &o)
-{
-    QString text = QLatin1String(o.meaning);
-    if (o.fallback)
-        text += QStringLiteral(" (default: %1)").arg(QLatin1String(o.fallback));
-    if (o.has(OptionSpec::Required))
-        text += QStringLiteral(" (required)");
-    return text;
-}
-
 std::vector<Line> lines(const CommandSpec &spec)
 {
     std::vector<Line> out;
     for (const ArgumentSpec &a : spec.arguments)
         out.push_back({QLatin1String(a.name), QLatin1String(a.meaning)});
     for (const OptionSpec &o : spec.options)
-        out.push_back({o.label(), optionMeaning(o)});
+        out.push_back({o.label(), o.description()});
     out.push_back({QStringLiteral("--help"), QStringLiteral("shows this help")});
     return out;
 }
@@ -64,6 +54,23 @@ QString OptionSpec::label() const
         text += u' ' + QLatin1String(value);
     if (has(Repeatable))
         text += QStringLiteral(" ...");
+    return text;
+}
+
+QString JoinWords(const QStringList &words, const QString &last)
+{
+    if (words.size() < 2)
+        return words.join(QString());
+    return words.mid(0, words.size() - 1).join(QStringLiteral(", ")) + u' ' + last + u' ' + words.last();
+}
+
+QString OptionSpec::description() const
+{
+    QString text = QLatin1String(meaning);
+    if (fallback)
+        text += QStringLiteral(" (default: %1)").arg(QLatin1String(fallback));
+    if (has(Required))
+        text += QStringLiteral(" (required)");
     return text;
 }
 

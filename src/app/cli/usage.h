@@ -31,6 +31,8 @@ struct OptionSpec
     QString dashed() const { return QStringLiteral("--") + QLatin1String(name); }
     // "--to DATE", "--param NAME=VALUE ..."
     QString label() const;
+    // The meaning with the default and "(required)" where they apply: the option's help line.
+    QString description() const;
 };
 
 // One positional argument of a command, such as FILE or TITLE.
@@ -57,6 +59,9 @@ struct CommandSpec
     const OptionSpec *option(const QString &name) const;
     bool hasOptionalOptions() const;
 };
+
+// Words as a sentence lists them: "a, b and c" (or "a, b or c" with `last` "or").
+QString JoinWords(const QStringList &words, const QString &last);
 
 // The exit statuses, as help and the manual page state them.
 inline constexpr int kExitDone = 0;
