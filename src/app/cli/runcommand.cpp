@@ -3,6 +3,8 @@
 #include "cliargs.h"
 #include "commands.h"
 
+#include "usecases/actionguard.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -40,7 +42,12 @@ int RunCommand(const QStringList &commandAndArguments)
             std::fprintf(stderr, "%s\nUsage: fixarium-cli %s\n", e.what(), c.usage);
             return 2;
         } catch (const std::exception &e) {
+            // The last line of defence behind the use cases' guard: the unit of work that
+            // failed has rolled back; its reason is the message.
             std::fprintf(stderr, "%s\n", e.what());
+            return 1;
+        } catch (...) {
+            std::fprintf(stderr, "%s\n", qPrintable(EscapedErrorText(QStringLiteral("an unexpected error"))));
             return 1;
         }
     }

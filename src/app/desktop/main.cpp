@@ -1,12 +1,11 @@
 // fixarium: the desktop program.
 #include "ui/shell/application.h"
 
-#include <QApplication>
 #include <QStyleFactory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    fx::ui::ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fixarium Pro"));
     QApplication::setOrganizationName(QStringLiteral("Fixarium"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
