@@ -294,17 +294,14 @@ int RunDepreciationJournal(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
     const int side = args.flag(QStringLiteral("tax")) ? SideTax : SideBook;
-    BuildDepreciationJournal(db, MakeFinYearContext(file->state()), side, from, to, prompter);
+    const usecase::DepreciationJournalResult journal = usecase::RebuildDepreciationJournal(*file, prompter, {side, from, to});
+    if (!journal.done())
+        return 1;
     PrintTabbedRow({"Group", "LineType", "Account", "Number", "Name", "DR", "CR"});
-    Statement s = db.prepare(QStringLiteral(
-        "SELECT j.DepnJournal_Group_Seq, j.DepnJournal_Line_Type, j.DepnJournal_Account_Seq, a.Account_Number,"
-        " a.Account_Name, j.DepnJournal_DR, j.DepnJournal_CR FROM tblDepnJournal j"
-        " LEFT JOIN tblAccount a ON a.Account_Seq = j.DepnJournal_Account_Seq ORDER BY j.rowid"));
-    while (s.next())
-        PrintTabbedRow({QString::number(s.toInt(0)), QString::number(s.toInt(1)), QString::number(s.toInt(2)),
-                        s.toText(3), s.toText(4), amountText(s.toMoney(5)), amountText(s.toMoney(6))});
+    for (const DepreciationJournalLine &line : journal.lines)
+        PrintTabbedRow({QString::number(line.groupSeq), QString::number(line.lineType), QString::number(line.account),
+                        line.accountNumber, line.accountName, amountText(line.debit), amountText(line.credit)});
     return 0;
 }
 

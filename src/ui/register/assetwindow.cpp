@@ -16,6 +16,7 @@
 #include "ui/ledger/journalpreviewdialog.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/assetactions.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1290,7 +1291,7 @@ void AssetWindow::barcodeClicked()
 {
     const TAsset &a = m_form->asset();
     if (a.seq != 0)
-        QueueAssetLabel(m_file.db(), m_prompter, a.seq, FormatAssetID(a.id));
+        usecase::QueueAssetLabel(m_file, m_prompter, a.seq, FormatAssetID(a.id));
 }
 
 void AssetWindow::linkPicture()

@@ -148,7 +148,7 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     typeLabel->setBuddy(m_type);
     m_typeText = new QLabel(this);
     m_typeText->setObjectName(QStringLiteral("lblType"));
-    m_accounts = new GroupAccountsGrid(file.db(), this);
+    m_accounts = new GroupAccountsGrid(file, prompter, this);
 
     auto *top = new QGridLayout;
     top->addWidget(nameLabel, 0, 0);
@@ -311,7 +311,7 @@ void GroupEntryWindow::openGroup(std::int64_t groupKey, bool isNew)
     GroupEntry g = loaded ? *loaded : NewGroupEntry();
     if (m_new) {
         // The new group's accounts start as the default accounts, kept aside until it is saved.
-        StartScratchGroupAccounts(m_file.db());
+        usecase::StartNewGroupAccounts(m_file, m_prompter);
         g.key = 0;
     }
     m_key = g.key;
