@@ -29,7 +29,7 @@
 namespace fx::ui {
 namespace {
 
-constexpr int kHelpNumber = 1014;
+constexpr HelpTopic kHelpTopic = HelpTopic::AssetList;
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -351,7 +351,7 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     });
     connect(m_allLabels, &QPushButton::clicked, this,
             [this] { usecase::QueueListedLabels(m_file, m_prompter, m_model->rows()); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 
     fillSelector();
@@ -547,7 +547,7 @@ void AssetListWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        OpenHelp(m_prompter, kHelpNumber);
+        OpenHelp(m_prompter, kHelpTopic);
         return;
     }
     DocumentView::keyPressEvent(event);
