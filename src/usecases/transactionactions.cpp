@@ -172,6 +172,24 @@ ActionResult PostTransaction(AssetFile &file, Prompter &prompter, const Transact
     return result;
 }
 
+ActionResult StartBalancingAllocation(AssetFile &file, Prompter &prompter)
+{
+    ActionResult result;
+    result.status = RunAction(file.db(), prompter, QStringLiteral("Starting the allocation"), [&] {
+        ClearBalanceEntries(file.db());
+        return true;
+    });
+    return result;
+}
+
+ActionResult KeepBalancingAllocation(AssetFile &file, Prompter &prompter, BalancingChargeSession &session)
+{
+    ActionResult result;
+    result.status = RunAction(file.db(), prompter, QStringLiteral("Keeping the allocation"),
+                              [&] { return session.Accept(prompter); });
+    return result;
+}
+
 SettlementResult SettleBalancingCharge(AssetFile &file, Prompter &prompter, const PendingCharge &charge, Money notOffset)
 {
     SettlementResult result;

@@ -56,6 +56,12 @@ struct TransactionInput
 // percentage in force posted nothing).
 ActionResult PostTransaction(AssetFile &file, Prompter &prompter, const TransactionInput &input);
 
+// The "Balancing Charge" window's allocation, kept in tblBalanceEntry between its OK and the
+// posting or settlement: opening the window for a pending charge starts it empty; OK runs the
+// window's checks and keeps the rows that name an asset.
+ActionResult StartBalancingAllocation(AssetFile &file, Prompter &prompter);
+ActionResult KeepBalancingAllocation(AssetFile &file, Prompter &prompter, BalancingChargeSession &session);
+
 // What a settlement wrote: the keys of its "Balancing Charge" transactions.
 struct SettlementResult : ActionResult
 {
