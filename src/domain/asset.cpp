@@ -111,7 +111,7 @@ void TAsset::NewAsset()
 {
     ResetAsset();
     if (m_file.settings().autoNumbering == 1)
-        id = QString::number(NextAssetNumber(db().ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))));
+        id = NextAutomaticAssetId(db());
 }
 
 void TAsset::CopyAsNew()
@@ -120,9 +120,7 @@ void TAsset::CopyAsNew()
     recordState = RecordState::New;
     canEdit = true;
     copy = true;
-    id = m_file.settings().autoNumbering == 1
-             ? QString::number(NextAssetNumber(db().ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))))
-             : QString();
+    id = m_file.settings().autoNumbering == 1 ? NextAutomaticAssetId(db()) : QString();
     // Nothing of the copy is posted yet, so nothing is undone when it is saved.
     loadedPoolType = loadedPooledYear = loadedGroupType = 0;
     loadedAmountPooled = Money();
@@ -160,7 +158,8 @@ void TAsset::loadServices()
                                               " ORDER BY Service_Date DESC, Service_Seq DESC"));
     s.bind(1, static_cast<long long>(seq));
     while (s.next())
-        services.push_back({s.toInt(0), s.toDay(1), s.toText(2), s.toInt(3)});
+        services.push_back({s.toInt(QStringLiteral("Service_Seq")), s.toDay(QStringLiteral("Service_Date")),
+                            s.toText(QStringLiteral("Service_Description")), s.toInt(QStringLiteral("Service_Provider_Seq"))});
 }
 
 bool TAsset::LoadAsset(std::int64_t key)
@@ -838,10 +837,9 @@ AssetValidation TAsset::ValidateAsset(Prompter &prompter, bool costBoxShown)
     if (dateAcquired.isNull())
         return fail(AssetCheck::NoAcquisitionDate, QStringLiteral("Please enter the Acquisition Date."),
                     kAcquisitionPage, QStringLiteral("Acquisition Date"));
-    if (costBoxShown && costDisplayed.isZero()
-        && prompter.question(QStringLiteral("The Acquisition Cost is 0 and may be in error. Continue?"), Buttons::YesNo)
-               != Answer::Yes)
-        return check(AssetCheck::ZeroCostDeclined, QString(), kAcquisitionPage, QStringLiteral("Purchase Price"));
+    const QString zeroCost = QStringLiteral("The Acquisition Cost is 0 and may be in error. Continue?");
+    if (costBoxShown && costDisplayed.isZero() && prompter.question(zeroCost, Buttons::YesNo) != Answer::Yes)
+        return check(AssetCheck::ZeroCostDeclined, zeroCost, kAcquisitionPage, QStringLiteral("Purchase Price"));
     if (dateAcquired >= kGstStart && taxSeq == 0 && !cost.isZero())
         return fail(AssetCheck::NoTaxCode, QStringLiteral("Please select Tax Code."), kAcquisitionPage,
                     QStringLiteral("Tax Code"));
@@ -879,7 +877,10 @@ bool TAsset::savePrivateUse()
             " WHERE PrivateUse_Asset_Seq = ? ORDER BY PrivateUse_From, PrivateUse_Seq"));
         s.bind(1, static_cast<long long>(seq));
         while (s.next())
-            stored.push_back({s.toDay(0), StoredFraction(s.toReal(1)), StoredFraction(s.toReal(2)), s.toMoney(3)});
+            stored.push_back({s.toDay(QStringLiteral("PrivateUse_From")),
+                              StoredFraction(s.toReal(QStringLiteral("PrivateUse_Private_Use"))),
+                              StoredFraction(s.toReal(QStringLiteral("PrivateUse_Change"))),
+                              s.toMoney(QStringLiteral("PrivateUse_Adjustment"))});
     }
     if (stored == wanted)
         return false;
@@ -959,6 +960,18 @@ bool TAsset::SaveAsset()
 {
     Database &d = db();
     UnitOfWork uow(d);
+    // When the file refuses a write, everything rolls back: a new asset then has no key.
+    struct KeyOnFailure
+    {
+        std::int64_t &seq;
+        const std::int64_t before;
+        bool committed = false;
+        ~KeyOnFailure()
+        {
+            if (!committed)
+                seq = before;
+        }
+    } keyOnFailure{seq, seq};
     bool isNew = recordState == RecordState::New || seq == 0;
     std::optional<AssetRow> stored;
     if (!isNew) {
@@ -986,6 +999,7 @@ bool TAsset::SaveAsset()
         if (changed)
             UpdateAssetListRow(d, seq);
         uow.commit();
+        keyOnFailure.committed = true;
         rowChanged = changed;
         recordState = RecordState::Loaded;
         repost = poolChanged = copy = false;
@@ -1075,6 +1089,7 @@ bool TAsset::SaveAsset()
         AddAssetListCounts(d, seq, flags);
     }
     uow.commit();
+    keyOnFailure.committed = true;
 
     recordState = RecordState::Loaded;
     loadedPoolType = poolType;

@@ -53,7 +53,8 @@ enum class AssetCheck {
     NoGroup,
     GroupIncomplete, // the window opens the group editor on the asset's group
     NoAcquisitionDate,
-    ZeroCostDeclined,
+    ZeroCostDeclined,   // the question about a zero cost was answered No
+    PoolDisposalsDeclined, // the warning about SBE pool disposals with a gain was answered No
     NoTaxCode,
     // Field checks of the entry window.
     DateAfterYearEnd,
@@ -77,6 +78,11 @@ struct AssetValidation
     bool ok() const { return code == AssetCheck::Ok; }
     // A warning that lets the value stand.
     bool warningOnly() const { return code == AssetCheck::LifeBelowMinimum; }
+    // A question answered No; `message` holds the question.
+    bool declinedQuestion() const
+    {
+        return code == AssetCheck::ZeroCostDeclined || code == AssetCheck::PoolDisposalsDeclined;
+    }
 };
 
 inline const QString kAssetProfilePage = QStringLiteral("Asset Profile");

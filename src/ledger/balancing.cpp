@@ -10,8 +10,6 @@
 namespace fx {
 namespace {
 
-constexpr int kAssetTypeDetail = AssetKindDetail;
-
 long long key(std::int64_t value)
 {
     return static_cast<long long>(value);
@@ -184,16 +182,16 @@ void PostDisposalBalancing(Database &db, const PostingAccounts &accounts, std::i
             if (relief.notOffset > Money())
                 insertLedgerRow(db, disposal, 0, -relief.notOffset, disposalKey);
         }
-        entry.debit(SideTax, 8, relief.nextYear, disposal.dateSold, kDivider);
-        entry.credit(SideTax, 15, relief.nextYear, disposal.dateSold);
+        entry.debit(SideTax, SlotProfitOnSale, relief.nextYear, disposal.dateSold, kDivider);
+        entry.credit(SideTax, SlotUnapportionedBalancingCharge, relief.nextYear, disposal.dateSold);
         for (const BalancingAllocation &row : LoadBalanceEntries(db)) {
             const Day date = AllocationDate(row, finYearStart);
             if (!entry.preview()) {
                 insertLedgerRow(db, disposal, row.assetSeq, -row.allocated, disposalKey);
                 lockAsset(db, row.assetSeq);
             }
-            entry.debit(SideTax, 8, row.allocated, date, kDivider);
-            entry.credit(SideTax, AccountAccumulatedDepreciation, row.allocated, date);
+            entry.debit(SideTax, SlotProfitOnSale, row.allocated, date, kDivider);
+            entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, disposalKey, disposal, row, date);
         }
     });
@@ -236,8 +234,8 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             lockAsset(db, row.assetSeq);
             JournalEntry entry(db, accounts, k);
             entry.header(SideTax, finYearEnd);
-            entry.debit(SideTax, 15, row.allocated, date, kDivider);
-            entry.credit(SideTax, AccountAccumulatedDepreciation, row.allocated, date);
+            entry.debit(SideTax, SlotUnapportionedBalancingCharge, row.allocated, date, kDivider);
+            entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, k, d, row, date);
         }
         if (notOffset > Money()) {
@@ -245,8 +243,8 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             keys.push_back(k);
             JournalEntry entry(db, accounts, k);
             entry.header(SideTax, finYearEnd);
-            entry.debit(SideTax, 15, notOffset, finYearEnd, kDivider);
-            entry.credit(SideTax, 8, notOffset, finYearEnd);
+            entry.debit(SideTax, SlotUnapportionedBalancingCharge, notOffset, finYearEnd, kDivider);
+            entry.credit(SideTax, SlotProfitOnSale, notOffset, finYearEnd);
             insertLedgerRow(db, d, 0, -notOffset, k);
             lockAsset(db, d.soldSeq);
         }
@@ -382,9 +380,9 @@ std::int64_t BalancingChargeSession::AssetKeyForTypedId(const QString &typed) co
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0;
-    return m_db->ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Asset_Type = ?"
-                                          " AND LTRIM(Asset_ID, '0') = LTRIM(?, '0') ORDER BY Asset_Seq LIMIT 1"),
-                           {kAssetTypeDetail, text});
+    return m_db->ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE ") + kIsDetailAsset
+                               + QStringLiteral(" AND LTRIM(Asset_ID, '0') = LTRIM(?, '0') ORDER BY Asset_Seq LIMIT 1"),
+                           {text});
 }
 
 bool BalancingChargeSession::ChooseAsset(Prompter &prompter, int row, std::int64_t assetSeq)

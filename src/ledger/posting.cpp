@@ -35,18 +35,27 @@ constexpr PoolSlot kPoolSlots[] = {
     {SlotSoftwareDepreciation, PoolSoftware, AccountDepreciationExpense},
 };
 
-// The account type whose default fills a slot of InitPostingAccounts; 0 for the slots it
-// leaves alone (the group slots 1, 3, 7 and the pool slots 16..26).
-int defaultTypeForSlot(int slot)
+// The group's own account types: LoadGroupAccounts fills their slots for each asset.
+constexpr bool isGroupAccountType(int type)
 {
-    if (slot == 2 || slot == 4 || slot == 5 || slot == 6 || (slot >= 8 && slot <= 15))
-        return slot;
-    if (slot >= 27 && slot <= 36)
-        return slot - 8;
-    return 0;
+    return type == AccountAssetsAtCost || type == AccountAccumulatedDepreciation || type == AccountDepreciationExpense;
 }
 
 } // namespace
+
+PoolSlots PoolSlotsOf(int poolType)
+{
+    switch (poolType) {
+    case PoolLowValue:
+        return {SlotLowValuePrivate, SlotLowValuePool, SlotLowValueDepreciation, SlotHeader};
+    case PoolLongLife:
+        return {SlotLongLifePrivate, SlotLongLifePool, SlotLongLifeDepreciation, SlotLongLifePoolAdjustments};
+    case PoolSoftware:
+        return {SlotHeader, SlotSoftwarePool, SlotSoftwareDepreciation, SlotHeader};
+    default:
+        return {SlotGeneralPrivate, SlotGeneralPool, SlotGeneralDepreciation, SlotGeneralPoolAdjustments};
+    }
+}
 
 AccountKey PostingAccounts::at(int side, int slot) const
 {
@@ -77,11 +86,13 @@ AccountKey GroupAccountOf(Database &db, std::int64_t groupKey, int type)
 
 void InitPostingAccounts(Database &db, PostingAccounts &accounts)
 {
-    for (int slot = 1; slot <= 36; ++slot) {
-        if (const int type = defaultTypeForSlot(slot))
+    for (int type = AccountAssetsAtCost; type <= AccountLongLifeSbePoolAdjustments; ++type) {
+        const PostingSlot slot = SlotOfAccountType(type);
+        if (slot != SlotHeader && !isGroupAccountType(type))
             accounts.set(SideBook, slot, DefaultAccountOf(db, type));
-        accounts.set(SideTax, slot, accounts.at(SideBook, slot));
     }
+    for (int slot = SlotAssetsAtCost; slot <= SlotLongLifePoolAdjustments; ++slot)
+        accounts.set(SideTax, slot, accounts.at(SideBook, slot));
     for (const PoolSlot &p : kPoolSlots)
         accounts.set(SideTax, p.slot, GroupAccountOf(db, p.pool, p.type));
 }
@@ -90,8 +101,8 @@ void LoadGroupAccounts(Database &db, PostingAccounts &accounts, std::int64_t gro
 {
     for (int type : {AccountAssetsAtCost, AccountAccumulatedDepreciation, AccountDepreciationExpense}) {
         const AccountKey account = GroupAccountOf(db, groupKey, type);
-        accounts.set(SideBook, type, account);
-        accounts.set(SideTax, type, account);
+        accounts.set(SideBook, SlotOfAccountType(type), account);
+        accounts.set(SideTax, SlotOfAccountType(type), account);
     }
 }
 

@@ -83,6 +83,9 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     int columnIndex(const QString &name) const; // -1 when absent
+    // The position of a named column (letter case ignored); throws DbError when the statement
+    // has none. Loops over many rows look their columns up once with it.
+    int requireColumn(const QString &name) const;
     bool isNull(int column) const;
     std::int64_t toInt(int column) const;
     double toReal(int column) const;
@@ -102,7 +105,6 @@ public:
 private:
     friend class Database;
     Statement(Database *db, sqlite3_stmt *stmt, bool cached);
-    int requireColumn(const QString &name) const;
     void release();
 
     Database *m_db = nullptr;

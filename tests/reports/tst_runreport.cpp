@@ -211,7 +211,9 @@ private slots:
 
         frontEnd.debugTexts.clear();
         QVERIFY(RunReport(c, QStringLiteral("Subs"), true, false, true, false));
-        QCOMPARE(frontEnd.debugTexts, (QStringList{"SELECT 1 AS Asset_Seq", "SELECT 1 AS Link, 2016 AS Y", "SELECT 2 AS Link"}));
+        QCOMPARE(frontEnd.debugTexts, (QStringList{"SELECT 1 AS Asset_Seq",
+                                                   "SELECT 1 AS Link, :DATAYear AS Y\n\n-- Parameters\n-- :DATAYear = 2016",
+                                                   "SELECT 2 AS Link"}));
         QCOMPARE(frontEnd.last->subreport1.value(0, QStringLiteral("Y")).toInt(), 2016);
         QCOMPARE(frontEnd.last->subreport2.rowCount(), 1);
     }
@@ -345,7 +347,9 @@ private slots:
         // Assets outside the pools, neither non-depreciable nor fully depreciated in an earlier
         // year, and not written off before the year.
         QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblWS1")), 9);
-        QCOMPARE(v, (PlaceholderValues{{QStringLiteral("WS1_Sale_Balancing"), QString::number(Money::fromUnits(500).raw())}}));
+        QCOMPARE(v.size(), 1);
+        QCOMPARE(v[0].name, QStringLiteral("WS1_Sale_Balancing"));
+        QCOMPARE(PlaceholderText(v[0]), QString::number(Money::fromUnits(500).raw()));
         Statement q = db.prepareOnce(QStringLiteral(
             "SELECT WS1_OWDV, WS1_Sale_Value, WS1_Sale_Income, WS1_Depn_Life, WS1_Diminishing_Value FROM tblWS1"
             " WHERE WS1_Description = 'File server'"));
@@ -367,9 +371,9 @@ private slots:
     {
         const PlaceholderValues v = TaxReturnSchedulePlaceholders(*m_file, QStringLiteral("Depreciation Schedule"));
         auto value = [&v](const char *name) {
-            for (const auto &[n, text] : v) {
-                if (n == QLatin1String(name))
-                    return text;
+            for (const PlaceholderValue &p : v) {
+                if (p.name == QLatin1String(name))
+                    return PlaceholderText(p);
             }
             return QString();
         };
@@ -394,19 +398,22 @@ private slots:
         ReportParameters p;
         ResetReportParameters(p, m_file->state());
         test::RecordingPrecomputation runs;
-        QCOMPARE(ComputeSpecialCase(3, *m_file, runs, p, QString()),
-                 (PlaceholderValues{{QStringLiteral("L"), QString::number(Money::parse(u"1218.75")->raw())}}));
+        auto only = [](const PlaceholderValues &v) {
+            return v.size() == 1 ? v[0].name + u'=' + PlaceholderText(v[0]) : QStringLiteral("<not one value>");
+        };
+        QCOMPARE(only(ComputeSpecialCase(3, *m_file, runs, p, QString())),
+                 QStringLiteral("L=") + QString::number(Money::parse(u"1218.75")->raw()));
         p.year = 2015;
-        QCOMPARE(ComputeSpecialCase(6, *m_file, runs, p, QString()),
-                 (PlaceholderValues{{QStringLiteral("DATAPoolOpeningBalance"), QString::number(Money::fromUnits(900).raw())}}));
+        QCOMPARE(only(ComputeSpecialCase(6, *m_file, runs, p, QString())),
+                 QStringLiteral("DATAPoolOpeningBalance=") + QString::number(Money::fromUnits(900).raw()));
         // General pool: 1,500 + 2,000 - 400 = 3,100 before depreciation, above the threshold: shown as stored.
         const PlaceholderValues general = ComputeSpecialCase(4, *m_file, runs, p, QString());
-        QCOMPARE(general.value(1).second, QStringLiteral("1"));
+        QCOMPARE(PlaceholderText(general.value(1)), QStringLiteral("1"));
         // Long life pool with the full option: 800 - 40 = 760 before depreciation is below 1,000.
         SystemSettings s = m_file->settings();
         s.longLifePoolFull = true;
         m_file->saveSettings(s);
-        QCOMPARE(ComputeSpecialCase(5, *m_file, runs, p, QString()).value(1).second, QStringLiteral("0"));
+        QCOMPARE(PlaceholderText(ComputeSpecialCase(5, *m_file, runs, p, QString()).value(1)), QStringLiteral("0"));
         QVERIFY(runs.calls.isEmpty());
         p.dateFrom = Day();
         p.dateTo = Day::fromYmd(2016, 6, 30);

@@ -156,7 +156,7 @@ int runNew(const Args &args)
                 throw UsageError(QStringLiteral("--general-pool-life must be from 1 to 999 years."));
             assistant.options.generalPoolLifeLimit = life;
         }
-        if (const FieldProblem p = assistant.next())
+        if (const FieldProblem p = assistant.Next())
             throw UsageError(p.message);
     }
     RefuseOptionsNotAsked(args,

@@ -3,6 +3,8 @@
 #include "cliargs.h"
 #include "commands.h"
 
+#include "usecases/actionguard.h"
+
 #include <cstdio>
 
 namespace fx::cli {
@@ -83,7 +85,12 @@ int runSpec(const CommandSpec &spec, const QStringList &arguments)
     } catch (const UsageError &e) {
         return usageMistake(e.message(), Usage(spec));
     } catch (const std::exception &e) {
+        // The last line of defence behind the use cases' guard: the unit of work that
+        // failed has rolled back; its reason is the message.
         std::fprintf(stderr, "%s\n", e.what());
+        return kExitFailed;
+    } catch (...) {
+        std::fprintf(stderr, "%s\n", qPrintable(EscapedErrorText(QStringLiteral("an unexpected error"))));
         return kExitFailed;
     }
 }

@@ -108,6 +108,7 @@ protected:
 private:
     void buildProfilePage();
     void buildAcquisitionPage();
+    QGroupBox *buildDepreciationSide(int side);
     void buildDetailsPage();
     void buildServicePage();
     void buildInsurancePage();
