@@ -1,8 +1,8 @@
 #include "ui/ledger/journalpreviewdialog.h"
 
+#include "ledger/journallists.h"
 #include "store/assetfile.h"
 #include "store/codetables.h"
-#include "store/database.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -40,27 +40,22 @@ JournalPreviewDialog::JournalPreviewDialog(AssetFile &file, const QString &title
             m_grid->setItem(row, c, item);
         }
     };
-    Statement s = file.db().prepare(QStringLiteral(
-        "SELECT TranJournal_Book_Tax, Account_Number, Account_Name, TranJournal_DR, TranJournal_CR FROM tblTranJournal"
-        " LEFT JOIN tblAccount ON tblTranJournal.TranJournal_Account_Seq = tblAccount.Account_Seq"
-        " ORDER BY TranJournal_Book_Tax, TranJournal_Seq"));
     int side = -1;
     Money dr, cr;
     auto total = [&] {
         if (side >= 0)
             addRow({QString(), QString(), QStringLiteral("Total"), FormatMoney(dr, format), FormatMoney(cr, format)}, true);
     };
-    while (s.next()) {
-        const int bookTax = int(s.toInt(0));
-        if (bookTax != side) {
+    for (const JournalListLine &line : LoadJournalPreview(file.db())) {
+        if (line.side != side) {
             total();
-            side = bookTax;
+            side = line.side;
             dr = cr = Money();
         }
-        dr += s.toMoney(3);
-        cr += s.toMoney(4);
-        addRow({bookTax == SideBook ? QStringLiteral("Book") : QStringLiteral("Tax"), s.toText(1), s.toText(2),
-                FormatMoney(s.toMoney(3), format), FormatMoney(s.toMoney(4), format)},
+        dr += line.debit;
+        cr += line.credit;
+        addRow({line.side == SideBook ? QStringLiteral("Book") : QStringLiteral("Tax"), line.accountNumber, line.accountName,
+                FormatMoney(line.debit, format), FormatMoney(line.credit, format)},
                false);
     }
     total();
