@@ -340,8 +340,14 @@ Money TAsset::PooledBase() const
 {
     if (poolType == PoolLowValue && IsPriorYearAsset())
         return taxNotionalOwdv;
-    if (IsSbePool(poolType) && !tax.carLimit.isZero() && tax.carLimit < cost)
-        return tax.carLimit;
+    // A car enters an SBE pool at most at the car limit, as it is depreciated outside the
+    // pools: its own cost limit, else the limit of its tax code.
+    if (IsSbePool(poolType)) {
+        if (!costLimit.isZero() && costLimit < cost)
+            return costLimit;
+        if (!tax.carLimit.isZero() && tax.carLimit < cost)
+            return tax.carLimit;
+    }
     return cost;
 }
 
@@ -488,7 +494,7 @@ const std::vector<int> &TAsset::AllowedTaxMethods()
         else
             m = {MethodPooledSoftware};
         m.push_back(MethodNonDepreciable);
-        if (acquired < kGstStart && positive && cost <= fullLimit)
+        if (acquired < kGstStart && positive && cost < fullLimit)
             m.push_back(MethodFullAtPurchase);
         break;
     default:
@@ -524,7 +530,8 @@ int TAsset::ChooseTaxMethod() const
     if (contains(list, taxMethod))
         return taxMethod;
     const OpenFileState &state = m_file.state();
-    if (cost > Money() && cost <= FullDepreciationLimit(dateAcquired, state.IsSbe, state.CountryIndex)
+    // Full depreciation at purchase is for a cost below the limit, not one equal to it.
+    if (cost > Money() && cost < FullDepreciationLimit(dateAcquired, state.IsSbe, state.CountryIndex)
         && contains(list, MethodFullAtPurchase))
         return MethodFullAtPurchase;
     if (contains(list, group.taxMethod))

@@ -239,7 +239,8 @@ public:
     ScheduleInput BookScheduleInput() const;
     ScheduleInput TaxScheduleInput() const;
     // What the pooled amount is a share of: the cost, the notional opening value of a
-    // low-value asset acquired before this year, or the car limit below the cost (SBE pools).
+    // low-value asset acquired before this year, or the car limit below the cost (SBE pools:
+    // the asset's own cost limit, else its tax code's).
     Money PooledBase() const;
     // The keys that place the asset in the asset list.
     AssetListKeys ListKeys() const;

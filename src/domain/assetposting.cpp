@@ -9,6 +9,7 @@
 #include "ledger/journalentry.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
+#include "store/calendar.h"
 #include "store/database.h"
 
 namespace fx {
@@ -211,8 +212,17 @@ void PostPoolAssignment(TAsset &a, PostingAccounts &accounts, bool preview)
     entry.credit(SideTax, poolSlot.pool, firstYear, on, kDepreciation);
 
     if (IsSbePool(a.poolType)) {
-        PostSbePoolEntry(db, key, a.poolType,
-                         SbePoolEntryFor(db, a.poolType, a.amountPooled, poolYear, a.group.groupType, on));
+        const SbePoolEntry pool = SbePoolEntryFor(db, a.poolType, a.amountPooled, poolYear, a.group.groupType, on);
+        // The depreciation of the earlier years since the pooled one, each at its year's end,
+        // so that the pool account opens this year at the pool's opening balance.
+        for (const SbePoolYear &y : pool.laterYears) {
+            if (y.year >= state.CurrentYear)
+                continue;
+            const Day yearEnd = FinYearEndFor(FinYearStartFor(y.year, state.LastMonth));
+            entry.debit(SideTax, poolSlot.depreciation, y.depreciation, yearEnd, kDepreciationDivider);
+            entry.credit(SideTax, poolSlot.pool, y.depreciation, yearEnd, kDepreciation);
+        }
+        PostSbePoolEntry(db, key, a.poolType, pool);
         AppendHistory(db, {key, a.seq, on, text, Money(), -a.amountPooled, -a.amountPooled, -a.amountPooled});
     } else {
         PostPoolMovement(db, key, poolYear, PoolLowValue, RoundToCents(a.amountPooled), Money(), firstYear, Money());

@@ -119,7 +119,9 @@ void bookDepreciationToDate(TransactionLines &l)
 }
 
 // The asset leaves the books at its cost and accumulated depreciation, the sale amount (if
-// any) against the bank; the book profit or loss balances the lines.
+// any) against the bank; the book profit or loss balances the lines. Its revaluations were
+// booked to the revaluation account, not to the cost account, so each leaves its own
+// account and both are nil once the asset is gone.
 void bookDisposal(TransactionLines &l, bool sold)
 {
     l.entry.header(SideBook, l.date);
@@ -127,10 +129,11 @@ void bookDisposal(TransactionLines &l, bool sold)
     const Money costOut = l.costWithSec + l.revalued;
     if (sold) {
         l.entry.debit(SideBook, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
-        l.entry.credit(SideBook, SlotAssetsAtCost, costOut, l.date);
+        l.entry.credit(SideBook, SlotAssetsAtCost, l.costWithSec, l.date);
     } else {
-        l.entry.credit(SideBook, SlotAssetsAtCost, costOut, l.date, kDivider);
+        l.entry.credit(SideBook, SlotAssetsAtCost, l.costWithSec, l.date, kDivider);
     }
+    l.entry.credit(SideBook, SlotRevaluationReserve, l.revalued, l.date);
     l.entry.debit(SideBook, SlotAccumulatedDepreciation, l.bookDepreciation, l.date);
     if (sold) {
         const Money profit = l.saleAmount + l.bookDepreciation - costOut;

@@ -2,6 +2,10 @@
 // change of private use or adjustment gives, from the amount net of GST, the date and the
 // asset's values at that date. Two rule sets: the SBE era (every type) and the earlier rules
 // (disposals and write-offs only).
+//
+// Every figure is in whole cents. Where a percentage splits an amount (a private share and
+// the assessable rest), the share is rounded and the rest is the remainder, so the two add up
+// to the amount and the journal lines built from them balance.
 #include "domain/transaction.h"
 
 #include "store/assetfile.h"
@@ -14,11 +18,6 @@ namespace {
 using LD = long double;
 
 const Day kIndexationCutOff = Day::fromYmd(1999, 9, 21);
-
-Money exact(LD value)
-{
-    return Money::fromLongDouble(value);
-}
 
 Money cents(LD value)
 {
@@ -89,7 +88,7 @@ bool offsetPossible(TTransaction &t, bool typeAllowed)
 // both rule sets.
 void writeOffFigures(TTransaction &t, const SaleFigures &f)
 {
-    t.taxGainLoss = exact(-ld(f.notionalWdv) * (100 - f.privateUse) / 100);
+    t.taxGainLoss = cents(-ld(f.notionalWdv) * (100 - f.privateUse) / 100);
     t.balancingOffset = false;
     t.thisYearRelief = Money();
     t.assessableGain = t.taxGainLoss;
@@ -115,7 +114,7 @@ void sbeVoluntaryDisposal(TTransaction &t, const SaleFigures &f)
     t.balancingOffset = false;
     const Money gain = f.taxAdjustedSale - f.notionalWdv;
     if (t.asset.taxMethod == MethodFullAtPurchase) {
-        t.privateUseAdjustment = exact(ld(f.saleAmount) * f.privateUse / 100);
+        t.privateUseAdjustment = cents(ld(f.saleAmount) * f.privateUse / 100);
         t.assessableGain = f.saleAmount - t.privateUseAdjustment;
         t.taxGainLoss = gain;
         t.capitalGain = cents(ld(f.taxAdjustedSale - f.cost) * f.privateUse / 100);
@@ -123,7 +122,7 @@ void sbeVoluntaryDisposal(TTransaction &t, const SaleFigures &f)
     }
     bool any = false;
     const LD privateShare = privateShareSoFar(t, any);
-    t.privateUseAdjustment = exact(ld(gain) * privateShare);
+    t.privateUseAdjustment = cents(ld(gain) * privateShare);
     t.assessableGain = gain - t.privateUseAdjustment;
     t.taxGainLoss = gain;
     t.capitalGain = any ? cents(privateShare * ld(f.taxAdjustedSale - f.costWithSec)) : Money();
@@ -142,11 +141,11 @@ void sbeInvoluntaryDisposal(TTransaction &t, const SaleFigures &f)
         t.taxGainLoss = f.cost - f.notionalWdv;
     }
     const Money indexation =
-        f.cost.isZero() ? Money() : exact(ld(f.indexedCost - f.costWithSec) * ld(f.limitedCost) / ld(f.cost));
+        f.cost.isZero() ? Money() : cents(ld(f.indexedCost - f.costWithSec) * ld(f.limitedCost) / ld(f.cost));
     Money indexedGain;
     if (f.acquiredBeforeCutOff && t.date >= kIndexationCutOff && f.saleAmount > f.indexedCost)
         indexedGain = t.taxAdditionalGainLoss - indexation;
-    t.privateUseAdjustment = any ? exact(privateShare * ld(indexedGain + t.taxGainLoss)) : Money();
+    t.privateUseAdjustment = any ? cents(privateShare * ld(indexedGain + t.taxGainLoss)) : Money();
     t.assessableGain = indexedGain + t.taxGainLoss - t.privateUseAdjustment;
     t.capitalGain = any ? cents(privateShare * ld(f.taxAdjustedSale - f.costWithSec)) : Money();
     // The offset rules decide only the stored adjusted additional gain and the box.
@@ -252,8 +251,8 @@ void earlierDisposal(TTransaction &t, const SaleFigures &f)
     const LD business = (100 - f.privateUse) / 100;
     const Money sale = f.taxAdjustedSale;
     if (f.cost <= f.saleAmount) {
-        t.taxGainLoss = exact(business * ld(f.cost - f.notionalWdv));
-        t.taxAdditionalGainLoss = exact(business * ld(sale - f.cost));
+        t.taxGainLoss = cents(business * ld(f.cost - f.notionalWdv));
+        t.taxAdditionalGainLoss = cents(business * ld(sale - f.cost));
     } else if (f.privateUse == 0) {
         t.taxGainLoss = sale - f.notionalWdv;
     } else {
@@ -265,7 +264,7 @@ void earlierDisposal(TTransaction &t, const SaleFigures &f)
     if (offsetPossible(t, typeAllowed) && t.taxAdditionalGainLoss > Money() && f.acquiredBeforeCutOff) {
         const Money reduction = f.cost.isZero()
                                     ? Money()
-                                    : exact(business * ld(f.limitedCost) / ld(f.cost) * ld(f.indexedCost - f.cost));
+                                    : cents(business * ld(f.limitedCost) / ld(f.cost) * ld(f.indexedCost - f.cost));
         t.taxAdjustedAdditionalGain = Max(t.taxAdditionalGainLoss - reduction, Money());
         t.indexationApplied = true;
     }
@@ -274,7 +273,7 @@ void earlierDisposal(TTransaction &t, const SaleFigures &f)
     else if (f.notionalWdv <= sale)
         t.assessableGain = f.actualWdv <= sale ? t.taxAdjustedAdditionalGain + t.taxGainLoss : Money();
     else
-        t.assessableGain = exact((100 - f.privateUse) * ld(sale - f.notionalWdv) / 100);
+        t.assessableGain = cents((100 - f.privateUse) * ld(sale - f.notionalWdv) / 100);
     alignOffsets(t);
 }
 
@@ -319,7 +318,7 @@ void TTransaction::RecalculateTransaction()
     if (IsDisposalType(type))
         bookGainLoss = f.saleAmount - asset.wdvBook;
     taxAdjustedSaleAmount = (f.limitedCost != f.cost && !f.cost.isZero())
-                                ? exact(ld(f.saleAmount) * ld(f.limitedCost + asset.sec + asset.secYtd) / ld(f.cost))
+                                ? cents(ld(f.saleAmount) * ld(f.limitedCost + asset.sec + asset.secYtd) / ld(f.cost))
                                 : f.saleAmount;
     f.taxAdjustedSale = taxAdjustedSaleAmount;
 

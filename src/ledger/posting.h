@@ -144,8 +144,12 @@ enum class LedgerSides { Book, Tax, Both };
 using DepreciationJournalRun = std::function<void(Database &db, int side, Day from, Day to)>;
 
 // Rebuilds every account's period debit and credit totals: posted journal lines up to
-// toDate that are not depreciation lines, plus, for each side asked for, the depreciation
-// journal from fyStart to toDate. Runs in one unit of work; throws DbError.
+// toDate that are not depreciation lines (depreciation lines dated before fyStart count as
+// posted), plus, for each side asked for, the depreciation journal from fyStart to toDate.
+// Lines dated before fyStart on a profit and loss account (class above Equity) are no part
+// of the year's totals: their net is that account's retained balance, as closing those
+// years would have left it (an asset taken on from an earlier year posts its earlier
+// years' depreciation). Runs in one unit of work; throws DbError.
 void RecomputeAccountTotals(Database &db, Day toDate, Day fyStart, LedgerSides sides,
                             const DepreciationJournalRun &depreciationJournal);
 

@@ -484,6 +484,10 @@ void tst_Schedules::pooledNotionalValue()
     list.RecalculatePrivateUseChange(db, settings);
     QCOMPARE(list.current->Change, PU("15"));
     QCOMPARE(list.current->Adjustment, M("-588"));
+    // What the change posts is in cents: -8,000 x 0.7^2 x 15.01 % = -588.392.
+    list.SetCurrentPrivateUse(kFys, PU("25.01"));
+    list.RecalculatePrivateUseChange(db, settings);
+    QCOMPARE(list.current->Adjustment, M("-588.39"));
 }
 
 FX_TEST_MAIN(tst_Schedules)
