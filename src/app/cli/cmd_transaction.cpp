@@ -6,7 +6,10 @@
 #include "commands.h"
 #include "consoleprompter.h"
 
+#include "domain/transactionlist.h"
 #include "ledger/balancing.h"
+#include "ledger/journalpreview.h"
+#include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "usecases/transactionactions.h"
@@ -44,13 +47,51 @@ usecase::BalancingInput balancingOptions(const Args &args)
     return in;
 }
 
+// The --account, --book-account and --tax-account SLOT=ACCOUNTNUMBER options: the journal
+// preview's account changes, book before tax for --account. The number is looked up among the
+// accounts the preview's account picker offers for the slot.
+std::vector<usecase::AccountOverride> accountOptions(const Args &args, Database &db)
+{
+    std::vector<usecase::AccountOverride> out;
+    auto add = [&](const QString &option, std::initializer_list<int> sides) {
+        QStringList given = args.values(option);
+        std::reverse(given.begin(), given.end());
+        for (const QString &text : given) {
+            const qsizetype eq = text.indexOf(u'=');
+            bool ok = false;
+            const int slot = eq < 0 ? 0 : text.left(eq).trimmed().toInt(&ok);
+            const QString number = eq < 0 ? QString() : text.mid(eq + 1).trimmed();
+            if (!ok || number.isEmpty())
+                throw UsageError(QStringLiteral("--%1 must read SLOT=ACCOUNTNUMBER, not \"%2\".").arg(option, text));
+            AccountKey key = 0;
+            const int code = PreviewSlotPickerCode(slot, false);
+            for (const Account &a : LoadPickerAccounts(db, code == 0 ? -2 : code)) {
+                if (a.number == number) {
+                    if (key != 0)
+                        throw UsageError(QStringLiteral("More than one account has the number %1.").arg(number));
+                    key = a.seq;
+                }
+            }
+            if (key == 0)
+                throw UsageError(QStringLiteral("No account numbered %1 can take the lines of slot %2.").arg(number).arg(slot));
+            for (const int side : sides)
+                out.push_back({side, slot, key});
+        }
+    };
+    add(QStringLiteral("account"), {SideBook, SideTax});
+    add(QStringLiteral("book-account"), {SideBook});
+    add(QStringLiteral("tax-account"), {SideTax});
+    return out;
+}
+
 int runPost(const QStringList &arguments)
 {
     const Args args(arguments,
                     {QStringLiteral("asset"), QStringLiteral("type"), QStringLiteral("date"), QStringLiteral("amount"),
                      QStringLiteral("sale-amount"), QStringLiteral("revalue"), QStringLiteral("private-use"),
                      QStringLiteral("tax-code"), QStringLiteral("description"), QStringLiteral("offset"),
-                     QStringLiteral("allocate"), kPassword},
+                     QStringLiteral("allocate"), QStringLiteral("account"), QStringLiteral("book-account"),
+                     QStringLiteral("tax-account"), QStringLiteral("indexed-cost"), kPassword},
                     {QStringLiteral("tax-inclusive"), QStringLiteral("retain"), QStringLiteral("balancing-offset"),
                      QStringLiteral("yes")});
     usecase::TransactionInput in;
@@ -81,12 +122,15 @@ int runPost(const QStringList &arguments)
     if (args.has(QStringLiteral("private-use")))
         in.privateUse = AmountOption(args, QStringLiteral("private-use")).toDouble();
     in.retain = args.flag(QStringLiteral("retain"));
+    if (args.has(QStringLiteral("indexed-cost")))
+        in.indexedCost = AmountOption(args, QStringLiteral("indexed-cost"));
 
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    in.accounts = accountOptions(args, file->db());
     const ActionResult posted = usecase::PostTransaction(*file, prompter, in);
     if (!posted.done())
         return 1;
@@ -129,7 +173,83 @@ int runPending(const QStringList &arguments)
     return 0;
 }
 
+// --kind: a short word or the list's own text.
+QString kindOption(const Args &args)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("all"), QStringLiteral("All Transactions")},
+        {QStringLiteral("acquisitions"), QStringLiteral("Asset Acquisitions")},
+        {QStringLiteral("disposals"), QStringLiteral("Asset Disposals")},
+        {QStringLiteral("write-offs"), QStringLiteral("Asset Write-Offs")},
+        {QStringLiteral("revaluations"), QStringLiteral("Asset Revaluations")},
+        {QStringLiteral("balancing"), QStringLiteral("Balancing Charge")},
+        {QStringLiteral("pool"), QStringLiteral("Pool Transactions")},
+        {QStringLiteral("second-element"), QStringLiteral("Second Element of Cost")},
+        {QStringLiteral("private-use"), QStringLiteral("Change in Private Use Percentage")},
+        {QStringLiteral("adjustments"), QStringLiteral("Adjustment Transaction")},
+    };
+    const QString given = args.value(QStringLiteral("kind")).value_or(QStringLiteral("all")).trimmed();
+    const QString kind = words.value(given.toLower(), given);
+    if (TransactionTypesOfKind(kind).empty())
+        throw UsageError(QStringLiteral("--kind must be one of %1.").arg(QStringList(words.keys()).join(QStringLiteral(", "))));
+    return kind;
+}
+
+int runTransactionList(const QStringList &arguments)
+{
+    const Args args(arguments, {QStringLiteral("asset"), QStringLiteral("kind"), QStringLiteral("from"), QStringLiteral("to"), kPassword},
+                    {});
+    TransactionListFilter filter;
+    filter.kind = kindOption(args);
+    filter.from = OptionalDateOption(args, QStringLiteral("from"));
+    filter.to = OptionalDateOption(args, QStringLiteral("to"));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    if (args.has(QStringLiteral("asset"))) {
+        const QString id = args.required(QStringLiteral("asset")).trimmed();
+        filter.assetSeq = AssetWithId(file->db(), id);
+        if (filter.assetSeq == 0)
+            return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
+    }
+    PrintTabbedRow({"Transaction", "Asset ID", "Type", "Type Name", "Date", "Value"});
+    for (const TransactionListRow &r : LoadTransactionList(file->db(), filter))
+        PrintTabbedRow({QString::number(r.key), r.assetId, QString::number(r.type), r.typeName, r.date.toString(),
+                        r.value ? PlainAmount(*r.value) : QString()});
+    return 0;
+}
+
+int runTransactionDelete(const QStringList &arguments)
+{
+    const Args args(arguments, {kPassword}, {QStringLiteral("yes")});
+    bool ok = false;
+    const long long key = args.positional(1, QStringLiteral("the transaction number")).toLongLong(&ok);
+    if (!ok || key <= 0)
+        throw UsageError(QStringLiteral("The transaction number must be a whole number above 0."));
+    ConsolePrompter prompter;
+    prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    usecase::TransactionDeleteInput in;
+    in.key = key;
+    return usecase::DeleteTransaction(*file, prompter, in).done() ? 0 : 1;
+}
+
 } // namespace
+
+int RunTransactions(const QStringList &arguments)
+{
+    return runTransactionList(arguments);
+}
+
+int RunTransaction(const QStringList &arguments)
+{
+    if (arguments.isEmpty() || arguments.first() != u"delete")
+        throw UsageError(QStringLiteral("Say \"transaction delete FILE N\"."));
+    return runTransactionDelete(arguments.mid(1));
+}
 
 int RunPost(const QStringList &arguments)
 {

@@ -29,6 +29,8 @@ int RunDepreciationJournal(const QStringList &arguments);
 int RunCard(const QStringList &arguments);
 int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
+int RunTransactions(const QStringList &arguments);
+int RunTransaction(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
 
 // Every command, in the order help lists them.
@@ -71,7 +73,7 @@ inline constexpr Command kCommands[] = {
      RunCard},
     {"post",
      "post FILE --asset ID --type N [--date DATE] [--amount X | --sale-amount X | --revalue X] [--private-use P]\n"
-     "        [--tax-code CODE] [--tax-inclusive] [--description TEXT] [--retain]\n"
+     "        [--tax-code CODE] [--tax-inclusive] [--description TEXT] [--retain] [--indexed-cost X]\n"
      "        [--balancing-offset [--offset X] [--allocate ID[=AMOUNT] ...] [--yes]]",
      RunPost},
     {"journal", "journal FILE [--transaction N]", RunJournal},

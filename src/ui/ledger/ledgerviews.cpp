@@ -4,6 +4,7 @@
 #include "ui/ledger/accountlistwindow.h"
 #include "ui/ledger/pendingbalancingview.h"
 #include "ui/ledger/taxlistwindow.h"
+#include "ui/ledger/transactionwindow.h"
 #include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
@@ -32,6 +33,14 @@ void RegisterLedgerViews(ShellRegistry &registry)
                      [](MainWindow &w, const QVariant &) { return makeListWindow<AccountListWindow>(w); });
     registry.addView(QStringLiteral("Tax Code List"),
                      [](MainWindow &w, const QVariant &) { return makeListWindow<TaxListWindow>(w); });
+    registry.addView(QStringLiteral("Asset Transaction"), [](MainWindow &w, const QVariant &) -> QWidget * {
+        if (!w.assetFile())
+            return nullptr;
+        auto *window = new TransactionWindow(*w.assetFile(), w.prompter());
+        // A posting changes the asset, its journal and the lists that show them.
+        QObject::connect(window, &TransactionWindow::posted, window, [&w] { w.refreshViews(); });
+        return window;
+    });
     registry.addView(QStringLiteral("Pending Balancing Charges"), [](MainWindow &w, const QVariant &) {
         auto *view = new PendingBalancingChargesView(*w.assetFile(), w.prompter());
         QObject::connect(view, &PendingBalancingChargesView::helpRequested, view,
