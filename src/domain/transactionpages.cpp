@@ -1,6 +1,7 @@
 #include "domain/transactionpages.h"
 
 #include "domain/transaction.h"
+#include "domain/transactionlist.h"
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/database.h"
@@ -143,7 +144,7 @@ TransactionFigures FiguresOf(const TTransaction &t)
 std::optional<TransactionFigures> LoadTransactionFigures(Database &db, const OpenFileState &state, std::int64_t key)
 {
     Statement s = db.prepare(QStringLiteral(
-        "SELECT t.*, a.Asset_Pooled, a.Asset_Date_Acquired, a.Asset_Cost,"
+        "SELECT t.*, a.Asset_ID, a.Asset_Description, a.Asset_Cost_Displayed, a.Asset_Pooled, a.Asset_Date_Acquired, a.Asset_Cost,"
         " a.Asset_Book_Depreciation_Method, a.Asset_Tax_Depreciation_Method, a.Asset_Book_Rate_Type, a.Asset_Tax_Rate_Type,"
         " a.Asset_Book_Depreciation_Rate, a.Asset_Book_Depreciation_Life, a.Asset_Tax_Depreciation_Rate,"
         " a.Asset_Tax_Depreciation_Life, a.Asset_Amount_Pooled, a.Asset_Date_Pooled,"
@@ -215,6 +216,29 @@ std::optional<TransactionFigures> LoadTransactionFigures(Database &db, const Ope
     if (f.amountPooled.isZero())
         f.amountPooled = s.toMoney(QStringLiteral("Asset_Amount_Pooled"));
     f.datePooled = s.toDay(QStringLiteral("Asset_Date_Pooled"));
+    f.assetId = FormatAssetID(s.toText(QStringLiteral("Asset_ID")));
+    f.assetName = s.toText(QStringLiteral("Asset_Description"));
+    f.assetPrice = s.toMoney(QStringLiteral("Asset_Cost_Displayed"));
+    f.description = s.toText(QStringLiteral("Transaction_Description"));
+    f.taxCode = s.toText(QStringLiteral("Transaction_Tax_Code"));
+    f.taxAmount = s.toMoney(QStringLiteral("Transaction_Tax_Amount"));
+    f.taxInclusive = s.toBool(QStringLiteral("Transaction_Tax_Inclusive"));
+    f.retain = s.toBool(QStringLiteral("Transaction_Retain"));
+    TransactionValueInputs v;
+    v.type = f.type;
+    v.assetCost = f.assetCost;
+    v.amountPooled = f.amountPooled;
+    v.revalue = s.toMoney(QStringLiteral("Transaction_Revalue"));
+    v.balanceOffset = s.toMoney(QStringLiteral("Transaction_Balance_Offset"));
+    v.acqCost = s.toMoney(QStringLiteral("Transaction_Acq_Cost"));
+    v.secNewOav = f.secNewOav;
+    v.secOav = f.secOav;
+    v.assessableGain = f.assessableGain;
+    v.secValue = f.secValue;
+    v.saleAmount = s.toMoney(QStringLiteral("Transaction_Sale_Amount"));
+    v.taxAmount = f.taxAmount;
+    v.taxInclusive = f.taxInclusive;
+    f.enteredAmount = TransactionValue(v);
     return f;
 }
 

@@ -59,6 +59,17 @@ struct TransactionFigures
     double privateUseNew = 0;
     Day privateUseEffective;
     double privateUseChange = 0;
+    // What the summary shows besides the page: the asset, the note, the amount as entered
+    // (with its tax when it included it), the tax code and the write-off's retain flag.
+    QString assetId; // display form
+    QString assetName;
+    Money assetPrice;
+    QString description;
+    std::optional<Money> enteredAmount;
+    QString taxCode;
+    Money taxAmount;
+    bool taxInclusive = false;
+    bool retain = false;
     // The acquisition and pool-assignment pages of the summary.
     QString bookMethod, taxMethod, bookRateOrLife, taxRateOrLife;
     Money amountPooled;

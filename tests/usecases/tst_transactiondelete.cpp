@@ -11,24 +11,6 @@ using namespace fx::test;
 
 namespace {
 
-// The file as a delete must leave it: every table, without the scratch tables of the windows
-// (journal preview, balancing allocation being entered), the temporary "Depreciation to"
-// lines every depreciation run rewrites, and SQLite's key counters.
-QString ComparableDump(Database &db)
-{
-    UnitOfWork uow(db);
-    db.exec(QStringLiteral("DELETE FROM tblTranJournal"));
-    db.exec(QStringLiteral("DELETE FROM tblBalanceEntry"));
-    db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Temp = 1"));
-    QString dump = DumpFile(db);
-    const qsizetype counters = dump.indexOf(QStringLiteral("== sqlite_sequence\n"));
-    if (counters >= 0) {
-        const qsizetype next = dump.indexOf(QStringLiteral("\n== "), counters + 1);
-        dump.remove(counters, next < 0 ? dump.size() - counters : next + 1 - counters);
-    }
-    return dump; // the unit of work rolls back: the file keeps its scratch rows
-}
-
 struct RoundTrip
 {
     const char *name;

@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
 #include "ui/ledger/balancingdialog.h"
+#include "ui/ledger/resultpagewidget.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/transactionactions.h"
 
@@ -523,38 +524,7 @@ void TransactionWindow::showFigures()
 {
     const ResultPage page =
         BuildResultPage(m_t.asset.seq != 0 ? FiguresOf(m_t) : TransactionFigures{}, m_file.state().MoneyFormat);
-    QWidget *w = m_pages->widget(page.page);
-    auto *grid = static_cast<QGridLayout *>(w->layout());
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    if (page.page != 0) {
-        grid->addWidget(named(w, QStringLiteral("lblBookHeading"), QStringLiteral("<b>Book</b>")), 0, 0, 1, 2);
-        grid->addWidget(named(w, QStringLiteral("lblTaxHeading"), QStringLiteral("<b>Tax</b>")), 0, 2, 1, 2);
-        auto column = [&](const std::vector<ResultFigure> &figures, int col) {
-            int row = 1;
-            for (const ResultFigure &f : figures) {
-                if (f.value.isEmpty() && f.name.endsWith(QStringLiteral("Note"))) {
-                    auto *note = named(w, f.name, f.caption);
-                    note->setWordWrap(true);
-                    grid->addWidget(note, row++, col, 1, 2);
-                    continue;
-                }
-                grid->addWidget(new QLabel(f.caption, w), row, col);
-                auto *value = named(w, f.name, f.value);
-                value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                value->setFrameShape(QFrame::StyledPanel);
-                value->setMinimumWidth(120);
-                grid->addWidget(value, row++, col + 1);
-            }
-        };
-        column(page.book, 0);
-        column(page.tax, 2);
-        grid->setColumnStretch(1, 1);
-        grid->setColumnStretch(3, 1);
-        grid->setRowStretch(grid->rowCount(), 1);
-    }
+    FillResultPage(m_pages->widget(page.page), page);
     m_pages->setCurrentIndex(page.page);
     m_balancing->setVisible(page.balancingPanel);
     m_balancingOpen->setVisible(page.balancingPanel);
