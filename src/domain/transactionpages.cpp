@@ -283,7 +283,7 @@ ResultPage BuildResultPage(const TransactionFigures &f, const QString &moneyForm
             return b.page;
         }
         b.page.page = f.type == TranVoluntaryDisposal ? 6 : 7;
-        b.taxText(QStringLiteral("Adjustable / Reduced Value:"), "Notional_Actual", b.pair(f.taxActual, f.taxNotional));
+        b.tax(QStringLiteral("Adjustable / Reduced Value:"), "Reduced_Value", f.taxNotional);
         b.tax(QStringLiteral("Adjusted Sale Amount:"), "Adjusted_Sale_Amount", f.taxAdjustedSaleAmount);
         b.tax(QStringLiteral("Gain / Loss:"), "Gain_Loss", f.taxGainLoss);
         b.tax(adjustment, "Private_Use_Adjustment", absolute(f.privateUseAdjustment));

@@ -227,14 +227,27 @@ int runTransactionDelete(const QStringList &arguments)
     const long long key = args.positional(1, QStringLiteral("the transaction number")).toLongLong(&ok);
     if (!ok || key <= 0)
         throw UsageError(QStringLiteral("The transaction number must be a whole number above 0."));
-    ConsolePrompter prompter;
+    // Remembers the question, so that a delete stopped by it says how to confirm.
+    struct AskingPrompter : ConsolePrompter
+    {
+        QString asked;
+        Answer question(const QString &text, Buttons buttons) override
+        {
+            asked = text;
+            return ConsolePrompter::question(text, buttons);
+        }
+    } prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
     usecase::TransactionDeleteInput in;
     in.key = key;
-    return usecase::DeleteTransaction(*file, prompter, in).done() ? 0 : 1;
+    if (usecase::DeleteTransaction(*file, prompter, in).done())
+        return 0;
+    if (!prompter.asked.isEmpty() && prompter.answer != Answer::Yes)
+        prompter.message(QStringLiteral("%1 Nothing was deleted: give --yes to answer Yes.").arg(prompter.asked));
+    return 1;
 }
 
 } // namespace

@@ -74,8 +74,15 @@ inline constexpr Command kCommands[] = {
     {"post",
      "post FILE --asset ID --type N [--date DATE] [--amount X | --sale-amount X | --revalue X] [--private-use P]\n"
      "        [--tax-code CODE] [--tax-inclusive] [--description TEXT] [--retain] [--indexed-cost X]\n"
-     "        [--balancing-offset [--offset X] [--allocate ID[=AMOUNT] ...] [--yes]]",
+     "        [--balancing-offset [--offset X] [--allocate ID[=AMOUNT] ...] [--yes]]\n"
+     "        [--account SLOT=ACCOUNTNUMBER ...] [--book-account SLOT=ACCOUNTNUMBER ...]"
+     " [--tax-account SLOT=ACCOUNTNUMBER ...]",
      RunPost},
+    {"transactions",
+     "transactions FILE [--asset ID] [--kind all|acquisitions|disposals|write-offs|revaluations|balancing|pool|"
+     "second-element|private-use|adjustments] [--from DATE] [--to DATE]",
+     RunTransactions},
+    {"transaction", "transaction delete FILE N [--yes]", RunTransaction},
     {"journal", "journal FILE [--transaction N]", RunJournal},
     {"balancing",
      "balancing FILE\n"

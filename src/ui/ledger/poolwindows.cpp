@@ -436,7 +436,8 @@ QWidget *PoolInformationWindow::poolTab(int poolType, bool showLifeLimits)
     m_grids.push_back(grid);
     auto *v = new QVBoxLayout(tab);
     v->addLayout(form);
-    v->addWidget(grid, 1);
+    v->addWidget(grid);
+    v->addStretch(1);
     return tab;
 }
 

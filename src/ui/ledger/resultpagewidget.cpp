@@ -16,6 +16,8 @@ void FillResultPage(QWidget *page, const ResultPage &figures)
         delete item->widget();
         delete item;
     }
+    for (int r = 0; r < grid->rowCount(); ++r)
+        grid->setRowStretch(r, 0);
     if (figures.page == 0)
         return;
     auto named = [page](const QString &name, const QString &text) {
@@ -24,7 +26,7 @@ void FillResultPage(QWidget *page, const ResultPage &figures)
         return l;
     };
     grid->addWidget(named(QStringLiteral("lblBookHeading"), QStringLiteral("<b>Book</b>")), 0, 0, 1, 2);
-    grid->addWidget(named(QStringLiteral("lblTaxHeading"), QStringLiteral("<b>Tax</b>")), 0, 2, 1, 2);
+    grid->addWidget(named(QStringLiteral("lblTaxHeading"), QStringLiteral("<b>Tax</b>")), 0, 3, 1, 2);
     auto column = [&](const std::vector<ResultFigure> &list, int col) {
         int row = 1;
         for (const ResultFigure &f : list) {
@@ -38,14 +40,17 @@ void FillResultPage(QWidget *page, const ResultPage &figures)
             QLabel *value = named(f.name, f.value);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setFrameShape(QFrame::StyledPanel);
-            value->setMinimumWidth(130);
+            value->setMinimumWidth(150);
+            value->setMaximumWidth(220);
             grid->addWidget(value, row++, col + 1);
         }
     };
     column(figures.book, 0);
-    column(figures.tax, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
+    column(figures.tax, 3);
+    // Each column's figures keep together; the space goes between and after them.
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(5, 1);
     grid->setRowStretch(grid->rowCount(), 1);
 }
 

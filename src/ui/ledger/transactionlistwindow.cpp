@@ -107,14 +107,13 @@ TransactionSummaryDialog::TransactionSummaryDialog(AssetFile &file, Prompter &pr
     auto *page = new QWidget(this);
     page->setObjectName(QStringLiteral("page"));
     new QGridLayout(page);
-    const ResultPage figures = BuildResultPage(f, money);
+    ResultPage figures = BuildResultPage(f, money);
     m_page = figures.page;
-    FillResultPage(page, figures);
     if (figures.balancingPanel)
-        static_cast<QGridLayout *>(page->layout())
-            ->addWidget(boxed(page, QStringLiteral("lblBalancing"),
-                              figures.balancingCaption + (f.balancing ? QStringLiteral(" Yes") : QStringLiteral(" No"))),
-                        int(figures.tax.size()) + 1, 2, 1, 2);
+        figures.tax.insert(figures.tax.end() - (f.balancing ? 3 : 0),
+                           {figures.balancingCaption, f.balancing ? QStringLiteral("Yes") : QStringLiteral("No"),
+                            QStringLiteral("Tax_Balancing")});
+    FillResultPage(page, figures);
 
     auto button = [this](const QString &name, const QString &text) {
         auto *b = new QPushButton(text, this);

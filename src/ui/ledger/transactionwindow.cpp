@@ -257,8 +257,9 @@ void TransactionWindow::build()
     layout->addWidget(assetBox);
     layout->addWidget(tranBox);
     layout->addWidget(m_tabs);
-    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_pages);
     layout->addLayout(balancingRow);
+    layout->addStretch(1);
     layout->addLayout(buttons);
 
     // Leaving a field runs its step, unless the focus goes to Cancel or Help.
