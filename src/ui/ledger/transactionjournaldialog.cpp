@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -66,8 +67,22 @@ TransactionJournalDialog::TransactionJournalDialog(AssetFile &file, Prompter &pr
     connect(m_side, &QComboBox::currentIndexChanged, this, [this] { reload(0); });
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { changeAccount(row); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { showButton(); });
+    m_pick = new QToolButton(m_grid->viewport());
+    m_pick->setObjectName(QStringLiteral("cmdAccount"));
+    m_pick->setText(QStringLiteral("..."));
+    m_pick->setToolTip(QStringLiteral("Choose another account for this line"));
+    m_pick->hide();
+    connect(m_pick, &QToolButton::clicked, this, [this] { changeAccount(m_grid->currentRow()); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { showButton(); });
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { showButton(); });
     reload(0);
     resize(720, 420);
+}
+
+void TransactionJournalDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    showButton();
 }
 
 int TransactionJournalDialog::side() const
@@ -106,23 +121,16 @@ void TransactionJournalDialog::reload(int keepRow)
 // account can be changed.
 void TransactionJournalDialog::showButton()
 {
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        m_grid->removeCellWidget(r, ColNumber);
     const int row = m_grid->currentRow();
-    if (!lineCanChange(row))
+    if (!lineCanChange(row)) {
+        m_pick->hide();
         return;
-    auto *cell = new QWidget(m_grid);
-    auto *h = new QHBoxLayout(cell);
-    h->setContentsMargins(4, 0, 0, 0);
-    auto *text = new QLabel(m_lines[std::size_t(row)].accountNumber, cell);
-    auto *pick = new QToolButton(cell);
-    pick->setObjectName(QStringLiteral("cmdAccount"));
-    pick->setText(QStringLiteral("..."));
-    pick->setToolTip(QStringLiteral("Choose another account for this line"));
-    h->addWidget(text, 1);
-    h->addWidget(pick);
-    connect(pick, &QToolButton::clicked, this, [this, row] { changeAccount(row); });
-    m_grid->setCellWidget(row, ColNumber, cell);
+    }
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, ColNumber));
+    const int side = cell.height();
+    m_pick->setGeometry(cell.right() - side + 1, cell.top(), side, side);
+    m_pick->show();
+    m_pick->raise();
 }
 
 bool TransactionJournalDialog::lineCanChange(int row) const

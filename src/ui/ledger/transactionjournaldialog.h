@@ -53,6 +53,9 @@ public:
     bool lineCanChange(int row) const;
     bool changeAccount(int row, AccountKey account = 0);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void reload(int keepRow);
     void showButton();
@@ -62,6 +65,7 @@ private:
     bool m_acquisition = false;
     QComboBox *m_side = nullptr;
     QTableWidget *m_grid = nullptr;
+    QToolButton *m_pick = nullptr;
     std::vector<PreviewLine> m_lines;
     std::vector<PreviewAccountChange> m_changes;
 };
