@@ -7,6 +7,7 @@
 
 #include "store/codetables.h"
 #include "ui/common/fields.h"
+#include "ui/ledger/balancingdialog.h"
 #include "ui/ledger/groupaccountsgrid.h"
 #include "ui/ledger/journalwindows.h"
 #include "ui/ledger/poolwindows.h"
@@ -25,6 +26,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace fx;
 using namespace fx::test;
@@ -167,6 +169,7 @@ class tst_TransactionWindows : public QObject
 private slots:
     void windowAndCommandLinePostTheSameRows_data();
     void windowAndCommandLinePostTheSameRows();
+    void balancingOffsetThroughTheWindow();
     void previewEqualsPostingAndTakesTheAccountChange();
     void windowChecks();
     void listViewsAndDeletes();
@@ -214,6 +217,48 @@ void tst_TransactionWindows::windowAndCommandLinePostTheSameRows()
     QVERIFY(!list.rows().empty());
     m_prompter.answers = {Answer::Yes};
     QVERIFY2(list.deleteRow(int(list.rows().size()) - 1), qPrintable(m_prompter.messages.join(u'\n')));
+    QCOMPARE(ComparableDump(fileA->db()), before);
+}
+
+// A disposal whose offset is allocated to a replacement asset in "Balancing Charge": the same
+// rows as the command line's allocation, and the list's Delete gives the file back.
+void tst_TransactionWindows::balancingOffsetThroughTheWindow()
+{
+    const Entry e{false, {"1", "Plant and Equipment", ymd(2013, 7, 1), "22000"}, false, TranInvoluntaryDisposal,
+                  ymd(2015, 12, 31), "22000"};
+    const QString base = m_dir.filePath(QStringLiteral("balancing"));
+    std::int64_t keyA = 0, keyB = 0;
+    auto fileA = makeFile(base + QStringLiteral("/a"), e, &keyA);
+    auto fileB = makeFile(base + QStringLiteral("/b"), e, &keyB);
+    for (auto *f : {fileA.get(), fileB.get()})
+        QVERIFY(EnterAsset(*f, {"2", "Plant and Equipment", ymd(2015, 8, 1), "8800"}) > 0);
+    const QString pathB = fileB->path();
+    fileB.reset();
+    const QString before = ComparableDump(fileA->db());
+
+    TransactionWindow w(*fileA, m_prompter);
+    enter(w, keyA, e);
+    w.setBalancing(true);
+    QVERIFY(w.balancingButton()->isEnabled());
+    w.openBalancing();
+    auto *dialog = w.findChild<BalancingChargeDialog *>();
+    QVERIFY(dialog);
+    dialog->grid()->item(0, BalancingChargeDialog::ColId)->setText(QStringLiteral("2"));
+    dialog->grid()->item(0, BalancingChargeDialog::ColCharge)->setText(QStringLiteral("3000"));
+    dialog->accept();
+    QCOMPARE(w.figure(QStringLiteral("Tax_This_Year")), QStringLiteral("$3,000.00"));
+    QVERIFY2(w.ok(), qPrintable(m_prompter.messages.join(u'\n')));
+    QString err;
+    QCOMPARE(runCli(cliWords(pathB, e) << QStringLiteral("--balancing-offset") << QStringLiteral("--allocate")
+                                       << QStringLiteral("2=3000"),
+                    &err),
+             0);
+    auto db = Database::open(pathB, OpenMode::ReadOnly);
+    QCOMPARE(postedRows(fileA->db()), postedRows(*db));
+
+    TransactionListWindow list(*fileA, m_prompter, [] { return false; });
+    m_prompter.answers = {Answer::Yes};
+    QVERIFY(list.deleteRow(int(list.rows().size()) - 1));
     QCOMPARE(ComparableDump(fileA->db()), before);
 }
 
