@@ -1,6 +1,7 @@
 #include "../domain/postingfixture.h"
 
 #include "domain/transactionlist.h"
+#include "ledger/journalpreview.h"
 #include "store/codetables.h"
 #include "usecases/transactionactions.h"
 
@@ -88,7 +89,7 @@ long long sqlKey(std::int64_t k)
 
 } // namespace
 
-class tst_TransactionDelete : public QObject
+class tst_TransactionActions : public QObject
 {
     Q_OBJECT
 
@@ -101,9 +102,10 @@ private slots:
     void revaluationUndoRestoresThePreviousOne();
     void bankOverrideMovesEveryBankLine();
     void transactionValues();
+    void acquisitionPreviewAccountsUsedBySave();
 };
 
-void tst_TransactionDelete::postThenDeleteLeavesTheFileAsItWas_data()
+void tst_TransactionActions::postThenDeleteLeavesTheFileAsItWas_data()
 {
     QTest::addColumn<int>("index");
     const std::vector<RoundTrip> cases = roundTrips();
@@ -111,7 +113,7 @@ void tst_TransactionDelete::postThenDeleteLeavesTheFileAsItWas_data()
         QTest::newRow(cases[i].name) << int(i);
 }
 
-void tst_TransactionDelete::postThenDeleteLeavesTheFileAsItWas()
+void tst_TransactionActions::postThenDeleteLeavesTheFileAsItWas()
 {
     QFETCH(int, index);
     const RoundTrip c = roundTrips()[std::size_t(index)];
@@ -151,7 +153,7 @@ void tst_TransactionDelete::postThenDeleteLeavesTheFileAsItWas()
     }
 }
 
-void tst_TransactionDelete::refusals_data()
+void tst_TransactionActions::refusals_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("message");
@@ -169,7 +171,7 @@ void tst_TransactionDelete::refusals_data()
     QTest::newRow("answered No") << "no" << QString();
 }
 
-void tst_TransactionDelete::refusals()
+void tst_TransactionActions::refusals()
 {
     QFETCH(QString, what);
     QFETCH(QString, message);
@@ -205,7 +207,7 @@ void tst_TransactionDelete::refusals()
     QCOMPARE(ComparableDump(db), before);
 }
 
-void tst_TransactionDelete::failingStatementLeavesTheFileAsItWas()
+void tst_TransactionActions::failingStatementLeavesTheFileAsItWas()
 {
     QTemporaryDir dir;
     auto file = makeFile(dir.path(), false);
@@ -229,7 +231,7 @@ void tst_TransactionDelete::failingStatementLeavesTheFileAsItWas()
     QCOMPARE(ComparableDump(db), before);
 }
 
-void tst_TransactionDelete::revaluationUndoRestoresThePreviousOne()
+void tst_TransactionActions::revaluationUndoRestoresThePreviousOne()
 {
     QTemporaryDir dir;
     auto file = makeFile(dir.path(), false);
@@ -247,7 +249,7 @@ void tst_TransactionDelete::revaluationUndoRestoresThePreviousOne()
              ymd(2015, 9, 30));
 }
 
-void tst_TransactionDelete::bankOverrideMovesEveryBankLine()
+void tst_TransactionActions::bankOverrideMovesEveryBankLine()
 {
     QTemporaryDir dir;
     auto file = makeFile(dir.path(), false);
@@ -282,7 +284,7 @@ void tst_TransactionDelete::bankOverrideMovesEveryBankLine()
     QVERIFY(prompter.messages.value(0).startsWith(QStringLiteral("The account of posting slot 3 cannot be changed")));
 }
 
-void tst_TransactionDelete::transactionValues()
+void tst_TransactionActions::transactionValues()
 {
     TransactionValueInputs v;
     v.saleAmount = amount("11000");
@@ -303,5 +305,31 @@ void tst_TransactionDelete::transactionValues()
     QCOMPARE(*TransactionValue(v), Money());
 }
 
-FX_TEST_MAIN(tst_TransactionDelete)
-#include "tst_transactiondelete.moc"
+// The asset window's journal preview: a bank line redirected there is posted so by the save.
+void tst_TransactionActions::acquisitionPreviewAccountsUsedBySave()
+{
+    QTemporaryDir dir;
+    auto file = makeFile(dir.path(), false);
+    Database &db = file->db();
+    const std::int64_t loan =
+        db.ScalarInt(QStringLiteral("SELECT Account_Seq FROM tblAccount WHERE Account_Type = ?"), {int(AccountLoan)});
+    TAsset a(*file);
+    QVERIFY(FillAsset(a, {"1", "Plant and Equipment", ymd(2015, 7, 1), "11000"}));
+    a.PreviewAcquisitionJournal();
+    const std::int64_t bank = db.ScalarInt(
+        QStringLiteral("SELECT TranJournal_Account_Seq FROM tblTranJournal WHERE TranJournal_Account_Type = ?"), {int(SlotBank)});
+    QVERIFY(bank > 0 && bank != loan);
+    ChangePreviewAccount(db, SideBook, bank, loan);
+    a.UsePreviewAccounts();
+    a.SaveAsset();
+    auto count = [&](int side, std::int64_t account) {
+        return db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblJournal WHERE Journal_Book_Tax = ? AND Journal_Account_Seq = ?"),
+                            {side, sqlKey(account)});
+    };
+    QCOMPARE(count(SideBook, loan), 1);
+    QCOMPARE(count(SideBook, bank), 0);
+    QCOMPARE(count(SideTax, bank), 1);
+}
+
+FX_TEST_MAIN(tst_TransactionActions)
+#include "tst_transactionactions.moc"
