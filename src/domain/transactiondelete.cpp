@@ -71,12 +71,13 @@ void restoreLastRevaluation(Database &db, std::int64_t assetSeq)
 }
 
 // An unrolled asset whose transactions are again only those its own save posts (the
-// acquisition and its pool assignment) can have its financial details edited again.
+// acquisition and its pool assignment) can have its financial details edited again, unless it
+// still holds an offset of another disposal's balancing charge (a new save would drop it).
 void unlockWhenOnlyAcquisitionLeft(Database &db, std::int64_t assetSeq)
 {
     const bool rolled =
         db.ScalarInt(QStringLiteral("SELECT Asset_Rolled FROM tblAsset WHERE Asset_Seq = ?"), {sqlKey(assetSeq)}) != 0;
-    if (rolled)
+    if (rolled || AssetReceivedBalancingCharge(db, assetSeq))
         return;
     const std::int64_t others = db.ScalarInt(
         QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Asset_Seq = ?"

@@ -57,7 +57,10 @@ bool chooseAssetAndType(TTransaction &t, Prompter &prompter, const TransactionIn
         return refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(in.assetId));
     if (!t.CanTransact(prompter))
         return false;
-    t.ShowTransactionAsset(prompter);
+    if (in.assetNoteShown)
+        t.balancingOffset = false;
+    else
+        t.ShowTransactionAsset(prompter);
     const std::vector<int> types = t.AvailableTransactionTypes();
     if (std::find(types.begin(), types.end(), in.type) == types.end())
         return refuse(prompter, QStringLiteral("Transaction type %1 is not available for this asset. Available: %2.")

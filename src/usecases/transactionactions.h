@@ -59,6 +59,7 @@ struct TransactionInput
     bool balancingOffset = false;     // "Create Balancing Charge/Offset" of a disposal
     std::optional<BalancingInput> balancing; // the offset allocated now (needs balancingOffset)
     std::vector<AccountOverride> accounts;   // the journal preview's account changes
+    bool assetNoteShown = false;             // the window showed the asset's note when it was chosen
 };
 
 

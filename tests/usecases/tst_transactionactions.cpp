@@ -100,6 +100,7 @@ private slots:
     void refusals();
     void failingStatementLeavesTheFileAsItWas();
     void revaluationUndoRestoresThePreviousOne();
+    void assetHoldingAnOffsetStaysLocked();
     void bankOverrideMovesEveryBankLine();
     void transactionValues();
     void acquisitionPreviewAccountsUsedBySave();
@@ -247,6 +248,27 @@ void tst_TransactionActions::revaluationUndoRestoresThePreviousOne()
              amount("15000"));
     QCOMPARE(db.ScalarDate(QStringLiteral("SELECT Asset_Last_Revalue_Date FROM tblAsset WHERE Asset_Seq = ?"), {sqlKey(a)}),
              ymd(2015, 9, 30));
+}
+
+// A replacement asset holding another disposal's offset keeps its acquisition locked when its
+// own later transaction is deleted.
+void tst_TransactionActions::assetHoldingAnOffsetStaysLocked()
+{
+    QTemporaryDir dir;
+    auto file = makeFile(dir.path(), false);
+    Database &db = file->db();
+    QVERIFY(EnterAsset(*file, {"1", "Plant and Equipment", ymd(2013, 7, 1), "22000"}) > 0);
+    const std::int64_t replacement = EnterAsset(*file, {"2", "Plant and Equipment", ymd(2015, 8, 1), "8800"});
+    usecase::TransactionInput disposal = input("1", TranInvoluntaryDisposal, ymd(2015, 12, 31), "22000");
+    disposal.balancingOffset = true;
+    disposal.balancing = usecase::BalancingInput{std::nullopt, {{QStringLiteral("2"), amount("3000")}}};
+    ScriptedPrompter prompter;
+    QVERIFY(usecase::PostTransaction(*file, prompter, disposal).done());
+    const ActionResult revalued = usecase::PostTransaction(*file, prompter, input("2", TranRevalue, ymd(2016, 1, 31), "5000"));
+    QVERIFY(revalued.done());
+    prompter.answers = {Answer::Yes};
+    QVERIFY(usecase::DeleteTransaction(*file, prompter, {revalued.key, false}).done());
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT Asset_Can_Edit FROM tblAsset WHERE Asset_Seq = ?"), {sqlKey(replacement)}), 0);
 }
 
 void tst_TransactionActions::bankOverrideMovesEveryBankLine()

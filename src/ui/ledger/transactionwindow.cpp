@@ -587,6 +587,7 @@ bool TransactionWindow::ok()
         in.indexedCost = m_t.asset.indexedCost;
     in.description = m_note->text().trimmed();
     in.retain = m_t.retain;
+    in.assetNoteShown = true;
     in.balancingOffset = m_t.balancingOffset;
     if (m_t.balancingOffset && m_allocated) {
         usecase::BalancingInput balancing;
