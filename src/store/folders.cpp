@@ -1,11 +1,15 @@
 #include "store/folders.h"
 
+#include "store/safefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 namespace fx {
 namespace {
@@ -49,7 +53,21 @@ QString InstallFolder()
     const QString home = qEnvironmentVariable("FIXARIUM_HOME");
     if (!home.isEmpty())
         return withSlash(home);
-    return withSlash(QCoreApplication::applicationDirPath());
+    const QString programFolder = withSlash(QCoreApplication::applicationDirPath());
+    const QString marker = QStringLiteral("Application Data");
+    // The build tree keeps the data beside the program.
+    if (QFileInfo::exists(programFolder + marker))
+        return programFolder;
+    // An installed program finds it in the data folder of its own prefix, else on the XDG
+    // data path (/usr/local/share, /usr/share, ...).
+    const QString prefixData = withSlash(QDir::cleanPath(programFolder + QStringLiteral(FX_DATA_FROM_PROGRAM)));
+    if (QFileInfo::exists(prefixData + marker))
+        return prefixData;
+    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral(FX_DATA_FOLDER_NAME),
+                                                   QStandardPaths::LocateDirectory);
+    if (!located.isEmpty() && QFileInfo::exists(withSlash(located) + marker))
+        return withSlash(located);
+    return programFolder;
 }
 
 QString InstallAppDataFolder()
@@ -62,7 +80,7 @@ QString InstallDocumentsFolder()
     return InstallFolder() + QStringLiteral("Documents/");
 }
 
-bool CopyFile(const QString &from, const QString &to)
+bool CopyFile(const QString &from, const QString &to, bool replaceExisting, QString *error)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
@@ -71,20 +89,40 @@ bool CopyFile(const QString &from, const QString &to)
     if (!source.isFile())
         return false;
     QDir().mkpath(target.absolutePath());
-    // Copy beside the target first so a failed copy never leaves a half-written file.
-    const QString partial = target.absoluteFilePath() + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(source.absoluteFilePath(), partial))
+    QFile in(source.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::WriteOwner | QFile::ReadOwner);
-    if (target.exists()) {
-        QFile::setPermissions(target.absoluteFilePath(), QFile::permissions(target.absoluteFilePath()) | QFile::WriteOwner);
-        if (!QFile::remove(target.absoluteFilePath())) {
-            QFile::remove(partial);
-            return false;
+    // A private temporary file beside the target, renamed over it only when complete: two
+    // copies at once never share a name, and a failed copy leaves the old target as it was.
+    SafeFile out(target.absoluteFilePath());
+    if (!out.open()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    QFile &device = out.device();
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.fail(in.errorString());
+            break;
+        }
+        if (device.write(chunk) != chunk.size()) {
+            out.fail(device.errorString());
+            break;
         }
     }
-    return QFile::rename(partial, target.absoluteFilePath());
+    const bool done = replaceExisting ? out.commit() : out.commitNew();
+    if (!done && error)
+        *error = out.error();
+    return done;
+}
+
+bool PathTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 void EmptyFolder(const QString &folder)
@@ -111,33 +149,6 @@ QString ProgramVersion()
 int ProgramMajorVersion()
 {
     return ProgramVersion().section(u'.', 0, 0).toInt();
-}
-
-QString UserGuidePath()
-{
-    return InstallFolder() + QStringLiteral("Help/FixariumUserGuide.pdf");
-}
-
-int HelpPageFor(int helpNumber)
-{
-    struct Range
-    {
-        int from, to, page;
-    };
-    static constexpr Range pages[] = {
-        {1001, 1001, 23}, {1002, 1002, 25},  {1003, 1005, 32},  {1006, 1008, 33}, {1009, 1009, 34},
-        {1010, 1010, 36}, {1038, 1038, 36},  {1012, 1012, 39},  {1013, 1013, 26}, {1014, 1014, 79},
-        {1015, 1015, 44}, {1016, 1016, 55},  {1017, 1017, 57},  {1018, 1018, 84}, {1019, 1019, 87},
-        {1020, 1021, 88}, {1022, 1022, 43},  {1023, 1023, 66},  {1024, 1024, 67}, {1025, 1025, 104},
-        {1034, 1035, 104}, {1026, 1026, 74}, {1027, 1027, 97},  {1028, 1028, 99}, {1029, 1029, 100},
-        {1030, 1030, 101}, {1031, 1031, 106}, {1032, 1032, 110}, {1033, 1033, 111}, {1037, 1037, 91},
-        {1042, 1042, 118}, {1043, 1044, 7},
-    };
-    for (const Range &r : pages) {
-        if (helpNumber >= r.from && helpNumber <= r.to)
-            return r.page;
-    }
-    return 1;
 }
 
 QString ImportErrorText(int number)

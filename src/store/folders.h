@@ -14,16 +14,22 @@ QString AppDataFolder();
 QString PicturesFolder();
 // A private folder under the system's temporary folder; created when missing.
 QString TempFolder(const QString &name);
-// The folder of the program, or FIXARIUM_HOME when set (tests and the build tree).
+// Where the program's data lies ("Application Data", "Documents", "Help"): FIXARIUM_HOME when
+// set (tests), the program's own folder in the build tree, the data folder of the install
+// prefix (share/fixarium-pro beside bin/), or that folder on the XDG data path.
 QString InstallFolder();
 // The install folder's "Application Data" (template, report catalogue, import error texts).
 QString InstallAppDataFolder();
 // The install folder's "Documents" (the sample company files).
 QString InstallDocumentsFolder();
 
-// Copies a file, creating missing folders and replacing the target; true at once when both
-// paths are the same file.
-bool CopyFile(const QString &from, const QString &to);
+// Copies a file, creating missing folders and replacing the target (or, with
+// `replaceExisting` false, failing when the target exists); true at once when both paths are
+// the same file. The copy is written beside the target and renamed into place when complete.
+// The reason of a failure goes to `error` when given.
+bool CopyFile(const QString &from, const QString &to, bool replaceExisting = true, QString *error = nullptr);
+// Whether anything is at the path: a file, a folder or a link (a dangling one included).
+bool PathTaken(const QString &path);
 // Deletes every file in a folder (clearing the read-only attribute first).
 void EmptyFolder(const QString &folder);
 // Empties a folder and removes it.
@@ -32,10 +38,6 @@ void RemoveFolder(const QString &folder);
 // The program's version as four numbers joined by points, and the major version.
 QString ProgramVersion();
 int ProgramMajorVersion();
-
-// The user guide and the page that the context help of a view opens.
-QString UserGuidePath();
-int HelpPageFor(int helpNumber);
 
 // Text of import error number n from "IMPERROR.TXT" in the application-data folder, copied
 // from the install folder when missing.

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace fx {
@@ -36,21 +37,38 @@ struct ActionResult
     bool done() const { return status == ActionStatus::Done; }
 };
 
+// A failure of an action that the action itself describes (what the user should know).
+class ActionError : public std::runtime_error
+{
+public:
+    explicit ActionError(const QString &reason) : std::runtime_error(reason.toStdString()) {}
+};
+
+// The guard for an action that changes no open file but writes files of its own (a backup, a
+// restore): those are written whole or not at all, so a failure leaves nothing changed either.
 template<typename Work>
-ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
+ActionStatus RunFileAction(Prompter &prompter, const QString &what, Work &&work)
 {
     try {
-        UnitOfWork unit(db);
-        if (!std::forward<Work>(work)())
-            return ActionStatus::Refused;
-        unit.commit();
-        return ActionStatus::Done;
+        return std::forward<Work>(work)() ? ActionStatus::Done : ActionStatus::Refused;
     } catch (const DbError &e) {
         prompter.message(ActionFailureText(what, e.message()), MessageKind::Error);
     } catch (const std::exception &e) {
         prompter.message(ActionFailureText(what, QString::fromUtf8(e.what())), MessageKind::Error);
     }
     return ActionStatus::Failed;
+}
+
+template<typename Work>
+ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
+{
+    return RunFileAction(prompter, what, [&] {
+        UnitOfWork unit(db);
+        if (!std::forward<Work>(work)())
+            return false;
+        unit.commit();
+        return true;
+    });
 }
 
 // What an action did when its rules report more than the key (the field a refusal names,

@@ -26,4 +26,16 @@ DepreciationResult Depreciate(AssetFile &file, Prompter &prompter, const Depreci
     return result;
 }
 
+DepreciationJournalResult RebuildDepreciationJournal(AssetFile &file, Prompter &prompter,
+                                                     const DepreciationJournalInput &input)
+{
+    DepreciationJournalResult result;
+    result.status = RunAction(file.db(), prompter, QStringLiteral("Building the depreciation journal"), [&] {
+        BuildDepreciationJournal(file.db(), MakeFinYearContext(file.state()), input.side, input.from, input.to, prompter);
+        result.lines = LoadDepreciationJournal(file.db());
+        return true;
+    });
+    return result;
+}
+
 } // namespace fx::usecase

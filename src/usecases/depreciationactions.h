@@ -4,6 +4,7 @@
 // current year.
 
 #include "depreciation/runs.h"
+#include "ledger/journallists.h"
 #include "usecases/actionguard.h"
 
 namespace fx {
@@ -28,5 +29,21 @@ struct DepreciationResult : ActionResult
 // The book run, then the tax run, over every asset; a period must lie in the current
 // financial year.
 DepreciationResult Depreciate(AssetFile &file, Prompter &prompter, const DepreciationInput &input);
+
+struct DepreciationJournalInput
+{
+    int side = SideBook; // BookTax
+    Day from;
+    Day to;
+};
+
+struct DepreciationJournalResult : ActionResult
+{
+    std::vector<DepreciationJournalLine> lines;
+};
+
+// Rebuilds the depreciation journal of one side for a range and returns its lines.
+DepreciationJournalResult RebuildDepreciationJournal(AssetFile &file, Prompter &prompter,
+                                                     const DepreciationJournalInput &input);
 
 } // namespace fx::usecase

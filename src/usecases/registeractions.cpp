@@ -1,5 +1,6 @@
 #include "usecases/registeractions.h"
 
+#include "ledger/groupaccounts.h"
 #include "store/assetfile.h"
 
 namespace fx::usecase {
@@ -39,6 +40,38 @@ ActionResult SaveCardIdentifiers(AssetFile &file, Prompter &prompter, const std:
                 file.saveSettings(settings);
                 return true;
             }),
+            0};
+}
+
+ActionResult StartNewGroupAccounts(AssetFile &file, Prompter &prompter)
+{
+    return {RunAction(file.db(), prompter, QStringLiteral("Preparing the new group's accounts"),
+                      [&] {
+                          StartScratchGroupAccounts(file.db());
+                          return true;
+                      }),
+            0};
+}
+
+ActionResult ReplaceGroupAccount(AssetFile &file, Prompter &prompter, std::int64_t groupKey, AccountKey current,
+                                 AccountKey replacement)
+{
+    return {RunAction(file.db(), prompter, QStringLiteral("Changing the group's account"),
+                      [&] { return fx::ReplaceGroupAccount(file.db(), groupKey, current, replacement); }),
+            groupKey};
+}
+
+ActionResult QueueAssetLabel(AssetFile &file, Prompter &prompter, std::int64_t assetSeq, const QString &displayId)
+{
+    return {RunAction(file.db(), prompter, QStringLiteral("Queuing the label"),
+                      [&] { return fx::QueueAssetLabel(file.db(), prompter, assetSeq, displayId); }),
+            assetSeq};
+}
+
+ActionResult QueueListedLabels(AssetFile &file, Prompter &prompter, const std::vector<AssetListRow> &rows)
+{
+    return {RunAction(file.db(), prompter, QStringLiteral("Queuing the labels"),
+                      [&] { return fx::QueueListedLabels(file.db(), prompter, rows); }),
             0};
 }
 

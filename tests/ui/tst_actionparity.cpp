@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -79,17 +78,6 @@ QStringList cliWords(const QString &path, const usecase::AssetInput &in)
     if (!in.location.isEmpty())
         w << QStringLiteral("--location") << in.location;
     return w;
-}
-
-int runCli(const QStringList &words, QString *err = nullptr)
-{
-    QProcess cli;
-    cli.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), words);
-    if (!cli.waitForFinished(30000))
-        return -1;
-    if (err)
-        *err = QString::fromUtf8(cli.readAllStandardError()).trimmed();
-    return cli.exitCode();
 }
 
 } // namespace
@@ -291,7 +279,7 @@ void tst_ActionParity::assetEntry()
                                                    QStringLiteral("--id"), input.id, QStringLiteral("--description"),
                                                    input.description}
                                      : cliWords(cliPath, input);
-    QCOMPARE(runCli(words, &err), 0);
+    QCOMPARE(RunCliStatus(words, nullptr, &err), 0);
     QCOMPARE(err, QString());
     {
         auto file = LoadAssetFile(cliPath, m_prompter);
@@ -344,11 +332,11 @@ void tst_ActionParity::postedDisposal()
         byUseCase = writtenRows(file->db());
     }
     QString err;
-    QCOMPARE(runCli({QStringLiteral("post"), cliPath, QStringLiteral("--asset"), QStringLiteral("1"), QStringLiteral("--type"),
+    QCOMPARE(RunCliStatus({QStringLiteral("post"), cliPath, QStringLiteral("--asset"), QStringLiteral("1"), QStringLiteral("--type"),
                      QString::number(TranInvoluntaryDisposal), QStringLiteral("--date"), QStringLiteral("2016-03-31"),
                      QStringLiteral("--sale-amount"), QStringLiteral("25000"), QStringLiteral("--balancing-offset"),
                      QStringLiteral("--offset"), QStringLiteral("1000"), QStringLiteral("--allocate"), QStringLiteral("2=600")},
-                    &err),
+                          nullptr, &err),
              0);
     QCOMPARE(err, QString());
     auto file = LoadAssetFile(cliPath, m_prompter);

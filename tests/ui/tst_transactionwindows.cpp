@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -49,17 +48,6 @@ QStringList postedRows(Database &db)
         }
     }
     return rows;
-}
-
-int runCli(const QStringList &words, QString *err = nullptr)
-{
-    QProcess cli;
-    cli.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), words);
-    if (!cli.waitForFinished(60000))
-        return -1;
-    if (err)
-        *err = QString::fromUtf8(cli.readAllStandardError()).trimmed();
-    return cli.exitCode();
 }
 
 // One transaction as both ways enter it.
@@ -208,7 +196,7 @@ void tst_TransactionWindows::windowAndCommandLinePostTheSameRows()
     enter(w, keyA, e);
     QVERIFY2(w.ok(), qPrintable(m_prompter.messages.join(u'\n')));
     QString err;
-    QCOMPARE(runCli(cliWords(pathB, e), &err), 0);
+    QCOMPARE(RunCliStatus(cliWords(pathB, e), nullptr, &err), 0);
     auto db = Database::open(pathB, OpenMode::ReadOnly);
     QCOMPARE(postedRows(fileA->db()), postedRows(*db));
 
@@ -249,9 +237,9 @@ void tst_TransactionWindows::balancingOffsetThroughTheWindow()
     QCOMPARE(w.figure(QStringLiteral("Tax_This_Year")), QStringLiteral("$3,000.00"));
     QVERIFY2(w.ok(), qPrintable(m_prompter.messages.join(u'\n')));
     QString err;
-    QCOMPARE(runCli(cliWords(pathB, e) << QStringLiteral("--balancing-offset") << QStringLiteral("--allocate")
-                                       << QStringLiteral("2=3000"),
-                    &err),
+    QCOMPARE(RunCliStatus(cliWords(pathB, e) << QStringLiteral("--balancing-offset") << QStringLiteral("--allocate")
+                                             << QStringLiteral("2=3000"),
+                          nullptr, &err),
              0);
     auto db = Database::open(pathB, OpenMode::ReadOnly);
     QCOMPARE(postedRows(fileA->db()), postedRows(*db));

@@ -19,11 +19,6 @@
 namespace fx::cli {
 namespace {
 
-void printLine(const QString &name, const QString &value)
-{
-    std::printf("%s: %s\n", qPrintable(name), value.toUtf8().constData());
-}
-
 int methodOption(const Args &args, const QString &name, int highest)
 {
     const QString text = args.required(name).trimmed();
@@ -165,7 +160,7 @@ int runShow(const QStringList &arguments)
         return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
     const QStringList &columns = AssetColumnNames();
     for (int i = 0; i < columns.size(); ++i)
-        printLine(columns[i], AssetColumnText(*row, i));
+        PrintNameValue(columns[i], AssetColumnText(*row, i));
     return 0;
 }
 
@@ -268,16 +263,16 @@ int RunDepreciate(const QStringList &arguments)
     if (!run.done())
         return 1;
     const RunTotals &totals = run.totals;
-    printLine(QStringLiteral("Assets"), QString::number(totals.assets));
+    PrintNameValue(QStringLiteral("Assets"), QString::number(totals.assets));
     if (sides != LedgerSides::Tax) {
-        printLine(QStringLiteral("BookDepreciation"), amountText(totals.ytdBook));
-        printLine(QStringLiteral("BookWdv"), amountText(totals.wdvBook));
+        PrintNameValue(QStringLiteral("BookDepreciation"), amountText(totals.ytdBook));
+        PrintNameValue(QStringLiteral("BookWdv"), amountText(totals.wdvBook));
     }
     if (sides != LedgerSides::Book) {
-        printLine(QStringLiteral("NotionalDepreciation"), amountText(totals.ytdNotional));
-        printLine(QStringLiteral("ActualDepreciation"), amountText(totals.ytdActual));
-        printLine(QStringLiteral("NotionalWdv"), amountText(totals.wdvNotional));
-        printLine(QStringLiteral("ActualWdv"), amountText(totals.wdvActual));
+        PrintNameValue(QStringLiteral("NotionalDepreciation"), amountText(totals.ytdNotional));
+        PrintNameValue(QStringLiteral("ActualDepreciation"), amountText(totals.ytdActual));
+        PrintNameValue(QStringLiteral("NotionalWdv"), amountText(totals.wdvNotional));
+        PrintNameValue(QStringLiteral("ActualWdv"), amountText(totals.wdvActual));
     }
     return 0;
 }
@@ -294,17 +289,14 @@ int RunDepreciationJournal(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
     const int side = args.flag(QStringLiteral("tax")) ? SideTax : SideBook;
-    BuildDepreciationJournal(db, MakeFinYearContext(file->state()), side, from, to, prompter);
+    const usecase::DepreciationJournalResult journal = usecase::RebuildDepreciationJournal(*file, prompter, {side, from, to});
+    if (!journal.done())
+        return 1;
     PrintTabbedRow({"Group", "LineType", "Account", "Number", "Name", "DR", "CR"});
-    Statement s = db.prepare(QStringLiteral(
-        "SELECT j.DepnJournal_Group_Seq, j.DepnJournal_Line_Type, j.DepnJournal_Account_Seq, a.Account_Number,"
-        " a.Account_Name, j.DepnJournal_DR, j.DepnJournal_CR FROM tblDepnJournal j"
-        " LEFT JOIN tblAccount a ON a.Account_Seq = j.DepnJournal_Account_Seq ORDER BY j.rowid"));
-    while (s.next())
-        PrintTabbedRow({QString::number(s.toInt(0)), QString::number(s.toInt(1)), QString::number(s.toInt(2)),
-                        s.toText(3), s.toText(4), amountText(s.toMoney(5)), amountText(s.toMoney(6))});
+    for (const DepreciationJournalLine &line : journal.lines)
+        PrintTabbedRow({QString::number(line.groupSeq), QString::number(line.lineType), QString::number(line.account),
+                        line.accountNumber, line.accountName, amountText(line.debit), amountText(line.credit)});
     return 0;
 }
 

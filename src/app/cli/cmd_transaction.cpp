@@ -8,6 +8,7 @@
 
 #include "domain/transactionlist.h"
 #include "ledger/balancing.h"
+#include "ledger/journallists.h"
 #include "ledger/journalpreview.h"
 #include "register/choosers.h"
 #include "store/codetables.h"
@@ -278,17 +279,11 @@ int RunJournal(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Statement s = file->db().prepare(QStringLiteral(
-        "SELECT j.Journal_Transaction_Seq, j.Journal_Book_Tax, a.Account_Number, a.Account_Name, j.Journal_DR,"
-        " j.Journal_CR, j.Journal_Date FROM tblJournal j LEFT JOIN tblAccount a ON a.Account_Seq = j.Journal_Account_Seq"
-        " WHERE (? = 0 OR j.Journal_Transaction_Seq = ?) AND NOT (j.Journal_Account_Seq = 0 AND j.Journal_DR = 0"
-        " AND j.Journal_CR = 0) ORDER BY j.Journal_Transaction_Seq, j.Journal_Book_Tax, j.Journal_Seq"));
-    s.bindAll({one ? 1 : 0, transaction});
     PrintTabbedRow({"Transaction", "Side", "Account", "Name", "DR", "CR", "Date"});
-    while (s.next())
-        PrintTabbedRow({QString::number(s.toInt(0)), s.toInt(1) == SideTax ? QStringLiteral("Tax") : QStringLiteral("Book"),
-                        s.toText(2), s.toText(3), PlainAmount(s.toMoney(4)), PlainAmount(s.toMoney(5)),
-                        s.toDay(6).toString()});
+    for (const JournalListLine &line : LoadPostedJournal(file->db(), one ? transaction : 0))
+        PrintTabbedRow({QString::number(line.transactionKey),
+                        line.side == SideTax ? QStringLiteral("Tax") : QStringLiteral("Book"), line.accountNumber,
+                        line.accountName, PlainAmount(line.debit), PlainAmount(line.credit), line.date.toString()});
     return 0;
 }
 

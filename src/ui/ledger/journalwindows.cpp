@@ -140,8 +140,8 @@ JournalViewDialog::JournalViewDialog(AssetFile &file, Prompter &prompter, const 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [&prompter] { OpenHelp(prompter, 1034); });
-    InstallHelpKey(this, [&prompter] { OpenHelp(prompter, 1034); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [&prompter] { OpenHelp(prompter, HelpTopic::TransactionJournal); });
+    InstallHelpKey(this, [&prompter] { OpenHelp(prompter, HelpTopic::TransactionJournal); });
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_grid, 1);
@@ -263,8 +263,8 @@ JournalListWindow::JournalListWindow(AssetFile &file, Prompter &prompter, QWidge
     connect(print, &QPushButton::clicked, this, [this] { runReport(false); });
     connect(preview, &QPushButton::clicked, this, [this] { runReport(true); });
     connect(close, &QPushButton::clicked, this, [this] { closeView(); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, 1035); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1035); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::JournalList); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::JournalList); });
     ApplyDisplayFormats(this, file.state());
     applyFilter();
     resize(900, 560);

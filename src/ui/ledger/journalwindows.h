@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/journallist.h"
+#include "ledger/journallists.h"
 #include "ui/common/documentview.h"
 
 #include <QDialog>

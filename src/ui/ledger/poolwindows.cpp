@@ -202,8 +202,14 @@ PoolListWindow::PoolListWindow(AssetFile &file, Prompter &prompter, bool lowValu
     connect(print, &QPushButton::clicked, this, [this] { emit reportRequested(reportTitle(), false); });
     connect(preview, &QPushButton::clicked, this, [this] { emit reportRequested(reportTitle(), true); });
     connect(close, &QPushButton::clicked, this, [this] { closeView(); });
-    const int topic = lowValueOnly ? 1018 : 1019;
-    connect(help, &QPushButton::clicked, this, [this, lowValueOnly, topic] { OpenHelp(m_prompter, lowValueOnly ? topic : 0); });
+    const HelpTopic topic = lowValueOnly ? HelpTopic::LowValuePool : HelpTopic::AssetPools;
+    // F1 opens the window's section; the Help button of "Asset Pools" the guide's contents.
+    connect(help, &QPushButton::clicked, this, [this, lowValueOnly, topic] {
+        if (lowValueOnly)
+            OpenHelp(m_prompter, topic);
+        else
+            OpenUserGuide(m_prompter);
+    });
     InstallHelpKey(this, [this, topic] { OpenHelp(m_prompter, topic); });
     setPool(lowValueOnly ? PoolLowValue : PoolGeneral);
     resize(980, 560);
@@ -361,8 +367,8 @@ PoolInformationWindow::PoolInformationWindow(AssetFile &file, Prompter &prompter
         // Nothing on tblSystem is editable here: OK and Cancel both just close.
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { closeView(); });
         connect(buttons, &QDialogButtonBox::rejected, this, [this] { closeView(); });
-        connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenHelp(m_prompter, 1019); });
-        InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1019); });
+        connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenHelp(m_prompter, HelpTopic::AssetPools); });
+        InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::AssetPools); });
         layout->addWidget(buttons);
     } else {
         m_tabs = new QTabWidget(this);
@@ -383,7 +389,7 @@ PoolInformationWindow::PoolInformationWindow(AssetFile &file, Prompter &prompter
         buttons->addWidget(help);
         layout->addLayout(buttons);
         connect(close, &QPushButton::clicked, this, [this] { closeView(); });
-        connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, 0); });
+        connect(help, &QPushButton::clicked, this, [this] { OpenUserGuide(m_prompter); });
     }
     Q_UNUSED(s)
     resize(900, 560);
@@ -430,7 +436,7 @@ QWidget *PoolInformationWindow::poolTab(int poolType, bool showLifeLimits)
                                     tab));
         form->addRow(new QLabel(ratesText(s, poolType), tab));
     }
-    auto *grid = new GroupAccountsGrid(m_file.db(), tab);
+    auto *grid = new GroupAccountsGrid(m_file, m_prompter, tab);
     grid->setObjectName(QStringLiteral("gridAccounts"));
     grid->setGroup(poolType);
     m_grids.push_back(grid);

@@ -56,8 +56,8 @@ TransactionJournalDialog::TransactionJournalDialog(AssetFile &file, Prompter &pr
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenHelp(m_prompter, 1034); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1034); });
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionJournal); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionJournal); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -138,8 +138,8 @@ TransactionSummaryDialog::TransactionSummaryDialog(AssetFile &file, Prompter &pr
     connect(book, &QPushButton::clicked, this, &TransactionSummaryDialog::bookJournal);
     connect(tax, &QPushButton::clicked, this, &TransactionSummaryDialog::taxJournal);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, 1026); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1026); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionSummary); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionSummary); });
     resize(860, 560);
 }
 
@@ -284,8 +284,8 @@ TransactionListWindow::TransactionListWindow(AssetFile &file, Prompter &prompter
     connect(print, &QPushButton::clicked, this, [this] { runReport(false); });
     connect(preview, &QPushButton::clicked, this, [this] { runReport(true); });
     connect(close, &QPushButton::clicked, this, [this] { closeView(); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, 1025); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1025); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionList); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::TransactionList); });
     ApplyDisplayFormats(this, state);
     applyFilter();
     resize(1000, 560);

@@ -306,8 +306,8 @@ void TransactionWindow::build()
     connect(m_ok, &QPushButton::clicked, this, &TransactionWindow::ok);
     connect(m_journals, &QPushButton::clicked, this, &TransactionWindow::journals);
     connect(m_cancel, &QPushButton::clicked, this, [this] { closeView(); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, 1022); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, 1022); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::AssetTransaction); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::AssetTransaction); });
 }
 
 void TransactionWindow::keyPressEvent(QKeyEvent *event)

@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -28,7 +29,7 @@
 namespace fx::ui {
 namespace {
 
-constexpr int kHelpNumber = 1014;
+constexpr HelpTopic kHelpTopic = HelpTopic::AssetList;
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -346,11 +347,11 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(m_oneLabel, &QPushButton::clicked, this, [this] {
         const AssetListRow *r = m_model->rowAt(m_view->currentIndex().row());
         if (r && AssetListRowOpens(*r))
-            QueueAssetLabel(m_file.db(), m_prompter, AssetListRowAsset(*r), AssetListRowId(*r));
+            usecase::QueueAssetLabel(m_file, m_prompter, AssetListRowAsset(*r), AssetListRowId(*r));
     });
     connect(m_allLabels, &QPushButton::clicked, this,
-            [this] { QueueListedLabels(m_file.db(), m_prompter, m_model->rows()); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+            [this] { usecase::QueueListedLabels(m_file, m_prompter, m_model->rows()); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 
     fillSelector();
@@ -546,7 +547,7 @@ void AssetListWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        OpenHelp(m_prompter, kHelpNumber);
+        OpenHelp(m_prompter, kHelpTopic);
         return;
     }
     DocumentView::keyPressEvent(event);

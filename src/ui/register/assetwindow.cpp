@@ -16,6 +16,7 @@
 #include "ui/ledger/transactionjournaldialog.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/assetactions.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -209,7 +210,7 @@ AssetWindow::AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files
 
     wireChecks();
     connect(m_pages, &QTabWidget::currentChanged, this, &AssetWindow::pageChanged);
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     ApplyDisplayFormats(this, file.state());
     resize(880, 640);
     m_form->NewAsset();
@@ -680,7 +681,7 @@ void AssetWindow::buildButtons()
             emit serviceRequested(m_form->asset().seq);
     });
     connect(m_barcode, &QPushButton::clicked, this, &AssetWindow::barcodeClicked);
-    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
 }
 
 void AssetWindow::wireChecks()
@@ -1291,7 +1292,7 @@ void AssetWindow::barcodeClicked()
 {
     const TAsset &a = m_form->asset();
     if (a.seq != 0)
-        QueueAssetLabel(m_file.db(), m_prompter, a.seq, FormatAssetID(a.id));
+        usecase::QueueAssetLabel(m_file, m_prompter, a.seq, FormatAssetID(a.id));
 }
 
 void AssetWindow::linkPicture()

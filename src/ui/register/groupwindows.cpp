@@ -77,7 +77,7 @@ GroupListWindow::GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     view()->setColumnWidth(1, 320);
     m_lookFor = addLookFor(QStringLiteral("&Look for:"), 1);
     m_lookFor->setMaxLength(50);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(560, 440);
 }
@@ -148,7 +148,7 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     typeLabel->setBuddy(m_type);
     m_typeText = new QLabel(this);
     m_typeText->setObjectName(QStringLiteral("lblType"));
-    m_accounts = new GroupAccountsGrid(file.db(), this);
+    m_accounts = new GroupAccountsGrid(file, prompter, this);
 
     auto *top = new QGridLayout;
     top->addWidget(nameLabel, 0, 0);
@@ -222,8 +222,8 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     connect(m_type, &QComboBox::activated, this, [this](int index) { applyType(m_type->itemData(index).toInt()); });
     connect(m_ok, &QPushButton::clicked, this, &GroupEntryWindow::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &GroupEntryWindow::closeView);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     m_checks->skipTowards(m_cancel);
     for (int side = 0; side < 2; ++side) {
         SideWidgets &w = m_side[std::size_t(side)];
@@ -311,7 +311,7 @@ void GroupEntryWindow::openGroup(std::int64_t groupKey, bool isNew)
     GroupEntry g = loaded ? *loaded : NewGroupEntry();
     if (m_new) {
         // The new group's accounts start as the default accounts, kept aside until it is saved.
-        StartScratchGroupAccounts(m_file.db());
+        usecase::StartNewGroupAccounts(m_file, m_prompter);
         g.key = 0;
     }
     m_key = g.key;

@@ -2,6 +2,7 @@
 
 #include "domain/groupentry.h"
 #include "ledger/grouplist.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -37,7 +38,7 @@ class GroupListWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1015;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetGroups;
 
     GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -68,7 +69,7 @@ class GroupEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1015;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetGroups;
 
     GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

@@ -1,5 +1,6 @@
 #include "ui/shell/settingsviews.h"
 
+#include "fileservices/updatesettings.h"
 #include "shell/newfileassistant.h"
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
@@ -8,6 +9,7 @@
 #include "ui/common/help.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/passworddialogs.h"
+#include "usecases/settingsactions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -115,7 +117,7 @@ CompanyInformationView::CompanyInformationView(MainWindow &window, QWidget *pare
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &CompanyInformationView::cancel);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1012); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::CompanyInformation); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
 
@@ -145,12 +147,12 @@ bool CompanyInformationView::ok()
     s.acn = MaskedEditText(m_acn);
     s.tfn = MaskedEditText(m_tfn);
     s.epoch = m_epoch->value();
-    if (const FieldProblem p = CheckCompanyInformation(s)) {
-        m_window.prompter().message(p.message, MessageKind::Warning);
-        m_name->setFocus();
+    const auto saved = usecase::SaveCompanyInformation(*file, m_window.prompter(), s);
+    if (!saved.done()) {
+        if (saved.detail)
+            m_name->setFocus();
         return false;
     }
-    file->saveSettings(s);
     m_window.applyDisplayFormats();
     closeView();
     return true;
@@ -235,6 +237,16 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     proxyForm->addRow(QStringLiteral("&User Name:"), m_user);
     proxyForm->addRow(QStringLiteral("Pass&word:"), m_proxyPassword);
     m_detect = new QPushButton(QStringLiteral("&Detect Proxy Server"), internet);
+    // Where program updates come from: nothing is asked for until an address is set.
+    auto *updatesBox = new QGroupBox(QStringLiteral("Program Updates"), internet);
+    m_updateService = new QLineEdit(updatesBox);
+    m_updatePackage = new QLineEdit(updatesBox);
+    for (QLineEdit *e : {m_updateService, m_updatePackage})
+        e->setPlaceholderText(QStringLiteral("https://"));
+    auto *updatesForm = new QFormLayout(updatesBox);
+    updatesForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    updatesForm->addRow(QStringLiteral("Version Ser&vice:"), m_updateService);
+    updatesForm->addRow(QStringLiteral("Update Pac&kage:"), m_updatePackage);
     auto *internetLayout = new QVBoxLayout(internet);
     internetLayout->addWidget(m_useProxy);
     internetLayout->addWidget(m_proxyBox);
@@ -242,6 +254,7 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     detectRow->addWidget(m_detect);
     detectRow->addStretch(1);
     internetLayout->addLayout(detectRow);
+    internetLayout->addWidget(updatesBox);
     internetLayout->addStretch(1);
     m_tabs->addTab(internet, QStringLiteral("Internet Access"));
     connect(m_useProxy, &QCheckBox::toggled, m_proxyBox, &QWidget::setVisible);
@@ -262,11 +275,14 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     m_server->setText(shell.proxy.server);
     m_port->setText(QString::number(shell.proxy.port));
     m_user->setText(shell.proxy.userName);
+    const UpdateSettings update = ReadUpdateSettings();
+    m_updateService->setText(update.versionService);
+    m_updatePackage->setText(update.package);
 
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &PreferencesView::cancel);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1006); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::Preferences); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
 
@@ -275,7 +291,7 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     layout->setSpacing(10);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buttons);
-    resize(540, 340);
+    resize(540, 400);
 }
 
 bool PreferencesView::ok()
@@ -302,13 +318,22 @@ bool PreferencesView::ok()
     edit.shell.proxy.port = m_port->text().trimmed().toInt();
     edit.shell.proxy.userName = m_user->text().trimmed();
     edit.proxyPassword = m_proxyPassword->text();
+    edit.updateService = m_updateService->text().trimmed();
+    edit.updatePackage = m_updatePackage->text().trimmed();
+    if (const FieldProblem p = CheckUpdateAddresses(edit.updateService, edit.updatePackage)) {
+        m_window.prompter().message(p.message, MessageKind::Warning);
+        m_tabs->setCurrentIndex(m_tabs->count() - 1);
+        (p.field == u"updateService" ? m_updateService : m_updatePackage)->setFocus();
+        return false;
+    }
 
-    const QString warning = SavePreferences(*file, s, edit, m_window.shellSettings(), m_window.secrets());
+    const bool saved =
+        usecase::SavePreferences(*file, m_window.prompter(), s, edit, m_window.shellSettings(), m_window.secrets()).done();
     m_proxyPassword->clear();
+    if (!saved)
+        return false;
     m_window.applyDisplayFormats();
     m_window.updateMenus();
-    if (!warning.isEmpty())
-        m_window.prompter().message(warning, MessageKind::Warning);
     closeView();
     return true;
 }
@@ -367,7 +392,7 @@ CustomNamesDialog::CustomNamesDialog(MainWindow &window, QWidget *parent) : QDia
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1003); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::CustomNames); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
     auto *layout = new QVBoxLayout(this);
@@ -389,15 +414,14 @@ bool CustomNamesDialog::ok()
         fields[i] = m_fields[i]->text();
         lists[i] = m_lists[i]->text();
     }
-    if (const FieldProblem p = CheckCustomNames(fields, lists)) {
-        m_window.prompter().message(p.message, MessageKind::Warning);
-        const int index = p.field.right(1).toInt() - 1;
-        (p.field.startsWith(u"customField") ? m_fields : m_lists)[index]->setFocus();
+    const auto saved = usecase::SaveCustomNames(*file, m_window.prompter(), fields, lists);
+    if (!saved.done()) {
+        if (const FieldProblem &p = saved.detail) {
+            const int index = p.field.right(1).toInt() - 1;
+            (p.field.startsWith(u"customField") ? m_fields : m_lists)[index]->setFocus();
+        }
         return false;
     }
-    SystemSettings s = file->settings();
-    SetCustomNames(s, fields, lists);
-    file->saveSettings(s);
     accept();
     return true;
 }
