@@ -1,6 +1,7 @@
 #include "domain/asset.h"
 
 #include "depreciation/depreciationstore.h"
+#include "ledger/journalpreview.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
 #include "store/calendar.h"
@@ -91,6 +92,7 @@ void TAsset::ResetAsset()
     originallySts = m_file.settings().sts;
     recordState = RecordState::New;
     rowChanged = repost = poolChanged = hierarchyChanged = copy = false;
+    m_previewAccounts = false;
     resetDerived();
     group.reset();
     for (TCard *card : {&location, &costCentre, &vendor, &custodian, &serviceProvider})
@@ -1081,7 +1083,9 @@ bool TAsset::SaveAsset()
     const bool postAll = (isNew || repostNow) && repost && !rolled;
     const bool postPool = pooled && (postAll || poolOnly);
     if ((postAll && posting.postAcquisition) || (postPool && posting.postPoolAssignment)) {
-        InitPostingAccounts(d, m_accounts);
+        if (!m_previewAccounts)
+            InitPostingAccounts(d, m_accounts);
+        m_previewAccounts = false;
         LoadGroupAccounts(d, m_accounts, groupSeq);
         if (postAll && posting.postAcquisition)
             posting.postAcquisition(*this, m_accounts, false);
@@ -1126,6 +1130,12 @@ void TAsset::DeleteAsset()
         d.exec(QStringLiteral("DELETE FROM tblAsset WHERE Asset_Seq = ?"), key);
     });
     ResetAsset();
+}
+
+void TAsset::UsePreviewAccounts()
+{
+    CopyPreviewAccounts(db(), m_accounts);
+    m_previewAccounts = true;
 }
 
 void TAsset::PreviewAcquisitionJournal()

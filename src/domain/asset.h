@@ -190,6 +190,9 @@ public:
     int PooledYear() const;
     // Fills tblTranJournal with the acquisition posting (nothing is written elsewhere).
     void PreviewAcquisitionJournal();
+    // The journal preview was accepted: its accounts (bank and loan lines redirected by the
+    // user) become the posting table of the next save.
+    void UsePreviewAccounts();
 
     // --- what the entry window does when a field is left ---------------------------------
     // The records behind a key; loading them keeps the members in step.
@@ -267,6 +270,7 @@ private:
 
     AssetFile &m_file;
     PostingAccounts m_accounts;
+    bool m_previewAccounts = false; // m_accounts holds the accepted preview's accounts
 };
 
 } // namespace fx

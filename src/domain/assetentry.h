@@ -199,6 +199,8 @@ public:
     bool Delete();
     // "Journals": fills the journal preview; false (message shown) when there is nothing to show.
     bool PreviewJournals();
+    // "Transaction Journal" was closed with OK: its accounts are used by the next save.
+    void UsePreviewAccounts() { m_asset.UsePreviewAccounts(); }
     // The group's settings were saved in the group window: an editable asset of that group
     // takes them again.
     void GroupSettingsChanged(std::int64_t groupKey);

@@ -7,6 +7,8 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+#include <algorithm>
+
 namespace fx {
 namespace {
 
@@ -306,10 +308,12 @@ QString AssetReceivedBalancingChargeMessage()
     return QStringLiteral("This Asset received balancing charge and cannot be deleted.");
 }
 
-void DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq)
+std::vector<std::int64_t> DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq)
 {
-    InUnitOfWork(db, [&] {
-        db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?"), {key(disposalKey)});
+    return InUnitOfWork(db, [&] {
+        // Every row of the sold asset is read before any is removed: the allocations made at
+        // the disposal are keyed to the disposal itself, and their replacement assets need
+        // their written-down-value dates cleared too.
         struct Named
         {
             std::int64_t transaction;
@@ -323,17 +327,23 @@ void DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_
             while (s.next())
                 named.push_back({s.toInt(0), s.toInt(1)});
         }
+        db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?"), {key(disposalKey)});
+        std::vector<std::int64_t> replacements;
         for (const Named &n : named) {
             if (n.transaction != 0) {
                 db.exec(QStringLiteral("DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?"), {key(n.transaction)});
                 db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Transaction_Seq = ?"), {key(n.transaction)});
                 db.exec(QStringLiteral("DELETE FROM tblTransaction WHERE Transaction_Seq = ?"), {key(n.transaction)});
             }
-            if (n.asset != 0)
+            if (n.asset != 0) {
                 db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book_Date = 0, Asset_WDV_Tax_Date = 0 WHERE Asset_Seq = ?"),
                         {key(n.asset)});
+                if (std::find(replacements.begin(), replacements.end(), n.asset) == replacements.end())
+                    replacements.push_back(n.asset);
+            }
         }
         db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Sold_Seq = ?"), {key(soldSeq)});
+        return replacements;
     });
 }
 

@@ -23,6 +23,13 @@ constexpr HelpTopicSection kTopics[] = {
     {HelpTopic::TaxCodes, "tax-codes", "Tax Code List"},
     {HelpTopic::PendingBalancingCharges, "balancing-charges", "Pending Balancing Charges"},
     {HelpTopic::StartNewYear, "year-end-wizard", "Start a New Year"},
+    {HelpTopic::AssetTransaction, "asset-transaction", "Asset Transaction"},
+    {HelpTopic::TransactionJournal, "transaction-journal", "Transaction Journal and Journal Entry"},
+    {HelpTopic::JournalList, "journal-list", "Journal List"},
+    {HelpTopic::TransactionList, "transaction-list", "Transaction List"},
+    {HelpTopic::TransactionSummary, "transaction-summary", "Transaction Summary"},
+    {HelpTopic::AssetPools, "pools", "Asset Pools and Low-Value Pool Information"},
+    {HelpTopic::LowValuePool, "low-value-pool", "Low-Value Pool"},
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "usecases/transactionactions.h"
 
 #include "domain/transaction.h"
+#include "domain/transactiondelete.h"
+#include "ledger/journalpreview.h"
 #include "ledger/tax.h"
 #include "register/choosers.h"
 #include "store/assetfile.h"
@@ -55,7 +57,10 @@ bool chooseAssetAndType(TTransaction &t, Prompter &prompter, const TransactionIn
         return refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(in.assetId));
     if (!t.CanTransact(prompter))
         return false;
-    t.ShowTransactionAsset(prompter);
+    if (in.assetNoteShown)
+        t.balancingOffset = false;
+    else
+        t.ShowTransactionAsset(prompter);
     const std::vector<int> types = t.AvailableTransactionTypes();
     if (std::find(types.begin(), types.end(), in.type) == types.end())
         return refuse(prompter, QStringLiteral("Transaction type %1 is not available for this asset. Available: %2.")
@@ -112,6 +117,12 @@ bool enterAmounts(TTransaction &t, Prompter &prompter, const TransactionInput &i
     } else if (in.privateUse) {
         return refuse(prompter, QStringLiteral("A new private use belongs to a change of private use (type 23)."));
     }
+    if (in.indexedCost) {
+        if (type != TranInvoluntaryDisposal)
+            return refuse(prompter, QStringLiteral("An indexed cost belongs to an involuntary disposal (type 4)."));
+        t.asset.indexedCost = *in.indexedCost;
+        t.RecalculateTransaction();
+    }
     t.description = in.description;
     t.retain = in.retain;
     return true;
@@ -140,6 +151,38 @@ bool enterBalancing(TTransaction &t, Prompter &prompter, const TransactionInput 
     return true;
 }
 
+// The journal preview's account changes, replayed as the "Transaction Journal" window makes
+// them: the preview is written, each change moves every line of its side that had the slot's
+// account, and the preview's accounts become the posting table's.
+bool changeAccounts(TTransaction &t, Prompter &prompter, const TransactionInput &in)
+{
+    if (in.accounts.empty())
+        return true;
+    const QString notReady = t.CheckReadyToPost();
+    if (!notReady.isEmpty())
+        return refuse(prompter, notReady);
+    Database &db = t.file().db();
+    t.PreviewTransaction();
+    for (const AccountOverride &o : in.accounts) {
+        const QString side = o.side == SideTax ? QStringLiteral("tax") : QStringLiteral("book");
+        const int code = PreviewSlotPickerCode(o.slot, false);
+        if (code == 0)
+            return refuse(prompter, QStringLiteral("The account of posting slot %1 cannot be changed: only the bank and"
+                                                   " loan (2, 6), depreciation expense (7) and loss on sale (9) lines"
+                                                   " can be.").arg(o.slot));
+        const auto account = LoadAccount(db, o.account);
+        if (!account || !PickerAccepts(code, account->type))
+            return refuse(prompter, QStringLiteral("That account cannot be used for posting slot %1.").arg(o.slot));
+        const std::vector<PreviewLine> lines = LoadPreviewLines(db, o.side);
+        const auto line = std::find_if(lines.begin(), lines.end(), [&](const PreviewLine &l) { return l.slot == o.slot; });
+        if (line == lines.end())
+            return refuse(prompter, QStringLiteral("No %1 journal line of this transaction posts to slot %2.").arg(side).arg(o.slot));
+        ChangePreviewAccount(db, o.side, line->account, o.account);
+    }
+    CopyPreviewAccounts(db, t.accounts());
+    return true;
+}
+
 const QString kSettling = QStringLiteral("Settling the balancing charge");
 
 // The settlement of a pending charge whose allocation is in tblBalanceEntry.
@@ -159,7 +202,7 @@ ActionResult PostTransaction(AssetFile &file, Prompter &prompter, const Transact
     ActionResult result;
     result.status = RunAction(file.db(), prompter, QStringLiteral("Posting the transaction"), [&] {
         if (!chooseAssetAndType(t, prompter, input) || !enterDate(t, prompter, input) || !enterAmounts(t, prompter, input)
-            || !enterBalancing(t, prompter, input))
+            || !enterBalancing(t, prompter, input) || !changeAccounts(t, prompter, input))
             return false;
         const QString notReady = t.CheckReadyToPost();
         if (!notReady.isEmpty())
@@ -226,6 +269,36 @@ SettlementResult SettleBalancingCharge(AssetFile &file, Prompter &prompter, cons
     });
     if (!result.done())
         result.transactions.clear();
+    return result;
+}
+
+ActionResult DeleteTransaction(AssetFile &file, Prompter &prompter, const TransactionDeleteInput &input)
+{
+    ActionResult result;
+    const OpenFileState &state = file.state();
+    if (!state.Rights.CanDelete) {
+        refuse(prompter, QStringLiteral("Your password does not allow deleting records."));
+        return result;
+    }
+    if (input.assetBeingEdited) {
+        refuse(prompter, QStringLiteral("Cannot delete transactions while an asset is being edited. Please close asset"
+                                        " information form."));
+        return result;
+    }
+    result.status = RunAction(file.db(), prompter, QStringLiteral("Deleting the transaction"), [&] {
+        Database &db = file.db();
+        const auto posted = LoadPostedTransaction(db, input.key);
+        if (!posted)
+            return refuse(prompter, QStringLiteral("There is no transaction %1.").arg(input.key));
+        const QString why = TransactionDeleteRefusal(db, state, *posted);
+        if (!why.isEmpty())
+            return refuse(prompter, why);
+        if (prompter.question(ConfirmTransactionDeleteText(), Buttons::YesNo) != Answer::Yes)
+            return false;
+        UndoTransaction(db, state, *posted);
+        result.key = posted->key;
+        return true;
+    });
     return result;
 }
 

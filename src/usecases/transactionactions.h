@@ -35,6 +35,15 @@ struct BalancingInput
     std::vector<AllocationInput> allocations;
 };
 
+// A journal line's account changed in the journal preview: the account of the slot becomes
+// `account`, and so does every other line of that side that had the slot's old account.
+struct AccountOverride
+{
+    int side = 0; // 0 book, 1 tax
+    int slot = 0; // PostingSlot
+    AccountKey account = 0;
+};
+
 struct TransactionInput
 {
     QString assetId;
@@ -44,11 +53,15 @@ struct TransactionInput
     std::optional<QString> taxCode;   // a GST code; the type's default when not given
     bool taxInclusive = false;
     std::optional<double> privateUse; // type 23: the new percentage
+    std::optional<Money> indexedCost; // type 4: the cost base indexed to 30/9/1999
     QString description;              // empty: the type's name
     bool retain = false;              // a write-off kept after the year end
     bool balancingOffset = false;     // "Create Balancing Charge/Offset" of a disposal
     std::optional<BalancingInput> balancing; // the offset allocated now (needs balancingOffset)
+    std::vector<AccountOverride> accounts;   // the journal preview's account changes
+    bool assetNoteShown = false;             // the window showed the asset's note when it was chosen
 };
+
 
 // Posts one transaction: the asset and type checks, the date rules, the entry, the balancing
 // allocation, then the transaction with its journal, history, pool and balancing lines in one
@@ -74,5 +87,15 @@ SettlementResult SettleBalancingCharge(AssetFile &file, Prompter &prompter, cons
 // Settles the pending charge of the sold asset with this ID, allocating as the window would.
 SettlementResult SettleBalancingCharge(AssetFile &file, Prompter &prompter, const QString &soldAssetId,
                                        const BalancingInput &balancing);
+
+struct TransactionDeleteInput
+{
+    std::int64_t key = 0;
+    bool assetBeingEdited = false; // the "Asset Information" window is open
+};
+
+// The transaction list's Delete: the right to delete, the refusals, the question, then the
+// undo of the posting in one unit of work (nothing of it stays when a step fails).
+ActionResult DeleteTransaction(AssetFile &file, Prompter &prompter, const TransactionDeleteInput &input);
 
 } // namespace fx::usecase

@@ -6,8 +6,11 @@
 #include "commands.h"
 #include "consoleprompter.h"
 
+#include "domain/transactionlist.h"
 #include "ledger/balancing.h"
 #include "ledger/journallists.h"
+#include "ledger/journalpreview.h"
+#include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "usecases/transactionactions.h"
@@ -43,6 +46,43 @@ usecase::BalancingInput balancingOptions(const Args &args)
     return in;
 }
 
+// The --account, --book-account and --tax-account SLOT=ACCOUNTNUMBER options: the journal
+// preview's account changes, book before tax for --account. The number is looked up among the
+// accounts the preview's account picker offers for the slot.
+std::vector<usecase::AccountOverride> accountOptions(const Args &args, Database &db)
+{
+    std::vector<usecase::AccountOverride> out;
+    auto add = [&](const QString &option, std::initializer_list<int> sides) {
+        QStringList given = args.values(option);
+        std::reverse(given.begin(), given.end());
+        for (const QString &text : given) {
+            const qsizetype eq = text.indexOf(u'=');
+            bool ok = false;
+            const int slot = eq < 0 ? 0 : text.left(eq).trimmed().toInt(&ok);
+            const QString number = eq < 0 ? QString() : text.mid(eq + 1).trimmed();
+            if (!ok || number.isEmpty())
+                throw UsageError(QStringLiteral("--%1 must read SLOT=ACCOUNTNUMBER, not \"%2\".").arg(option, text));
+            AccountKey key = 0;
+            const int code = PreviewSlotPickerCode(slot, false);
+            for (const Account &a : LoadPickerAccounts(db, code == 0 ? -2 : code)) {
+                if (a.number == number) {
+                    if (key != 0)
+                        throw UsageError(QStringLiteral("More than one account has the number %1.").arg(number));
+                    key = a.seq;
+                }
+            }
+            if (key == 0)
+                throw UsageError(QStringLiteral("No account numbered %1 can take the lines of slot %2.").arg(number).arg(slot));
+            for (const int side : sides)
+                out.push_back({side, slot, key});
+        }
+    };
+    add(QStringLiteral("account"), {SideBook, SideTax});
+    add(QStringLiteral("book-account"), {SideBook});
+    add(QStringLiteral("tax-account"), {SideTax});
+    return out;
+}
+
 int runPost(const Args &args)
 {
     usecase::TransactionInput in;
@@ -73,12 +113,15 @@ int runPost(const Args &args)
     if (args.has(QStringLiteral("private-use")))
         in.privateUse = AmountOption(args, QStringLiteral("private-use")).toDouble();
     in.retain = args.flag(QStringLiteral("retain"));
+    if (args.has(QStringLiteral("indexed-cost")))
+        in.indexedCost = AmountOption(args, QStringLiteral("indexed-cost"));
 
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    in.accounts = accountOptions(args, file->db());
     const ActionResult posted = usecase::PostTransaction(*file, prompter, in);
     if (!posted.done())
         return 1;
@@ -116,6 +159,80 @@ int runPending(const Args &args)
         PrintTabbedRow({c.disposal.soldId, c.disposal.soldDescription, c.disposal.dateSold.toString(),
                         c.disposal.dueDate.toString(), PlainAmount(c.amount)});
     return 0;
+}
+
+// --kind: a short word or the list's own text.
+QString kindOption(const Args &args)
+{
+    static const QHash<QString, QString> words{
+        {QStringLiteral("all"), QStringLiteral("All Transactions")},
+        {QStringLiteral("acquisitions"), QStringLiteral("Asset Acquisitions")},
+        {QStringLiteral("disposals"), QStringLiteral("Asset Disposals")},
+        {QStringLiteral("write-offs"), QStringLiteral("Asset Write-Offs")},
+        {QStringLiteral("revaluations"), QStringLiteral("Asset Revaluations")},
+        {QStringLiteral("balancing"), QStringLiteral("Balancing Charge")},
+        {QStringLiteral("pool"), QStringLiteral("Pool Transactions")},
+        {QStringLiteral("second-element"), QStringLiteral("Second Element of Cost")},
+        {QStringLiteral("private-use"), QStringLiteral("Change in Private Use Percentage")},
+        {QStringLiteral("adjustments"), QStringLiteral("Adjustment Transaction")},
+    };
+    const QString given = args.value(QStringLiteral("kind")).value_or(QStringLiteral("all")).trimmed();
+    const QString kind = words.value(given.toLower(), given);
+    if (TransactionTypesOfKind(kind).empty())
+        throw UsageError(QStringLiteral("--kind must be one of %1.").arg(QStringList(words.keys()).join(QStringLiteral(", "))));
+    return kind;
+}
+
+int runTransactionList(const Args &args)
+{
+    TransactionListFilter filter;
+    filter.kind = kindOption(args);
+    filter.from = OptionalDateOption(args, QStringLiteral("from"));
+    filter.to = OptionalDateOption(args, QStringLiteral("to"));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    if (args.has(QStringLiteral("asset"))) {
+        const QString id = args.required(QStringLiteral("asset")).trimmed();
+        filter.assetSeq = AssetWithId(file->db(), id);
+        if (filter.assetSeq == 0)
+            return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
+    }
+    PrintTabbedRow({"Transaction", "Asset ID", "Type", "Type Name", "Date", "Value"});
+    for (const TransactionListRow &r : LoadTransactionList(file->db(), filter))
+        PrintTabbedRow({QString::number(r.key), r.assetId, QString::number(r.type), r.typeName, r.date.toString(),
+                        r.value ? PlainAmount(*r.value) : QString()});
+    return 0;
+}
+
+int runTransactionDelete(const Args &args)
+{
+    bool ok = false;
+    const long long key = args.positional(1, QStringLiteral("the transaction number")).toLongLong(&ok);
+    if (!ok || key <= 0)
+        throw UsageError(QStringLiteral("The transaction number must be a whole number above 0."));
+    // Remembers the question, so that a delete stopped by it says how to confirm.
+    struct AskingPrompter : ConsolePrompter
+    {
+        QString asked;
+        Answer question(const QString &text, Buttons buttons) override
+        {
+            asked = text;
+            return ConsolePrompter::question(text, buttons);
+        }
+    } prompter;
+    prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    usecase::TransactionDeleteInput in;
+    in.key = key;
+    if (usecase::DeleteTransaction(*file, prompter, in).done())
+        return 0;
+    if (!prompter.asked.isEmpty() && prompter.answer != Answer::Yes)
+        prompter.message(QStringLiteral("%1 Nothing was deleted: give --yes to answer Yes.").arg(prompter.asked));
+    return 1;
 }
 
 int runJournal(const Args &args)
@@ -163,9 +280,14 @@ const CommandSpec kPostCommand{
         {"description", "TEXT", "replaces the type's name, at most 50 characters", "the type's name"},
         {"retain", nullptr, "keeps a written-off asset after the year end"},
         {"balancing-offset", nullptr, "ticks the balancing box of a disposal"},
+        {"indexed-cost", "X", "the indexed cost of a disposal, where the dates allow indexation"},
         kOffsetOption,
         kAllocateOption,
         kYesOption,
+        {"account", "SLOT=ACCOUNTNUMBER", "posts the lines of a posting slot on both sides to another account",
+         nullptr, OptionSpec::Repeatable},
+        {"book-account", "SLOT=ACCOUNTNUMBER", "the same for the book lines only", nullptr, OptionSpec::Repeatable},
+        {"tax-account", "SLOT=ACCOUNTNUMBER", "the same for the tax lines only", nullptr, OptionSpec::Repeatable},
         kPasswordOption,
     },
     runPost,
@@ -208,6 +330,33 @@ const CommandSpec kBalancingSettleCommand{
     },
     runSettle,
     "Prints the keys of the transactions it posts.",
+};
+
+const CommandSpec kTransactionsCommand{
+    "transactions",
+    "List the transactions of the current year, as the Transaction List shows them",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "only this asset's transactions"},
+        {"kind", "all|acquisitions|disposals|write-offs|revaluations|balancing|pool|second-element|private-use|adjustments",
+         "only transactions of this kind", "all"},
+        {"from", "DATE", "only transactions on or after this date"},
+        {"to", "DATE", "only transactions on or before this date"},
+        kPasswordOption,
+    },
+    runTransactionList,
+};
+
+const CommandSpec kTransactionDeleteCommand{
+    "transaction delete",
+    "Delete a posted transaction and everything it posted",
+    {{"FILE", "the asset file"}, {"N", "the transaction's number, as transactions lists it"}},
+    {
+        {"yes", nullptr, "answers Yes to the question before the delete", "No"},
+        kPasswordOption,
+    },
+    runTransactionDelete,
+    "Types that cannot be undone are refused. The delete lands whole or not at all.",
 };
 
 } // namespace fx::cli

@@ -27,6 +27,8 @@ extern const CommandSpec kAssetHeaderCommand;
 extern const CommandSpec kAssetShowCommand;
 extern const CommandSpec kCardAddCommand;
 extern const CommandSpec kPostCommand;
+extern const CommandSpec kTransactionsCommand;
+extern const CommandSpec kTransactionDeleteCommand;
 extern const CommandSpec kJournalCommand;
 extern const CommandSpec kBalancingCommand;
 extern const CommandSpec kBalancingSettleCommand;
@@ -55,6 +57,8 @@ inline const CommandSpec *const kCommands[] = {
     &kAssetShowCommand,
     &kCardAddCommand,
     &kPostCommand,
+    &kTransactionsCommand,
+    &kTransactionDeleteCommand,
     &kJournalCommand,
     &kBalancingCommand,
     &kBalancingSettleCommand,

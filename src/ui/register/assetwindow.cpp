@@ -13,7 +13,7 @@
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
 #include "ui/domain/lifechangesdialog.h"
-#include "ui/ledger/journalpreviewdialog.h"
+#include "ui/ledger/transactionjournaldialog.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/assetactions.h"
 #include "usecases/registeractions.h"
@@ -1283,8 +1283,9 @@ void AssetWindow::journalsClicked()
     if (!m_form->PreviewJournals())
         return;
     const TAsset &a = m_form->asset();
-    JournalPreviewDialog dialog(m_file, FormatAssetID(a.id) + QStringLiteral(" ") + a.description, this);
-    RunDialog(dialog);
+    TransactionJournalDialog dialog(m_file, m_prompter, FormatAssetID(a.id), a.description, QString(), true, this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        m_form->UsePreviewAccounts();
 }
 
 void AssetWindow::barcodeClicked()
