@@ -82,8 +82,8 @@ void RolloverEnterSbePools(RolloverContext &c)
         return;
     if (c.choices.sbe) {
         InitPostingAccounts(c.db, c.accounts);
-        const QString where = QStringLiteral(
-            " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method <> ?"
+        const QString where = QStringLiteral(" WHERE a.") + kIsDetailAsset
+            + QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method <> ?"
             " AND a.Asset_Tax_Depreciation_Method <> ? AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0"
             " AND a.Asset_Acquisition_Acc_Seq = ? AND COALESCE(g.Group_Type, 0) <> ?");
         const SqlParams params{int(MethodNonDepreciable), int(MethodFullAtPurchase),
