@@ -184,6 +184,8 @@ public:
     int PooledYear() const;
     // Fills tblTranJournal with the acquisition posting (nothing is written elsewhere).
     void PreviewAcquisitionJournal();
+    // Reads the asset's service log again (newest first).
+    void loadServices();
 
     // --- what the entry window does when a field is left ---------------------------------
     // The records behind a key; loading them keeps the members in step.
@@ -246,7 +248,6 @@ private:
     Day finYearStart() const;
     FinYearContext finYear() const;
     void loadRecords();
-    void loadServices();
     void seedLifeLists();
     void resetDerived();
     bool savePrivateUse();

@@ -30,6 +30,8 @@ int RunCard(const QStringList &arguments);
 int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
+int RunService(const QStringList &arguments);
+int RunToDo(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -81,6 +83,8 @@ inline constexpr Command kCommands[] = {
      RunBalancing},
     {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
+    {"service", "service add FILE --asset ID --date DATE --description TEXT [--provider NAME] [--next DATE]", RunService},
+    {"todo", "todo FILE --from DATE --to DATE [--insurance]", RunToDo},
 };
 
 } // namespace fx::cli

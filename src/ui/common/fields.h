@@ -109,6 +109,12 @@ QPlainTextEdit *MakeAddressEdit(QWidget *parent);
 QString AddressEditText(const QPlainTextEdit *edit);
 void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
 
+// Boxes of the entry windows, named for their tests: a text box of a maximum length, an amount
+// box and a date box sized to their content.
+QLineEdit *MakeTextBox(QWidget *parent, const char *name, int maxLength);
+MoneyField *MakeMoneyBox(QWidget *parent, const char *name);
+DayField *MakeDayBox(QWidget *parent, const char *name);
+
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);
 

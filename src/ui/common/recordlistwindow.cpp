@@ -58,6 +58,9 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     QPushButton *close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("Cl&ose"));
     QPushButton *help = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     m_delete->setEnabled(file.state().Rights.CanDelete);
+    // A list without a catalogue report prints nothing.
+    print->setVisible(!reportTitle.isEmpty());
+    preview->setVisible(!reportTitle.isEmpty());
 
     connect(m_new, &QPushButton::clicked, this, [this] { newRecord(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { editRecord(); });

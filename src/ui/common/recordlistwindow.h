@@ -20,7 +20,7 @@ namespace fx::ui {
 // text, and the buttons New, Edit, Delete, Print, Preview, Close and Help. Edit also runs on
 // a double-click, a click in the arrow column or Enter; Delete only with the delete right
 // (also on the Delete key); Escape closes the window. Print and Preview ask the program to
-// run the window's catalogue report.
+// run the window's catalogue report (a window without one shows neither).
 class RecordListWindow : public DocumentView
 {
     Q_OBJECT

@@ -610,6 +610,11 @@ void AssetWindow::buildServicePage()
 
     addCardField(CardServiceProvider);
     connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().serviceContact = t; });
+    connect(m_services, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const TAsset &a = m_form->asset();
+        if (row >= 0 && row < int(a.services.size()))
+            emit serviceEntryRequested(a.seq, a.services[std::size_t(row)].seq);
+    });
 }
 
 void AssetWindow::buildInsurancePage()
@@ -803,6 +808,22 @@ void AssetWindow::groupSettingsChanged(std::int64_t groupKey)
 void AssetWindow::setServiceAvailable(bool available)
 {
     m_serviceAvailable = available;
+    fill();
+}
+
+bool AssetWindow::showsAsset(std::int64_t assetSeq) const
+{
+    const TAsset &a = m_form->asset();
+    return assetSeq != 0 && a.seq == assetSeq && a.recordState == TAsset::RecordState::Loaded;
+}
+
+void AssetWindow::serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue)
+{
+    if (!showsAsset(assetSeq))
+        return;
+    m_form->asset().loadServices();
+    if (!nextServiceDue.isNull())
+        m_form->asset().nextServiceDue = nextServiceDue;
     fill();
 }
 
