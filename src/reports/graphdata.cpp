@@ -98,7 +98,7 @@ QString GraphAmountText(Money amount)
 
 QString PieSliceLabel(const PieSlice &slice, PieValue which)
 {
-    return slice.title + QStringLiteral("\n") + GraphAmountText(slice.value(which));
+    return slice.title + QLatin1Char(' ') + GraphAmountText(slice.value(which));
 }
 
 const QStringList &TimeLineDisplayCaptions()

@@ -169,7 +169,7 @@ void tst_GraphData::pieSlices()
     QCOMPARE(slices[0].value(PieValue::TaxAccumulated), Money::fromUnits(10));
     QCOMPARE(slices[1].title, QStringLiteral("Store"));
     QCOMPARE(slices[1].value(PieValue::Cost), Money::fromUnits(3000));
-    QCOMPARE(PieSliceLabel(slices[1], PieValue::Cost), QStringLiteral("Store\n$3,000"));
+    QCOMPARE(PieSliceLabel(slices[1], PieValue::Cost), QStringLiteral("Store $3,000"));
 
     slices = LoadPieSlices(db, PieDisplay::AssetGroups);
     QCOMPARE(slices.size(), std::size_t(2));

@@ -94,7 +94,7 @@ void tst_GraphWindows::pieByLocation()
     QVERIFY(pie);
     QCOMPARE(pie->count(), 2);
     QCOMPARE(pie->slices()[0]->value(), 3000.0);
-    QCOMPARE(pie->slices()[0]->label(), QStringLiteral("Office\n$3,000"));
+    QCOMPARE(pie->slices()[0]->label(), QStringLiteral("Office $3,000"));
     QCOMPARE(pie->slices()[1]->value(), 3000.0);
     QCOMPARE(pie->sum(), 6000.0);
     w.setShowValues(int(PieValue::BookOwdv));

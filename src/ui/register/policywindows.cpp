@@ -262,7 +262,7 @@ PolicyEntryWindow::PolicyEntryWindow(AssetFile &file, Prompter &prompter, QWidge
     connect(m_cancel, &QPushButton::clicked, this, &PolicyEntryWindow::closeView);
     connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
     InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    resize(900, 560);
+    resize(960, 580);
     openPolicy(0, true);
 }
 
@@ -349,12 +349,12 @@ QWidget *PolicyEntryWindow::buildAssetsPage()
     m_assetView->setObjectName(QStringLiteral("grdAssets"));
     ConfigureRecordGrid(m_assetView);
     m_assetView->setModel(m_assets);
-    m_assetView->setColumnWidth(InsuredAssetsModel::Id, 110);
-    m_assetView->setColumnWidth(InsuredAssetsModel::Name, 280);
+    m_assetView->setColumnWidth(InsuredAssetsModel::Id, 100);
+    m_assetView->setColumnWidth(InsuredAssetsModel::Name, 240);
     m_assetView->setColumnWidth(InsuredAssetsModel::Acquired, 100);
     m_assetView->setColumnWidth(InsuredAssetsModel::Cost, 110);
     m_assetView->setColumnWidth(InsuredAssetsModel::Owdv, 110);
-    m_assetView->setColumnWidth(InsuredAssetsModel::PolicyNumber, 120);
+    m_assetView->setColumnWidth(InsuredAssetsModel::PolicyNumber, 110);
     m_assetView->installEventFilter(this);
 
     auto *controls = new QHBoxLayout;

@@ -334,6 +334,7 @@ void GraphsWindow::drawTimeLine()
     x->append(labels);
     auto *y = new QValueAxis;
     y->setRange(0, top > 0 ? top * 1.05 : 1);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("$%.0f"));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);

@@ -199,7 +199,7 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
     connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
     connect(close, &QPushButton::clicked, this, &AssetInquiryWindow::closeView);
     InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    resize(860, 480);
+    resize(920, 480);
     {
         const QSignalBlocker block(m_kind);
         setKind(InquiryKind(file.settings().assetInquiryChoice));
@@ -232,9 +232,9 @@ void AssetInquiryWindow::refresh()
     m_view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_view->setColumnWidth(0, 24);
     m_view->setColumnWidth(1, 110);
-    m_view->setColumnWidth(2, 300);
+    m_view->setColumnWidth(2, 260);
     for (int c = 3; c < m_model->columnCount(); ++c)
-        m_view->setColumnWidth(c, 110);
+        m_view->setColumnWidth(c, 105);
     int row = 0;
     for (std::size_t i = 0; i < m_model->rows().size(); ++i) {
         if (m_model->rows()[i].assetSeq == keep) {
