@@ -3,6 +3,8 @@
 #include "store/codetables.h"
 #include "store/database.h"
 
+#include <algorithm>
+
 namespace fx {
 namespace {
 
@@ -76,72 +78,62 @@ std::vector<ToDoRow> LoadToDoList(Database &db, ToDoKind kind, Day from, Day to,
     return rows;
 }
 
+namespace {
+
+// What each kind shows and prints.
+struct ToDoTexts
+{
+    QString tab;
+    QString note;
+    QStringList headings;
+    QString report;
+    QString word;
+};
+
+const ToDoTexts &textsOf(ToDoKind kind)
+{
+    static const ToDoTexts texts[] = {
+        {QStringLiteral("Service Due"), QStringLiteral("Lists assets that are due for service during the selected period"),
+         {QStringLiteral("Asset ID"), QStringLiteral("Name"), QStringLiteral("Due Date"), QStringLiteral("Service Provider"),
+          QStringLiteral("Contract No.")},
+         QStringLiteral("Service Due"), QStringLiteral("Service")},
+        {QStringLiteral("Warranty Due"), QStringLiteral("Lists the warranty due date of assets for the selected period."),
+         {QStringLiteral("Asset ID"), QStringLiteral("Name"), QStringLiteral("Due Date"), QStringLiteral("Vendor"),
+          QStringLiteral("Serial No.")},
+         QStringLiteral("Warranty Due"), QStringLiteral("Warranty")},
+        {QStringLiteral("Insurance Expiry"), QStringLiteral("Lists the insurance policies that expire during the selected period."),
+         {QStringLiteral("Policy Number"), QStringLiteral("Policy Name"), QStringLiteral("Expiry Date"),
+          QStringLiteral("Insurer"), QStringLiteral("Policy Holder")},
+         QStringLiteral("Insurance Renewal Valuation"), QStringLiteral("Insurance")},
+    };
+    return texts[std::clamp(int(kind), 0, 2)];
+}
+
+} // namespace
+
 QString ToDoTabCaption(ToDoKind kind)
 {
-    switch (kind) {
-    case ToDoKind::ServiceDue:
-        return QStringLiteral("Service Due");
-    case ToDoKind::WarrantyDue:
-        return QStringLiteral("Warranty Due");
-    case ToDoKind::InsuranceExpiry:
-        break;
-    }
-    return QStringLiteral("Insurance Expiry");
+    return textsOf(kind).tab;
 }
 
 QString ToDoNote(ToDoKind kind)
 {
-    switch (kind) {
-    case ToDoKind::ServiceDue:
-        return QStringLiteral("Lists assets that are due for service during the selected period");
-    case ToDoKind::WarrantyDue:
-        return QStringLiteral("Lists the warranty due date of assets for the selected period.");
-    case ToDoKind::InsuranceExpiry:
-        break;
-    }
-    return QStringLiteral("Lists the insurance policies that expire during the selected period.");
+    return textsOf(kind).note;
 }
 
 QStringList ToDoHeadings(ToDoKind kind)
 {
-    switch (kind) {
-    case ToDoKind::ServiceDue:
-        return {QStringLiteral("Asset ID"), QStringLiteral("Name"), QStringLiteral("Due Date"),
-                QStringLiteral("Service Provider"), QStringLiteral("Contract No.")};
-    case ToDoKind::WarrantyDue:
-        return {QStringLiteral("Asset ID"), QStringLiteral("Name"), QStringLiteral("Due Date"), QStringLiteral("Vendor"),
-                QStringLiteral("Serial No.")};
-    case ToDoKind::InsuranceExpiry:
-        break;
-    }
-    return {QStringLiteral("Policy Number"), QStringLiteral("Policy Name"), QStringLiteral("Expiry Date"),
-            QStringLiteral("Insurer"), QStringLiteral("Policy Holder")};
+    return textsOf(kind).headings;
 }
 
 QString ToDoReportTitle(ToDoKind kind)
 {
-    switch (kind) {
-    case ToDoKind::ServiceDue:
-        return QStringLiteral("Service Due");
-    case ToDoKind::WarrantyDue:
-        return QStringLiteral("Warranty Due");
-    case ToDoKind::InsuranceExpiry:
-        break;
-    }
-    return QStringLiteral("Insurance Renewal Valuation");
+    return textsOf(kind).report;
 }
 
 QString ToDoKindWord(ToDoKind kind)
 {
-    switch (kind) {
-    case ToDoKind::ServiceDue:
-        return QStringLiteral("Service");
-    case ToDoKind::WarrantyDue:
-        return QStringLiteral("Warranty");
-    case ToDoKind::InsuranceExpiry:
-        break;
-    }
-    return QStringLiteral("Insurance");
+    return textsOf(kind).word;
 }
 
 QString ToDoDisplayId(const ToDoRow &row)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace fx::ui {
@@ -15,6 +16,30 @@ QDialogButtonBox *MakeOkCancelButtons(QDialog *dialog)
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;
+}
+
+QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+EntryButtons MakeEntryButtons(QWidget *parent, std::initializer_list<QPushButton *> left)
+{
+    EntryButtons b;
+    b.ok = MakeButton(parent, "cmdOK", QStringLiteral("&OK"));
+    b.ok->setDefault(true);
+    b.cancel = MakeButton(parent, "cmdCancel", QStringLiteral("&Cancel"));
+    b.help = MakeButton(parent, "cmdHelp", QStringLiteral("&Help"));
+    b.row = new QHBoxLayout;
+    for (QPushButton *button : left)
+        b.row->addWidget(button);
+    b.row->addStretch(1);
+    for (QPushButton *button : {b.ok, b.cancel, b.help})
+        b.row->addWidget(button);
+    return b;
 }
 
 } // namespace fx::ui

@@ -29,6 +29,21 @@ void ConfigureRecordGrid(QTableView *view)
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
+bool HandleListKeys(QKeyEvent *event, DocumentView &view, const QAbstractItemView *grid, const std::function<void()> &open)
+{
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        view.closeView();
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && grid->hasFocus()) {
+        open();
+        return true;
+    }
+    return false;
+}
+
 RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
                                    const QString &reportTitle, QWidget *parent)
     : DocumentView(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)

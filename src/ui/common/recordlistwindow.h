@@ -2,7 +2,10 @@
 
 #include "ui/common/documentview.h"
 
+#include <functional>
+
 class QAbstractItemModel;
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -85,5 +88,8 @@ QString ListArrow();
 // A grid of records to choose from: whole rows selected one at a time, nothing edited in
 // place, no row numbers, the last column filling the width.
 void ConfigureRecordGrid(QTableView *view);
+// The keys of a list window: Escape closes it, Enter on its grid opens the current row. True
+// when the key was one of them.
+bool HandleListKeys(QKeyEvent *event, DocumentView &view, const QAbstractItemView *grid, const std::function<void()> &open);
 
 } // namespace fx::ui

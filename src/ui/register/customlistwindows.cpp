@@ -2,6 +2,7 @@
 
 #include "store/assetfile.h"
 #include "store/prompter.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "usecases/customlistactions.h"
@@ -119,32 +120,20 @@ CustomListEntryWindow::CustomListEntryWindow(AssetFile &file, Prompter &prompter
     m_description = MakeTextBox(this, "txtDescription", 50);
     label->setBuddy(m_description);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    m_newButton = new QPushButton(QStringLiteral("&New"), this);
-    m_newButton->setObjectName(QStringLiteral("cmdNew"));
-    auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton *b : {cancel, m_newButton, help})
-        b->setAutoDefault(false);
+    m_newButton = MakeButton(this, "cmdNew", QStringLiteral("&New"));
+    const EntryButtons buttons = MakeEntryButtons(this, {m_newButton});
+    m_ok = buttons.ok;
+    QPushButton *cancel = buttons.cancel;
+    QPushButton *help = buttons.help;
 
     auto *field = new QHBoxLayout;
     field->addWidget(label);
     field->addWidget(m_description, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_newButton);
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(field);
     layout->addStretch(1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     connect(m_description, &QLineEdit::textEdited, this, [this] { m_changed = true; });
     connect(m_ok, &QPushButton::clicked, this, &CustomListEntryWindow::okClicked);

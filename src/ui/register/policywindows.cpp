@@ -5,6 +5,7 @@
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/prompter.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
@@ -239,23 +240,13 @@ PolicyEntryWindow::PolicyEntryWindow(AssetFile &file, Prompter &prompter, QWidge
     m_pages->addTab(buildDetailsPage(), QStringLiteral("Policy &Details"));
     m_pages->addTab(buildAssetsPage(), QStringLiteral("&Insured Assets"));
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton *b : {m_cancel, help})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(help);
+    const EntryButtons buttons = MakeEntryButtons(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    QPushButton *help = buttons.help;
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 
     m_checks->skipTowards(m_cancel);
     connect(m_ok, &QPushButton::clicked, this, &PolicyEntryWindow::okClicked);

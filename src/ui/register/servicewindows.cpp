@@ -6,6 +6,7 @@
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/prompter.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
@@ -212,15 +213,10 @@ ServiceEntryWindow::ServiceEntryWindow(AssetFile &file, Prompter &prompter, QWid
     m_next = MakeDayBox(this, "txtNextService");
     nextLabel->setBuddy(m_next);
 
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
-    m_ok->setObjectName(QStringLiteral("cmdOK"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    auto *help = new QPushButton(QStringLiteral("&Help"), this);
-    help->setObjectName(QStringLiteral("cmdHelp"));
-    for (QPushButton *b : {m_cancel, help})
-        b->setAutoDefault(false);
+    const EntryButtons buttons = MakeEntryButtons(this);
+    m_ok = buttons.ok;
+    m_cancel = buttons.cancel;
+    QPushButton *help = buttons.help;
 
     auto *grid = new QGridLayout;
     grid->addWidget(assetLabel, 0, 0);
@@ -236,14 +232,9 @@ ServiceEntryWindow::ServiceEntryWindow(AssetFile &file, Prompter &prompter, QWid
     grid->addWidget(m_next, 4, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(3, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(help);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     setTabOrder(m_assetId->lineEdit(), m_date);
     setTabOrder(m_date, m_provider->lineEdit());
     setTabOrder(m_provider->lineEdit(), m_details);

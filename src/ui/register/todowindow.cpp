@@ -1,6 +1,7 @@
 #include "ui/register/todowindow.h"
 
 #include "store/assetfile.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
@@ -125,17 +126,11 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     m_view->setColumnWidth(3, 100);
     m_view->setColumnWidth(4, 200);
 
-    auto make = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *edit = make("cmdEdit", QStringLiteral("&Edit"));
-    QPushButton *print = make("cmdPrint", QStringLiteral("&Print"));
-    QPushButton *preview = make("cmdPreview", QStringLiteral("P&review"));
-    QPushButton *help = make("cmdHelp", QStringLiteral("&Help"));
-    QPushButton *close = make("cmdClose", QStringLiteral("Cl&ose"));
+    QPushButton *edit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
+    QPushButton *print = MakeButton(this, "cmdPrint", QStringLiteral("&Print"));
+    QPushButton *preview = MakeButton(this, "cmdPreview", QStringLiteral("P&review"));
+    QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
 
     auto *range = new QHBoxLayout;
     range->addWidget(fromLabel);
@@ -270,17 +265,8 @@ void ToDoListWindow::editCurrent()
 
 void ToDoListWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            closeView();
-            return;
-        }
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_view->hasFocus()) {
-            editCurrent();
-            return;
-        }
-    }
-    DocumentView::keyPressEvent(event);
+    if (!HandleListKeys(event, *this, m_view, [this] { editCurrent(); }))
+        DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui

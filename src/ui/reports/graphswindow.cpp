@@ -8,6 +8,7 @@
 #include "store/folders.h"
 #include "store/prompter.h"
 #include "store/safefile.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/filechooser.h"
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
@@ -119,16 +120,10 @@ GraphsWindow::GraphsWindow(AssetFile &file, Prompter &prompter, FileChooser &fil
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setMinimumSize(640, 380);
 
-    auto make = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *copy = make("cmdCopy", QStringLiteral("Cop&y"));
-    QPushButton *save = make("cmdSave", QStringLiteral("&Save As..."));
-    QPushButton *help = make("cmdHelp", QStringLiteral("&Help"));
-    QPushButton *close = make("cmdClose", QStringLiteral("Cl&ose"));
+    QPushButton *copy = MakeButton(this, "cmdCopy", QStringLiteral("Cop&y"));
+    QPushButton *save = MakeButton(this, "cmdSave", QStringLiteral("&Save As..."));
+    QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(copy);
     buttons->addWidget(save);

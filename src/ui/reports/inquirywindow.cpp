@@ -2,6 +2,7 @@
 
 #include "store/assetfile.h"
 #include "store/codetables.h"
+#include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
@@ -142,15 +143,9 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
     add(QStringLiteral("&Look for:"), m_lookFor);
     controls->setStretchFactor(m_lookFor, 1);
 
-    auto make = [this](const char *name, const QString &text) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton *edit = make("cmdEdit", QStringLiteral("&Edit"));
-    QPushButton *help = make("cmdHelp", QStringLiteral("&Help"));
-    QPushButton *close = make("cmdClose", QStringLiteral("Cl&ose"));
+    QPushButton *edit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
+    QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
+    QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(edit);
     buttons->addStretch(1);
@@ -259,17 +254,8 @@ void AssetInquiryWindow::editCurrent()
 
 void AssetInquiryWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Escape) {
-            closeView();
-            return;
-        }
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && m_view->hasFocus()) {
-            editCurrent();
-            return;
-        }
-    }
-    DocumentView::keyPressEvent(event);
+    if (!HandleListKeys(event, *this, m_view, [this] { editCurrent(); }))
+        DocumentView::keyPressEvent(event);
 }
 
 } // namespace fx::ui
