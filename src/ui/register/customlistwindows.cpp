@@ -54,7 +54,7 @@ CustomListsWindow::CustomListsWindow(AssetFile &file, Prompter &prompter, QWidge
     setTabOrder(m_list, view());
 
     connect(m_list, &QComboBox::currentIndexChanged, this, &CustomListsWindow::refresh);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(520, 440);
 }
@@ -139,8 +139,8 @@ CustomListEntryWindow::CustomListEntryWindow(AssetFile &file, Prompter &prompter
     connect(m_ok, &QPushButton::clicked, this, &CustomListEntryWindow::okClicked);
     connect(cancel, &QPushButton::clicked, this, &CustomListEntryWindow::closeView);
     connect(m_newButton, &QPushButton::clicked, this, &CustomListEntryWindow::newClicked);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(480, 160);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/customlists.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -28,7 +29,7 @@ class CustomListsWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1021;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::CustomLists;
 
     CustomListsWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -61,7 +62,7 @@ class CustomListEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1021;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::CustomLists;
 
     CustomListEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

@@ -76,7 +76,7 @@ PolicyListWindow::PolicyListWindow(AssetFile &file, Prompter &prompter, QWidget 
     view()->setColumnWidth(3, 200);
     view()->setColumnWidth(4, 100);
     addLookFor(QStringLiteral("&Look for:"), 1)->setMaxLength(100);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(820, 440);
 }
@@ -251,8 +251,8 @@ PolicyEntryWindow::PolicyEntryWindow(AssetFile &file, Prompter &prompter, QWidge
     m_checks->skipTowards(m_cancel);
     connect(m_ok, &QPushButton::clicked, this, &PolicyEntryWindow::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &PolicyEntryWindow::closeView);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(960, 580);
     openPolicy(0, true);
 }

@@ -2,6 +2,7 @@
 
 #include "register/assetlistview.h"
 #include "register/policies.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -43,7 +44,7 @@ class PolicyListWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1020;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::InsurancePolicies;
 
     PolicyListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -103,7 +104,7 @@ class PolicyEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1020;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::InsurancePolicies;
 
     PolicyEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

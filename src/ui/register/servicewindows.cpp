@@ -108,7 +108,7 @@ ServiceLogWindow::ServiceLogWindow(AssetFile &file, Prompter &prompter, QWidget 
     connect(m_asset, &ChooserField::chooserRequested, this, &ServiceLogWindow::chooseAsset);
     connect(m_from, &QLineEdit::editingFinished, this, &ServiceLogWindow::datesChanged);
     connect(m_to, &QLineEdit::editingFinished, this, &ServiceLogWindow::datesChanged);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(820, 460);
 }
@@ -258,8 +258,8 @@ ServiceEntryWindow::ServiceEntryWindow(AssetFile &file, Prompter &prompter, QWid
     });
     connect(m_ok, &QPushButton::clicked, this, &ServiceEntryWindow::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &ServiceEntryWindow::closeView);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(640, 400);
     open(0, 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/servicelog.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -34,7 +35,7 @@ class ServiceLogWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1018;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ServiceLog;
 
     ServiceLogWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -78,7 +79,7 @@ class ServiceEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1018;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ServiceLog;
 
     ServiceEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

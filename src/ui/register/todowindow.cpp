@@ -189,9 +189,9 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     };
     connect(print, &QPushButton::clicked, this, [report] { report(false); });
     connect(preview, &QPushButton::clicked, this, [report] { report(true); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &ToDoListWindow::closeView);
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(900, 480);
     kindChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/todolist.h"
+#include "store/userguide.h"
 #include "ui/common/documentview.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -43,7 +44,7 @@ class ToDoListWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1019;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::ToDoList;
 
     ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuranceMode, QWidget *parent = nullptr);
 

@@ -151,9 +151,9 @@ GraphsWindow::GraphsWindow(AssetFile &file, Prompter &prompter, FileChooser &fil
     connect(m_span, &QComboBox::currentIndexChanged, this, &GraphsWindow::redraw);
     connect(copy, &QPushButton::clicked, this, &GraphsWindow::copyToClipboard);
     connect(save, &QPushButton::clicked, this, &GraphsWindow::saveClicked);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &GraphsWindow::closeView);
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(980, 620);
     {
         const QSignalBlocker block(m_type);

@@ -2,6 +2,7 @@
 
 #include "register/choosers.h"
 #include "reports/graphdata.h"
+#include "store/userguide.h"
 #include "ui/common/documentview.h"
 
 #include <QImage>
@@ -32,7 +33,7 @@ class GraphsWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1022;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::Graphs;
 
     GraphsWindow(AssetFile &file, Prompter &prompter, FileChooser &files, QWidget *parent = nullptr);
 

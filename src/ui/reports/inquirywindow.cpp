@@ -191,9 +191,9 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
             editCurrent();
     });
     connect(edit, &QPushButton::clicked, this, &AssetInquiryWindow::editCurrent);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetInquiryWindow::closeView);
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(920, 480);
     {
         const QSignalBlocker block(m_kind);

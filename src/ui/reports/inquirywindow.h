@@ -1,6 +1,7 @@
 #pragma once
 
 #include "register/assetinquiry.h"
+#include "store/userguide.h"
 #include "ui/common/documentview.h"
 
 #include <QAbstractTableModel>
@@ -45,7 +46,7 @@ class AssetInquiryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1023;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetInquiry;
 
     AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
