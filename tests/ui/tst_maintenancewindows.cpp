@@ -48,6 +48,7 @@ private slots:
     void toDoListTabsAndRange();
     void policyEntryChecksAndAssets();
     void policyCancelAndListDelete();
+    void policySaveReachesTheAssetWindow();
     void customListsChooserAndEntries();
     void customListEntryWindow();
 
@@ -406,6 +407,28 @@ void tst_MaintenanceWindows::policyCancelAndListDelete()
     list.selectRow(1);
     list.deleteButton()->click();
     QCOMPARE(list.model()->rowCount(), 1);
+}
+
+void tst_MaintenanceWindows::policySaveReachesTheAssetWindow()
+{
+    const std::int64_t policy = addPolicy(QStringLiteral("P-1"), Day::fromYmd(2016, 5, 1));
+    ShellFixture f;
+    MainWindow &w = openInMainWindow(f, true);
+    auto *assetWindow = qobject_cast<AssetWindow *>(OpenAssetForm(w, m_assets[1], 2)->widget());
+    QVERIFY(assetWindow);
+    // The asset is put on the policy while its window is open, and then the asset is saved.
+    w.OpenView(QStringLiteral("Insurance Policy Entry"),
+               QVariantMap{{QStringLiteral("policy"), qint64(policy)}, {QStringLiteral("new"), false}});
+    auto *entry = qobject_cast<PolicyEntryWindow *>(w.findView(QStringLiteral("Insurance Policy Entry"))->widget());
+    entry->setSort(AssetListSort::AssetId);
+    QVERIFY(entry->assetModel()->toggle(1));
+    entry->okButton()->click();
+    QCOMPARE(assetWindow->form().asset().policySeq, policy);
+    child<QPushButton>(assetWindow, "cmdOK")->click();
+    QTRY_VERIFY(!w.findView(QStringLiteral("Asset Information")));
+    QCOMPARE(w.assetFile()->db().ScalarInt(QStringLiteral("SELECT Asset_Policy_Seq FROM tblAsset WHERE Asset_Seq = ?"),
+                                           {static_cast<long long>(m_assets[1])}),
+             policy);
 }
 
 void tst_MaintenanceWindows::customListsChooserAndEntries()

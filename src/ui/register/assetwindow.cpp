@@ -817,6 +817,17 @@ bool AssetWindow::showsAsset(std::int64_t assetSeq) const
     return assetSeq != 0 && a.seq == assetSeq && a.recordState == TAsset::RecordState::Loaded;
 }
 
+void AssetWindow::policyAssignmentsChanged()
+{
+    TAsset &a = m_form->asset();
+    if (!showsAsset(a.seq))
+        return;
+    if (const std::optional<AssetRow> stored = LoadAssetRow(m_file.db(), a.seq)) {
+        a.policySeq = stored->policySeq;
+        fill();
+    }
+}
+
 void AssetWindow::serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue)
 {
     if (!showsAsset(assetSeq))

@@ -96,6 +96,9 @@ public:
     // A service entry of the asset shown was saved: its log is read again, and a next service
     // date (unless null) goes into the asset, whose save keeps it.
     void serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue);
+    // A policy's assets were saved: the asset shown takes its policy from the file, so that its
+    // own save does not undo the change.
+    void policyAssignmentsChanged();
 
     AssetEntryForm &form() { return *m_form; }
     QTabWidget *pages() const { return m_pages; }

@@ -44,6 +44,17 @@ void runListReport(const QString &title, bool preview)
     RunDesktopReport(title, preview, false, false, true);
 }
 
+// A report of a list with a date range starts from the list's range.
+void runDatedReport(const QString &title, bool preview, Day from, Day to)
+{
+    ReportParameters &p = SharedReportParameters();
+    if (!from.isNull())
+        p.dateFrom = from;
+    if (!to.isNull())
+        p.dateTo = to;
+    runListReport(title, preview);
+}
+
 } // namespace
 
 void RegisterMaintenanceViews(ShellRegistry &registry)
@@ -52,7 +63,14 @@ void RegisterMaintenanceViews(ShellRegistry &registry)
         if (!w.assetFile())
             return nullptr;
         auto *window = new ServiceLogWindow(*w.assetFile(), w.prompter());
-        QObject::connect(window, &RecordListWindow::reportRequested, window, runListReport);
+        QObject::connect(window, &RecordListWindow::reportRequested, window, [window](const QString &title, bool preview) {
+            runDatedReport(title, preview, window->filter().from, window->filter().to);
+        });
+        QObject::connect(window, &ServiceLogWindow::entryDeleted, window, [&w](std::int64_t asset) {
+            if (AssetWindow *shown = assetWindow(w))
+                shown->serviceLogChanged(asset, Day());
+            w.refreshViews({kToDoList});
+        });
         QObject::connect(window, &ServiceLogWindow::editRequested, window, [&w](std::int64_t asset, std::int64_t service) {
             w.OpenView(kServiceEntry,
                        QVariantMap{{QStringLiteral("asset"), qint64(asset)}, {QStringLiteral("service"), qint64(service)}});
@@ -86,16 +104,7 @@ void RegisterMaintenanceViews(ShellRegistry &registry)
                          [&w](std::int64_t asset, int page) { OpenAssetForm(w, asset, page); });
         QObject::connect(window, &ToDoListWindow::openPolicyRequested, window,
                          [&w](std::int64_t policy) { openPolicy(w, policy, false); });
-        QObject::connect(window, &ToDoListWindow::reportRequested, window,
-                         [](const QString &title, bool preview, Day from, Day to) {
-                             // The report starts from the list's range.
-                             ReportParameters &p = SharedReportParameters();
-                             if (!from.isNull())
-                                 p.dateFrom = from;
-                             if (!to.isNull())
-                                 p.dateTo = to;
-                             runListReport(title, preview);
-                         });
+        QObject::connect(window, &ToDoListWindow::reportRequested, window, runDatedReport);
         return window;
     });
 
@@ -113,7 +122,11 @@ void RegisterMaintenanceViews(ShellRegistry &registry)
         if (!w.assetFile())
             return nullptr;
         auto *window = new PolicyEntryWindow(*w.assetFile(), w.prompter());
-        QObject::connect(window, &PolicyEntryWindow::saved, window, [&w] { w.refreshViews({kPolicyList, kToDoList}); });
+        QObject::connect(window, &PolicyEntryWindow::saved, window, [&w] {
+            if (AssetWindow *shown = assetWindow(w))
+                shown->policyAssignmentsChanged();
+            w.refreshViews({kPolicyList, kToDoList});
+        });
         return window;
     });
 

@@ -177,8 +177,11 @@ void ServiceLogWindow::deleteRecord()
     const ServiceLogRow *r = m_model->rowAt(currentRow());
     if (!r || !file().state().Rights.CanDelete)
         return;
-    if (DeleteServiceEntry(file().db(), prompter(), r->key) == ActionStatus::Done)
-        refresh();
+    const std::int64_t asset = r->assetSeq;
+    if (DeleteServiceEntry(file().db(), prompter(), r->key) != ActionStatus::Done)
+        return;
+    refresh();
+    emit entryDeleted(asset);
 }
 
 // --- entry --------------------------------------------------------------------------------------

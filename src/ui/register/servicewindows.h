@@ -52,6 +52,8 @@ signals:
     // Opens "Service Log Entry": an entry (with its asset), or a new one (for the asset of
     // the filter, 0 for none).
     void editRequested(std::int64_t assetSeq, std::int64_t serviceSeq);
+    // An entry of the asset was deleted.
+    void entryDeleted(std::int64_t assetSeq);
 
 protected:
     void newRecord() override;
