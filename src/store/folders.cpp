@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <sys/stat.h>
+
 namespace fx {
 namespace {
 
@@ -99,6 +101,12 @@ bool CopyFile(const QString &from, const QString &to)
         }
     }
     return QFile::rename(partial, target.absoluteFilePath());
+}
+
+bool PathTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 void EmptyFolder(const QString &folder)

@@ -26,6 +26,8 @@ QString InstallDocumentsFolder();
 // Copies a file, creating missing folders and replacing the target; true at once when both
 // paths are the same file.
 bool CopyFile(const QString &from, const QString &to);
+// Whether anything is at the path: a file, a folder or a link (a dangling one included).
+bool PathTaken(const QString &path);
 // Deletes every file in a folder (clearing the read-only attribute first).
 void EmptyFolder(const QString &folder);
 // Empties a folder and removes it.

@@ -4,6 +4,7 @@
 #include "store/database.h"
 
 #include <QDir>
+#include <QProcess>
 
 namespace fx::test {
 
@@ -36,6 +37,41 @@ void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params
 {
     auto db = Database::open(path, OpenMode::ReadWrite);
     db->exec(sql, params);
+}
+
+QString DumpFile(Database &db)
+{
+    QStringList tables;
+    {
+        Statement s = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (s.next())
+            tables << s.toText(0);
+    }
+    QString out;
+    for (const QString &t : tables) {
+        out += QStringLiteral("== ") + t + u'\n';
+        Statement s = db.prepare(QStringLiteral("SELECT * FROM \"") + t + QStringLiteral("\""));
+        while (s.next()) {
+            QStringList fields;
+            for (int i = 0; i < s.columnCount(); ++i)
+                fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
+            out += fields.join(u'|') + u'\n';
+        }
+    }
+    return out;
+}
+
+CliRun RunCli(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
+    CliRun run;
+    if (!p.waitForFinished(60000))
+        return run;
+    run.code = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return run;
 }
 
 QString SharedDataFolder()

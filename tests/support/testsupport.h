@@ -21,6 +21,20 @@ NewCompanyOptions CompanyOptions(int year = 2016, int lastMonth = 6, bool sbe = 
 // Runs one SQL statement on a closed file (as an outside tool would).
 void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params = {});
 
+// Every row of every table, as text: what "the file is exactly as it was" compares.
+QString DumpFile(Database &db);
+
+// fixarium-cli run as a user would run it: its exit status (-1 when it did not finish within
+// a minute), standard output and standard error.
+struct CliRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+};
+CliRun RunCli(const QStringList &arguments);
+
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();
 

@@ -32,6 +32,9 @@ int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
 int RunService(const QStringList &arguments);
 int RunToDo(const QStringList &arguments);
+int RunBackupCommand(const QStringList &arguments);
+int RunRestoreCommand(const QStringList &arguments);
+int RunCheckUpdate(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -85,6 +88,9 @@ inline constexpr Command kCommands[] = {
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
     {"service", "service add FILE --asset ID --date DATE --description TEXT [--provider NAME] [--next DATE]", RunService},
     {"todo", "todo FILE --from DATE --to DATE [--insurance]", RunToDo},
+    {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
+    {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
+    {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},
 };
 
 } // namespace fx::cli

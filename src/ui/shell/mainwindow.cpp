@@ -16,6 +16,7 @@
 #include "ui/common/filechooser.h"
 #include "ui/common/help.h"
 #include "ui/common/programicon.h"
+#include "ui/common/waitcursor.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/newfilewizard.h"
 #include "ui/shell/shellregistry.h"
@@ -34,13 +35,6 @@
 
 namespace fx::ui {
 namespace {
-
-// Cursor shown while a window is built or a file opens.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString kCommandCentreCaption = QStringLiteral("Command Centre");
 

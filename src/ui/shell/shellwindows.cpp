@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
+#include "ui/fileservices/fileserviceviews.h"
 #include "ui/ledger/ledgerviews.h"
 #include "ui/register/maintenanceviews.h"
 #include "ui/register/registerviews.h"
@@ -204,6 +205,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterRegisterViews(registry);
     RegisterMaintenanceViews(registry);
     RegisterSummaryViews(registry);
+    RegisterFileServiceViews(registry);
 }
 
 } // namespace fx::ui
