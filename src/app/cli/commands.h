@@ -47,7 +47,7 @@ inline constexpr Command kCommands[] = {
      "        [--keep-group NAME ... | --no-groups] [--overwrite]",
      RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
-    {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"sql", "sql FILE \"SELECT ...\" [--time-limit SECONDS]", RunSql},
     {"calc",
      "calc book --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X --acquired DATE "
      "--to DATE [--sale DATE] [--sec X] [--sec-ytd X] [--owdv X]\n"

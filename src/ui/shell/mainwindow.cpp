@@ -25,12 +25,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace fx::ui {
@@ -458,7 +460,10 @@ int MainWindow::runNewFileAssistant()
     releaseFile();
     QString error;
     bool damaged = false;
-    std::unique_ptr<AssetFile> working = OpenTemplateWorkingCopy(NewFileWorkingCopyPath(), prompter(), &error, &damaged);
+    // A working copy of this run's own, so two programs making new files never share one.
+    const QString workingPath = PrivateWorkingCopyPath();
+    const auto removeWorkingCopy = qScopeGuard([&] { QFile::remove(workingPath); });
+    std::unique_ptr<AssetFile> working = OpenTemplateWorkingCopy(workingPath, prompter(), &error, &damaged);
     if (damaged) {
         prompter().message(InstallationDamagedMessage(), MessageKind::Error);
         terminate();
