@@ -4,8 +4,6 @@
 #include "store/codetables.h"
 #include "store/database.h"
 
-#include <QProcess>
-
 using namespace fx;
 using namespace fx::test;
 
@@ -22,8 +20,6 @@ private slots:
     void toDo();
 
 private:
-    int run(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr);
-
     QTemporaryDir m_dir;
     QString m_path;
 };
@@ -51,34 +47,21 @@ void tst_CliRegister::init()
             {Day::fromYmd(2016, 3, 15), static_cast<long long>(provider), Day::fromYmd(2016, 4, 1)});
 }
 
-int tst_CliRegister::run(const QStringList &arguments, QStringList *out, QString *err)
-{
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    if (!p.waitForFinished(30000))
-        return -1;
-    if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    if (err)
-        *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-    return p.exitCode();
-}
-
 void tst_CliRegister::serviceAdd()
 {
     QStringList out;
-    QCOMPARE(run({"service", "add", m_path, "--asset", "0000000002", "--date", "2016-03-01", "--description",
+    QCOMPARE(RunCliStatus({"service", "add", m_path, "--asset", "0000000002", "--date", "2016-03-01", "--description",
                   "Oil change\\nnew filters", "--provider", "fixit jo", "--next", "01/09/2016"},
                  &out),
              0);
     QCOMPARE(out, QStringList{"1"});
-    QCOMPARE(run({"sql", m_path,
+    QCOMPARE(RunCliStatus({"sql", m_path,
                   "SELECT Service_Asset_Seq, Service_Date, replace(Service_Description, char(13) || char(10), '|'),"
                   " Service_Provider_Seq FROM tblService"},
                  &out),
              0);
     QCOMPARE(out.value(1), QStringLiteral("2\t%1\tOil change|new filters\t1").arg(Day::fromYmd(2016, 3, 1).number()));
-    QCOMPARE(run({"sql", m_path, "SELECT Asset_Next_Service_Due FROM tblAsset WHERE Asset_Seq = 2"}, &out), 0);
+    QCOMPARE(RunCliStatus({"sql", m_path, "SELECT Asset_Next_Service_Due FROM tblAsset WHERE Asset_Seq = 2"}, &out), 0);
     QCOMPARE(out.value(1).toInt(), Day::fromYmd(2016, 9, 1).number());
 }
 
@@ -105,24 +88,24 @@ void tst_CliRegister::serviceRefusals()
     QFETCH(int, status);
     QFETCH(QString, error);
     QString err;
-    QCOMPARE(run(QStringList{"service", "add", m_path} + options, nullptr, &err), status);
+    QCOMPARE(RunCliStatus(QStringList{"service", "add", m_path} + options, nullptr, &err), status);
     if (!error.isEmpty())
         QCOMPARE(err, error);
     QStringList out;
-    run({"sql", m_path, "SELECT COUNT(*) FROM tblService"}, &out);
+    RunCliStatus({"sql", m_path, "SELECT COUNT(*) FROM tblService"}, &out);
     QCOMPARE(out.value(1), QStringLiteral("0"));
 }
 
 void tst_CliRegister::toDo()
 {
     QStringList out;
-    QCOMPARE(run({"todo", m_path, "--from", "2016-03-01", "--to", "31/03/2016"}, &out), 0);
+    QCOMPARE(RunCliStatus({"todo", m_path, "--from", "2016-03-01", "--to", "31/03/2016"}, &out), 0);
     QCOMPARE(out, (QStringList{"Service\t0000000001\tItem 1\t31/03/2016\tFixit Jo\tC-1",
                                "Warranty\t0000000002\tItem 2\t01/03/2016\t\tS9"}));
-    QCOMPARE(run({"todo", m_path, "--from", "2016-03-01", "--to", "2016-03-31", "--insurance"}, &out), 0);
+    QCOMPARE(RunCliStatus({"todo", m_path, "--from", "2016-03-01", "--to", "2016-03-31", "--insurance"}, &out), 0);
     QCOMPARE(out.size(), 3);
     QCOMPARE(out[2], QStringLiteral("Insurance\tP-1\tContents\t15/03/2016\tFixit Jo\tRiverbend"));
-    QCOMPARE(run({"todo", m_path, "--from", "2016-04-01", "--to", "2016-03-01"}), 2);
+    QCOMPARE(RunCliStatus({"todo", m_path, "--from", "2016-04-01", "--to", "2016-03-01"}), 2);
 }
 
 FX_TEST_MAIN(tst_CliRegister)

@@ -12,6 +12,7 @@
 #include "ui/common/filechooser.h"
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
+#include "ui/common/waitcursor.h"
 #include "ui/register/chooserwidgets.h"
 
 #include <QApplication>
@@ -266,7 +267,7 @@ void GraphsWindow::redraw()
 {
     if (m_display->count() == 0)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     QChart *c = chart();
     c->removeAllSeries();
     for (QAbstractAxis *axis : c->axes())
@@ -278,7 +279,6 @@ void GraphsWindow::redraw()
         drawPie();
     else
         drawTimeLine();
-    QApplication::restoreOverrideCursor();
 }
 
 void GraphsWindow::drawPie()
