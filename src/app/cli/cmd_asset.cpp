@@ -397,10 +397,7 @@ int RunDepreciationJournal(const QStringList &arguments)
 {
     const Args args(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("password")},
                     {QStringLiteral("tax")});
-    const Day from = DateOption(args, QStringLiteral("from"));
-    const Day to = DateOption(args, QStringLiteral("to"));
-    if (from > to)
-        throw UsageError(QStringLiteral("--from must not be after --to."));
+    const auto [from, to] = DateRangeOptions(args);
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)

@@ -56,10 +56,7 @@ int RunToDo(const QStringList &arguments)
 {
     const Args args(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("password")},
                     {QStringLiteral("insurance")});
-    const Day from = DateOption(args, QStringLiteral("from"));
-    const Day to = DateOption(args, QStringLiteral("to"));
-    if (from > to)
-        throw UsageError(QStringLiteral("--from must not be after --to."));
+    const DateRange range = DateRangeOptions(args);
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
@@ -68,7 +65,7 @@ int RunToDo(const QStringList &arguments)
     if (args.flag(QStringLiteral("insurance")))
         kinds << ToDoKind::InsuranceExpiry;
     for (const ToDoKind kind : kinds) {
-        for (const ToDoRow &r : LoadToDoList(file->db(), kind, from, to))
+        for (const ToDoRow &r : LoadToDoList(file->db(), kind, range.from, range.to))
             PrintTabbedRow({ToDoKindWord(kind), ToDoDisplayId(r), r.name, r.due.toString(), r.party, r.detail});
     }
     return 0;

@@ -5,7 +5,9 @@
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
+#include <QBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -221,6 +223,15 @@ DayField *MakeDayBox(QWidget *parent, const char *name)
     d->setObjectName(QLatin1String(name));
     d->setMaximumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return d;
+}
+
+QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, QWidget *buddy)
+{
+    auto *label = new QLabel(text, field->parentWidget());
+    label->setBuddy(buddy ? buddy : field);
+    row->addWidget(label);
+    row->addWidget(field);
+    return label;
 }
 
 } // namespace fx::ui

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QLabel;
 class QPlainTextEdit;
 
 namespace fx {
@@ -114,6 +116,10 @@ void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
 QLineEdit *MakeTextBox(QWidget *parent, const char *name, int maxLength);
 MoneyField *MakeMoneyBox(QWidget *parent, const char *name);
 DayField *MakeDayBox(QWidget *parent, const char *name);
+
+// Adds a caption and its field at the end of a row; the caption's mnemonic moves the focus to
+// `buddy` (the field itself when none is given).
+QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, QWidget *buddy = nullptr);
 
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);

@@ -349,16 +349,10 @@ QWidget *PolicyEntryWindow::buildAssetsPage()
     m_assetView->installEventFilter(this);
 
     auto *controls = new QHBoxLayout;
-    auto add = [controls, page](const QString &text, QWidget *field) {
-        auto *label = new QLabel(text, page);
-        label->setBuddy(field);
-        controls->addWidget(label);
-        controls->addWidget(field);
-    };
-    add(QStringLiteral("S&ort by:"), m_sortBy);
-    add(QStringLiteral("Se&lect:"), m_select);
-    add(QStringLiteral("Displa&y Values:"), m_display);
-    add(QStringLiteral("Loo&k for:"), m_lookFor);
+    AddLabelledField(controls, QStringLiteral("S&ort by:"), m_sortBy);
+    AddLabelledField(controls, QStringLiteral("Se&lect:"), m_select);
+    AddLabelledField(controls, QStringLiteral("Displa&y Values:"), m_display);
+    AddLabelledField(controls, QStringLiteral("Loo&k for:"), m_lookFor);
     controls->addStretch(1);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(controls);

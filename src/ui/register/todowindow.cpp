@@ -94,25 +94,15 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     m_note = new QLabel(this);
     m_note->setObjectName(QStringLiteral("lblNote"));
 
-    auto *fromLabel = new QLabel(QStringLiteral("&From:"), this);
     m_from = MakeDayBox(this, "txtFrom");
-    fromLabel->setBuddy(m_from);
-    auto *toLabel = new QLabel(QStringLiteral("&To:"), this);
     m_to = MakeDayBox(this, "txtTo");
-    toLabel->setBuddy(m_to);
-    auto *sortLabel = new QLabel(QStringLiteral("&Sort by:"), this);
     m_sortBy = new QComboBox(this);
     m_sortBy->setObjectName(QStringLiteral("cboSortBy"));
-    sortLabel->setBuddy(m_sortBy);
-    auto *searchLabel = new QLabel(QStringLiteral("Search &in:"), this);
     m_searchIn = new QComboBox(this);
     m_searchIn->setObjectName(QStringLiteral("cboSearchIn"));
-    searchLabel->setBuddy(m_searchIn);
-    auto *lookLabel = new QLabel(QStringLiteral("&Look for:"), this);
     auto *lookFor = new TypeAheadEdit(this);
     m_lookFor = lookFor;
     m_lookFor->setObjectName(QStringLiteral("txtLookFor"));
-    lookLabel->setBuddy(m_lookFor);
 
     m_model = new ToDoModel(this);
     m_view = new QTableView(this);
@@ -133,18 +123,14 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
 
     auto *range = new QHBoxLayout;
-    range->addWidget(fromLabel);
-    range->addWidget(m_from);
-    range->addWidget(toLabel);
-    range->addWidget(m_to);
+    AddLabelledField(range, QStringLiteral("&From:"), m_from);
+    AddLabelledField(range, QStringLiteral("&To:"), m_to);
     range->addSpacing(16);
-    range->addWidget(sortLabel);
-    range->addWidget(m_sortBy);
+    AddLabelledField(range, QStringLiteral("&Sort by:"), m_sortBy);
     range->addSpacing(16);
-    range->addWidget(searchLabel);
-    range->addWidget(m_searchIn);
-    range->addWidget(lookLabel);
-    range->addWidget(m_lookFor, 1);
+    AddLabelledField(range, QStringLiteral("Search &in:"), m_searchIn);
+    AddLabelledField(range, QStringLiteral("&Look for:"), m_lookFor);
+    range->setStretchFactor(m_lookFor, 1);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {edit, print, preview})
         buttons->addWidget(b);

@@ -129,18 +129,12 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
     m_view->setModel(m_model);
 
     auto *controls = new QHBoxLayout;
-    auto add = [this, controls](const QString &text, QWidget *field) {
-        auto *label = new QLabel(text, this);
-        label->setBuddy(field);
-        controls->addWidget(label);
-        controls->addWidget(field);
-    };
-    add(QStringLiteral("&Select:"), m_kind);
+    AddLabelledField(controls, QStringLiteral("&Select:"), m_kind);
     controls->addSpacing(12);
-    add(QStringLiteral("Sort &by:"), m_sortBy);
+    AddLabelledField(controls, QStringLiteral("Sort &by:"), m_sortBy);
     controls->addSpacing(12);
-    add(QStringLiteral("Search &in:"), m_searchIn);
-    add(QStringLiteral("&Look for:"), m_lookFor);
+    AddLabelledField(controls, QStringLiteral("Search &in:"), m_searchIn);
+    AddLabelledField(controls, QStringLiteral("&Look for:"), m_lookFor);
     controls->setStretchFactor(m_lookFor, 1);
 
     QPushButton *edit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
