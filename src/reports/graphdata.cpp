@@ -150,16 +150,24 @@ TimeLinePeriod TimeLinePeriodFor(TimeSpan span, Day finYearStart, Day finYearEnd
 
 std::vector<TimeLineMonth> LoadTimeLineMonths(Database &db, TimeLineDisplay display, std::int64_t selected)
 {
-    QString sql = QStringLiteral(
-        "SELECT SUM(Asset_Cost) AS Chart_Value1, SUM(Asset_Sale_Amount) AS Chart_Value2,"
-        " Year(tblAsset.Asset_Date_Acquired) AS Chart_Year, Month(tblAsset.Asset_Date_Acquired) AS Chart_Month"
-        " FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128) AND (tblAsset.Asset_Date_Acquired > 0)");
+    // Cost counts in the month of acquisition, a sale amount in the month of the sale: a
+    // disposal shows when it happened, not when the asset was bought.
+    QString selection;
     SqlParams params;
     if (display != TimeLineDisplay::AllAssets) {
-        sql += QStringLiteral(" AND (") + cardColumnOf(PieDisplay(int(display) - 1)) + QStringLiteral(" = ?)");
-        params.push_back(static_cast<long long>(selected));
+        selection = QStringLiteral(" AND (") + cardColumnOf(PieDisplay(int(display) - 1)) + QStringLiteral(" = ?)");
+        params = {static_cast<long long>(selected), static_cast<long long>(selected)};
     }
-    sql += QStringLiteral(" GROUP BY Year(tblAsset.Asset_Date_Acquired), Month(tblAsset.Asset_Date_Acquired)");
+    const QString sql =
+        QStringLiteral("SELECT SUM(Chart_Value1), SUM(Chart_Value2), Chart_Year, Chart_Month FROM ("
+                       " SELECT Asset_Cost AS Chart_Value1, 0 AS Chart_Value2,"
+                       " Year(tblAsset.Asset_Date_Acquired) AS Chart_Year, Month(tblAsset.Asset_Date_Acquired) AS Chart_Month"
+                       " FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128) AND (tblAsset.Asset_Date_Acquired > 0)")
+        + selection
+        + QStringLiteral(" UNION ALL SELECT 0, Asset_Sale_Amount,"
+                         " Year(tblAsset.Asset_Date_Sold), Month(tblAsset.Asset_Date_Sold)"
+                         " FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128) AND (tblAsset.Asset_Date_Sold > 0)")
+        + selection + QStringLiteral(") GROUP BY Chart_Year, Chart_Month");
     std::vector<TimeLineMonth> months;
     Statement s = db.prepare(sql);
     s.bindAll(params);

@@ -1,7 +1,7 @@
 #pragma once
 
 // The data behind "Graphs": a pie of asset values by asset group or by the cards of one role,
-// and a time line of the cost of acquisitions (or the sale amounts) by month of acquisition,
+// and a time line of the cost of acquisitions (or the sale amounts of disposals) by month,
 // summed over points of one to six months with a running total.
 
 #include "store/day.h"
@@ -81,14 +81,14 @@ struct TimeLinePeriod
 };
 TimeLinePeriod TimeLinePeriodFor(TimeSpan span, Day finYearStart, Day finYearEnd, Day today);
 
-// Cost and sale amount of the detail assets acquired in one month.
+// The cost of the detail assets acquired in one month and the sale amounts of those sold in it.
 struct TimeLineMonth
 {
     ChartMonth month;
     Money cost;
     Money saleAmount;
 };
-// The detail assets by month of acquisition, all of them or those of one group or card
+// The detail assets by month (of acquisition for cost, of sale for sale amounts), all of them or those of one group or card
 // (`selected`, ignored for all assets).
 std::vector<TimeLineMonth> LoadTimeLineMonths(Database &db, TimeLineDisplay display, std::int64_t selected);
 

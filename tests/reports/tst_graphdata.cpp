@@ -90,28 +90,30 @@ void tst_GraphData::timeLineOfAJulyYear()
     QVERIFY(file);
     Database &db = file->db();
     const std::int64_t office = AddCard(db, CardLocation, QStringLiteral("Office"));
-    // Acquired (moved back by SQL to earlier years): cost and, for one, a sale amount.
+    // Acquired (moved back by SQL to earlier years): cost and, for two, a sale.
     const struct
     {
         const char *id;
         Day acquired;
         int cost;
         int sale;
+        Day sold;
         std::int64_t location;
     } assets[] = {
-        {"1", Day::fromYmd(2013, 7, 1), 1100, 0, office},    // first month of the first point
-        {"2", Day::fromYmd(2013, 8, 31), 550, 200, 0},       // same point, second month
-        {"3", Day::fromYmd(2014, 1, 15), 330, 0, office},    // the point 01/14
-        {"4", Day::fromYmd(2015, 6, 30), 220, 0, 0},         // last day of the span
-        {"5", Day::fromYmd(2013, 6, 30), 990, 0, office},    // the day before the span
-        {"6", Day::fromYmd(2015, 7, 1), 880, 0, office},     // the current year
+        {"1", Day::fromYmd(2013, 7, 1), 1100, 0, {}, office},                    // first month of the first point
+        {"2", Day::fromYmd(2013, 8, 31), 550, 200, Day::fromYmd(2014, 11, 10), 0}, // same point; sold in the point 11/14
+        {"3", Day::fromYmd(2014, 1, 15), 330, 0, {}, office},                    // the point 01/14
+        {"4", Day::fromYmd(2015, 6, 30), 220, 0, {}, 0},                         // last day of the span
+        {"5", Day::fromYmd(2013, 6, 30), 990, 70, Day::fromYmd(2015, 8, 1), office}, // before the span, sold after it
+        {"6", Day::fromYmd(2015, 7, 1), 880, 0, {}, office},                     // the current year
     };
     for (const auto &a : assets) {
         const std::int64_t key = AddDetailAsset(*file, QString::fromLatin1(a.id), Day::fromYmd(2015, 8, 1),
                                                 Money::fromUnits(a.cost), 1, a.location);
-        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Date_Acquired = ?, Asset_Cost = ?, Asset_Sale_Amount = ?"
-                               " WHERE Asset_Seq = ?"),
-                {a.acquired, Money::fromUnits(a.cost), Money::fromUnits(a.sale), static_cast<long long>(key)});
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Date_Acquired = ?, Asset_Cost = ?, Asset_Sale_Amount = ?,"
+                               " Asset_Date_Sold = ?, Asset_Sold = ? WHERE Asset_Seq = ?"),
+                {a.acquired, Money::fromUnits(a.cost), Money::fromUnits(a.sale), a.sold, !a.sold.isNull(),
+                 static_cast<long long>(key)});
     }
     const TimeLinePeriod period = TimeLinePeriodFor(TimeSpan::Last2Years, kYearStart, kYearEnd, Day::fromYmd(2016, 3, 1));
 
@@ -126,8 +128,11 @@ void tst_GraphData::timeLineOfAJulyYear()
     for (const std::size_t i : {1, 2, 4, 5, 6, 7, 8, 9, 10})
         QCOMPARE(points[i].value, Money());
 
+    // Disposals fall in the month of the sale.
     points = TimeLinePoints(LoadTimeLineMonths(db, TimeLineDisplay::AllAssets, 0), TimeLineValue::Disposed, period);
-    QCOMPARE(points[0].value, Money::fromUnits(200));
+    QCOMPARE(points[0].value, Money());
+    QCOMPARE(points[8].label, QStringLiteral("11/14"));
+    QCOMPARE(points[8].value, Money::fromUnits(200));
     QCOMPARE(points[11].runningTotal, Money::fromUnits(200));
 
     // Only the office's assets.
