@@ -285,10 +285,12 @@ void GraphsWindow::drawPie()
 {
     const auto which = PieValue(std::max(m_values->currentIndex(), 0));
     m_pie = new QPieSeries;
-    for (const PieSlice &s : LoadPieSlices(m_file.db(), PieDisplay(std::max(m_display->currentIndex(), 0)))) {
-        QPieSlice *slice = m_pie->append(PieSliceLabel(s, which), s.value(which).toDouble());
-        slice->setLabelVisible(!s.value(which).isZero());
-    }
+    m_pie->setPieSize(0.6); // room for the labels beside the pie
+    for (const PieSlice &s : LoadPieSlices(m_file.db(), PieDisplay(std::max(m_display->currentIndex(), 0))))
+        m_pie->append(PieSliceLabel(s, which), s.value(which).toDouble());
+    // Labels of thin slices would print over each other; the legend names every slice.
+    for (QPieSlice *slice : m_pie->slices())
+        slice->setLabelVisible(slice->percentage() >= 0.03);
     QChart *c = chart();
     c->addSeries(m_pie);
     c->setTitle(m_display->currentText() + QStringLiteral(": ") + m_values->currentText());
