@@ -33,13 +33,19 @@ EntryButtons MakeEntryButtons(QWidget *parent, std::initializer_list<QPushButton
     b.ok->setDefault(true);
     b.cancel = MakeButton(parent, "cmdCancel", QStringLiteral("&Cancel"));
     b.help = MakeButton(parent, "cmdHelp", QStringLiteral("&Help"));
-    b.row = new QHBoxLayout;
-    for (QPushButton *button : left)
-        b.row->addWidget(button);
-    b.row->addStretch(1);
-    for (QPushButton *button : {b.ok, b.cancel, b.help})
-        b.row->addWidget(button);
+    b.row = MakeButtonRow(left, {b.ok, b.cancel, b.help});
     return b;
+}
+
+QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> left, std::initializer_list<QPushButton *> right)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *button : left)
+        row->addWidget(button);
+    row->addStretch(1);
+    for (QPushButton *button : right)
+        row->addWidget(button);
+    return row;
 }
 
 } // namespace fx::ui

@@ -19,6 +19,9 @@ QDialogButtonBox *MakeOkCancelButtons(QDialog *dialog);
 // by taking the focus.
 QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text);
 
+// A row of buttons: `left` at the left edge, `right` at the right edge.
+QHBoxLayout *MakeButtonRow(std::initializer_list<QPushButton *> left, std::initializer_list<QPushButton *> right);
+
 // The buttons of an entry window in their row: "&OK" ("cmdOK", the default button), "&Cancel"
 // ("cmdCancel") and "&Help" ("cmdHelp") on the right, the buttons given on the left.
 struct EntryButtons

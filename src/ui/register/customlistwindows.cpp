@@ -39,15 +39,12 @@ CustomListsWindow::CustomListsWindow(AssetFile &file, Prompter &prompter, QWidge
     auto *chooserRow = new QWidget(this);
     auto *row = new QHBoxLayout(chooserRow);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(QStringLiteral("Custom &List:"), chooserRow);
     m_list = new QComboBox(chooserRow);
     m_list->setObjectName(QStringLiteral("cboList"));
     m_list->setMinimumContentsLength(24);
-    label->setBuddy(m_list);
     for (const CustomListName &list : DefinedCustomLists(file.settings()))
         m_list->addItem(list.name, list.number);
-    row->addWidget(label);
-    row->addWidget(m_list);
+    AddLabelledField(row, QStringLiteral("Custom &List:"), m_list);
     row->addStretch(1);
     addHeaderWidget(chooserRow);
     addLookFor(QStringLiteral("Look &for:"), 1)->setMaxLength(50);
@@ -116,9 +113,7 @@ CustomListEntryWindow::CustomListEntryWindow(AssetFile &file, Prompter &prompter
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * 1.2);
     m_heading->setFont(f);
-    auto *label = new QLabel(QStringLiteral("&Description:"), this);
     m_description = MakeTextBox(this, "txtDescription", 50);
-    label->setBuddy(m_description);
 
     m_newButton = MakeButton(this, "cmdNew", QStringLiteral("&New"));
     const EntryButtons buttons = MakeEntryButtons(this, {m_newButton});
@@ -127,8 +122,8 @@ CustomListEntryWindow::CustomListEntryWindow(AssetFile &file, Prompter &prompter
     QPushButton *help = buttons.help;
 
     auto *field = new QHBoxLayout;
-    field->addWidget(label);
-    field->addWidget(m_description, 1);
+    AddLabelledField(field, QStringLiteral("&Description:"), m_description);
+    field->setStretchFactor(m_description, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addLayout(field);

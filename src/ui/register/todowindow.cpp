@@ -131,18 +131,12 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     AddLabelledField(range, QStringLiteral("Search &in:"), m_searchIn);
     AddLabelledField(range, QStringLiteral("&Look for:"), m_lookFor);
     range->setStretchFactor(m_lookFor, 1);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {edit, print, preview})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(help);
-    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_note);
     layout->addLayout(range);
     layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow({edit, print, preview}, {help, close}));
     setTabOrder(m_from, m_to);
     setTabOrder(m_to, m_sortBy);
     setTabOrder(m_sortBy, m_searchIn);

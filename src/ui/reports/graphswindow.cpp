@@ -125,16 +125,10 @@ GraphsWindow::GraphsWindow(AssetFile &file, Prompter &prompter, FileChooser &fil
     QPushButton *save = MakeButton(this, "cmdSave", QStringLiteral("&Save As..."));
     QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
     QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(copy);
-    buttons->addWidget(save);
-    buttons->addStretch(1);
-    buttons->addWidget(help);
-    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow({copy, save}, {help, close}));
 
     auto *checks = new LeaveChecks(this);
     checks->skipTowards(close);

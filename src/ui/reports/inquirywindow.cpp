@@ -140,15 +140,10 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
     QPushButton *edit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
     QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
     QPushButton *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(edit);
-    buttons->addStretch(1);
-    buttons->addWidget(help);
-    buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(m_view, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeButtonRow({edit}, {help, close}));
     setTabOrder(m_kind, m_sortBy);
     setTabOrder(m_sortBy, m_searchIn);
     setTabOrder(m_searchIn, m_lookFor);
