@@ -28,6 +28,7 @@ constexpr HelpTopicSection kTopics[] = {
     {HelpTopic::CustomLists, "custom-lists", "Custom Lists and Edit Custom List"},
     {HelpTopic::Graphs, "graphs", "Graphs"},
     {HelpTopic::AssetInquiry, "asset-inquiry", "Asset Inquiry"},
+    {HelpTopic::StartNewYear, "year-end-wizard", "Start a New Year"},
 };
 
 } // namespace

@@ -24,12 +24,13 @@ enum class HelpTopic : int {
     AccountList = 1101,
     TaxCodes = 1102,
     PendingBalancingCharges = 1103,
-    ServiceLog = 1104,
-    ToDoList = 1105,
-    InsurancePolicies = 1106,
-    CustomLists = 1107,
-    Graphs = 1108,
-    AssetInquiry = 1109,
+    StartNewYear = 1104,
+    ServiceLog = 1105,
+    ToDoList = 1106,
+    InsurancePolicies = 1107,
+    CustomLists = 1108,
+    Graphs = 1109,
+    AssetInquiry = 1110,
 };
 
 // A help topic, the section of the guide it opens (the id after {# in a heading of

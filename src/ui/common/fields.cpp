@@ -6,6 +6,8 @@
 #include "store/openfilestate.h"
 
 #include <QBoxLayout>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -232,6 +234,57 @@ QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, Q
     row->addWidget(label);
     row->addWidget(field);
     return label;
+}
+
+QLabel *MakeParagraph(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QFormLayout *MakePageForm(QWidget *parent)
+{
+    auto *f = new QFormLayout(parent);
+    f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    f->setHorizontalSpacing(12);
+    f->setVerticalSpacing(8);
+    return f;
+}
+
+QDoubleSpinBox *MakeRateBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0.0, 100.0);
+    box->setDecimals(2);
+    box->setSuffix(QStringLiteral(" %"));
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(110);
+    return box;
+}
+
+QDoubleSpinBox *MakeDollarBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0.0, 99999999.99);
+    box->setDecimals(2);
+    box->setPrefix(QStringLiteral("$ "));
+    box->setGroupSeparatorShown(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(150);
+    return box;
+}
+
+Money SpinBoxMoney(const QDoubleSpinBox *box)
+{
+    return Money::parse(QString::number(box->value(), 'f', 2)).value_or(Money());
+}
+
+void SetSpinBoxMoney(QDoubleSpinBox *box, Money value)
+{
+    box->setValue(value.toPlain(2).toDouble());
 }
 
 } // namespace fx::ui
