@@ -193,6 +193,8 @@ public:
     // The journal preview was accepted: its accounts (bank and loan lines redirected by the
     // user) become the posting table of the next save.
     void UsePreviewAccounts();
+    // Reads the asset's service log again (newest first).
+    void loadServices();
 
     // --- what the entry window does when a field is left ---------------------------------
     // The records behind a key; loading them keeps the members in step.
@@ -258,7 +260,6 @@ private:
     Day finYearStart() const;
     FinYearContext finYear() const;
     void loadRecords();
-    void loadServices();
     void seedLifeLists();
     void resetDerived();
     bool savePrivateUse();

@@ -32,6 +32,12 @@ enum class HelpTopic : int {
     TaxCodes = 1102,
     PendingBalancingCharges = 1103,
     StartNewYear = 1104,
+    ServiceLog = 1105,
+    ToDoList = 1106,
+    InsurancePolicies = 1107,
+    CustomLists = 1108,
+    Graphs = 1109,
+    AssetInquiry = 1110,
 };
 
 // A help topic, the section of the guide it opens (the id after {# in a heading of

@@ -126,6 +126,14 @@ Day OptionalDateOption(const Args &args, const QString &name)
     return args.has(name) ? DateOption(args, name) : Day();
 }
 
+DateRange DateRangeOptions(const Args &args)
+{
+    const DateRange range{DateOption(args, QStringLiteral("from")), DateOption(args, QStringLiteral("to"))};
+    if (range.from > range.to)
+        throw UsageError(QStringLiteral("--from must not be after --to."));
+    return range;
+}
+
 Money AmountOption(const Args &args, const QString &name)
 {
     const QString text = args.required(name).trimmed();

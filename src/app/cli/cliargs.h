@@ -56,6 +56,13 @@ private:
 // Dates as YYYY-MM-DD or dd/mm/yyyy; amounts as plain decimals such as 1234.56.
 Day DateOption(const Args &args, const QString &name);
 Day OptionalDateOption(const Args &args, const QString &name); // the null day when absent
+// --from and --to, both required; a range that ends before it starts throws UsageError.
+struct DateRange
+{
+    Day from;
+    Day to;
+};
+DateRange DateRangeOptions(const Args &args);
 Money AmountOption(const Args &args, const QString &name);
 Money OptionalAmountOption(const Args &args, const QString &name, Money fallback = Money());
 // A rate, life or percentage: a plain decimal number from 0 to `maximum`, held x 10000.

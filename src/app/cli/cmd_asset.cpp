@@ -247,10 +247,7 @@ int runDepreciate(const Args &args)
 
 int runDepreciationJournal(const Args &args)
 {
-    const Day from = DateOption(args, QStringLiteral("from"));
-    const Day to = DateOption(args, QStringLiteral("to"));
-    if (from > to)
-        throw UsageError(QStringLiteral("--from must not be after --to."));
+    const auto [from, to] = DateRangeOptions(args);
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)

@@ -34,6 +34,8 @@ extern const CommandSpec kBalancingCommand;
 extern const CommandSpec kBalancingSettleCommand;
 extern const CommandSpec kDepreciateCommand;
 extern const CommandSpec kDepreciationJournalCommand;
+extern const CommandSpec kServiceAddCommand;
+extern const CommandSpec kToDoCommand;
 extern const CommandSpec kRolloverCommand;
 extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
@@ -64,6 +66,8 @@ inline const CommandSpec *const kCommands[] = {
     &kBalancingSettleCommand,
     &kDepreciateCommand,
     &kDepreciationJournalCommand,
+    &kServiceAddCommand,
+    &kToDoCommand,
     &kRolloverCommand,
     &kBackupCommand,
     &kRestoreCommand,

@@ -619,6 +619,11 @@ void AssetWindow::buildServicePage()
 
     addCardField(CardServiceProvider);
     connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->SetServiceContract(t); });
+    connect(m_services, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const TAsset &a = m_form->asset();
+        if (row >= 0 && row < int(a.services.size()))
+            emit serviceEntryRequested(a.seq, a.services[std::size_t(row)].seq);
+    });
 }
 
 void AssetWindow::buildInsurancePage()
@@ -812,6 +817,33 @@ void AssetWindow::groupSettingsChanged(std::int64_t groupKey)
 void AssetWindow::setServiceAvailable(bool available)
 {
     m_serviceAvailable = available;
+    fill();
+}
+
+bool AssetWindow::showsAsset(std::int64_t assetSeq) const
+{
+    const TAsset &a = m_form->asset();
+    return assetSeq != 0 && a.seq == assetSeq && a.recordState == TAsset::RecordState::Loaded;
+}
+
+void AssetWindow::policyAssignmentsChanged()
+{
+    TAsset &a = m_form->asset();
+    if (!showsAsset(a.seq))
+        return;
+    if (const std::optional<AssetRow> stored = LoadAssetRow(m_file.db(), a.seq)) {
+        a.policySeq = stored->policySeq;
+        fill();
+    }
+}
+
+void AssetWindow::serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue)
+{
+    if (!showsAsset(assetSeq))
+        return;
+    m_form->asset().loadServices();
+    if (!nextServiceDue.isNull())
+        m_form->asset().nextServiceDue = nextServiceDue;
     fill();
 }
 

@@ -12,8 +12,10 @@
 #include "ui/common/documentview.h"
 #include "ui/fileservices/fileserviceviews.h"
 #include "ui/ledger/ledgerviews.h"
+#include "ui/register/maintenanceviews.h"
 #include "ui/register/registerviews.h"
 #include "ui/reports/reportviews.h"
+#include "ui/reports/summaryviews.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainwindow.h"
@@ -191,6 +193,8 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterLedgerViews(registry);
     RegisterReportViews(registry);
     RegisterRegisterViews(registry);
+    RegisterMaintenanceViews(registry);
+    RegisterSummaryViews(registry);
     RegisterYearEndViews(registry);
     RegisterFileServiceViews(registry);
 }
