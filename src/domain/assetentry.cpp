@@ -636,6 +636,11 @@ void AssetEntryForm::SetServiceContract(const QString &contract)
     m_asset.serviceContact = contract;
 }
 
+void AssetEntryForm::ReloadServices()
+{
+    m_asset.loadServices();
+}
+
 void AssetEntryForm::SetPolicy(std::int64_t policyKey)
 {
     m_asset.policySeq = policyKey;

@@ -172,6 +172,8 @@ public:
     void SetWarrantyDate(Day date);
     void SetNextServiceDue(Day date);
     void SetServiceContract(const QString &contract);
+    // Reads the service log again after another window changed it.
+    void ReloadServices();
     void SetPolicy(std::int64_t policyKey);
     // The policy the asset is covered by (none: a record with key 0).
     TPolicy Policy() const;

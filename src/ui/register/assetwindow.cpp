@@ -828,11 +828,11 @@ bool AssetWindow::showsAsset(std::int64_t assetSeq) const
 
 void AssetWindow::policyAssignmentsChanged()
 {
-    TAsset &a = m_form->asset();
-    if (!showsAsset(a.seq))
+    const std::int64_t seq = m_form->asset().seq;
+    if (!showsAsset(seq))
         return;
-    if (const std::optional<AssetRow> stored = LoadAssetRow(m_file.db(), a.seq)) {
-        a.policySeq = stored->policySeq;
+    if (const std::optional<AssetRow> stored = LoadAssetRow(m_file.db(), seq)) {
+        m_form->SetPolicy(stored->policySeq);
         fill();
     }
 }
@@ -841,9 +841,9 @@ void AssetWindow::serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue)
 {
     if (!showsAsset(assetSeq))
         return;
-    m_form->asset().loadServices();
+    m_form->ReloadServices();
     if (!nextServiceDue.isNull())
-        m_form->asset().nextServiceDue = nextServiceDue;
+        m_form->SetNextServiceDue(nextServiceDue);
     fill();
 }
 
