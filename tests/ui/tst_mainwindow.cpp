@@ -208,7 +208,7 @@ void tst_MainWindow::commandCentre()
     QStringList links;
     for (QToolButton *b : centre->shownLinks(0))
         links << b->text();
-    QCOMPARE(links, QStringList({"Asset List", "Service Log", "Custom Lists", "Asset Groups", "Journals"}));
+    QCOMPARE(links, QStringList({"Asset List", "Service Log", "Asset Pools", "Custom Lists", "Asset Groups", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
     QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions
