@@ -211,7 +211,7 @@ void tst_MainWindow::commandCentre()
     QCOMPARE(links, QStringList({"Asset List", "Service Log", "Asset Pools", "Custom Lists", "Asset Groups", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
-    QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions
+    QCOMPARE(centre->shownLinks(1).size(), 4); // every link of Transactions has its window now
     centre->shownLinks(3).first()->click();
     QVERIFY(w.findView(QStringLiteral("View Card File")));
     // Close Window never closes the command centre.
