@@ -105,6 +105,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     report->row = rows.first();
     report->mode = mode;
     report->companyName = c.file.settings().companyName;
+    report->moneyFormat = c.file.state().MoneyFormat;
     QString layoutError;
     const auto layout = ParseLayout(report->row.layout, &layoutError);
     if (!layout)
@@ -121,10 +122,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
         owned = MakeReportPrecomputation(c.file, c.prompter);
         runs = owned.get();
     }
-    const QString stored = mode == ReportMode::Extract ? report->row.sqlExcel : report->row.sqlReport;
-    // A report without an extract query has nothing to extract.
-    if (stored.trimmed().isEmpty())
-        return report;
+    const QString stored = report->usesExtractQuery() ? report->row.sqlExcel : report->row.sqlReport;
     const FinalQuery query = AssembleReportQuery(c, entry, stored, report->row.header, *runs);
     const QHash<QString, ValueKind> kinds = report->layout.declaredKinds();
     const QString mainDebug = DebugText(query.sql, query.params);
