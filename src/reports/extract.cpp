@@ -368,7 +368,10 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     QString sheet = sheetName.left(31);
     for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
         sheet.replace(bad, u' ');
-    const QByteArray sheetUtf8 = (sheet.trimmed().isEmpty() ? QStringLiteral("Report") : sheet.trimmed()).toUtf8();
+    QByteArray sheetUtf8 = sheet.trimmed().toUtf8();
+    // A title the spreadsheet does not take as a sheet name (empty, or in apostrophes) names it "Report".
+    if (sheetUtf8.isEmpty() || workbook_validate_sheet_name(workbook, sheetUtf8.constData()) != LXW_NO_ERROR)
+        sheetUtf8 = QByteArrayLiteral("Report");
     lxw_worksheet *ws = workbook_add_worksheet(workbook, sheetUtf8.constData());
     if (!ws) {
         failure = LXW_ERROR_MEMORY_MALLOC_FAILED;

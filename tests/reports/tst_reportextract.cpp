@@ -282,6 +282,26 @@ private slots:
         QCOMPARE(s.at("D15"), QStringLiteral("2238.01"));
     }
 
+    // Titles a sheet cannot be named after still give a workbook.
+    void sheetNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("apostrophes") << "'Quoted'";
+        QTest::newRow("forbidden characters") << "a/b:c*d?[e]\\f";
+        QTest::newRow("long") << QString(80, u'x');
+        QTest::newRow("empty") << "";
+    }
+
+    void sheetNames()
+    {
+        QFETCH(QString, title);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("named.xlsx"));
+        const DataTable data = extractTable();
+        QCOMPARE(WriteExtractWorkbook(data, PlanExtract(data), {}, path, title), QString());
+        QVERIFY(ReadXlsxSheet(path).opened);
+    }
+
     void lockedWorkbook()
     {
         QTemporaryDir dir;
