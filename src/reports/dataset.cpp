@@ -27,6 +27,22 @@ QVariant DataTable::value(int row, const QString &name) const
     return value(row, columnIndex(name));
 }
 
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys)
+{
+    const int levels = int(keyColumns.size());
+    keys.resize(levels);
+    int changed = levels;
+    for (int d = 0; d < levels; ++d) {
+        if (row == 0 || data.value(row, keyColumns[d]).toString() != keys[d]) {
+            changed = d;
+            break;
+        }
+    }
+    for (int d = changed; d < levels; ++d)
+        keys[d] = data.value(row, keyColumns[d]).toString();
+    return changed;
+}
+
 void BindNamedParams(Statement &statement, const NamedParams &params)
 {
     for (const auto &[name, value] : params) {

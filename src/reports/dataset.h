@@ -38,6 +38,11 @@ public:
     QVariant value(int row, const QString &name) const;
 };
 
+// Where groups break in a data set read in group order: the outermost level (0-based) whose key
+// column changes at `row` (0 at the first row), or the number of levels when none does. `keys`
+// holds the current key of each level and is brought up to `row`.
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys);
+
 // Named parameters of an assembled statement (":Name" -> value).
 using NamedParams = QList<QPair<QString, SqlParam>>;
 

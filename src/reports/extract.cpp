@@ -66,9 +66,8 @@ struct Formats
     lxw_format *money = nullptr;
     lxw_format *date = nullptr;
     lxw_format *group = nullptr;
-    lxw_format *sumNumber = nullptr;
+    lxw_format *sumLabel = nullptr; // the label and the plain numbers of a sums row
     lxw_format *sumMoney = nullptr;
-    lxw_format *sumLabel = nullptr;
     lxw_format *totalNumber = nullptr;
     lxw_format *totalMoney = nullptr;
     lxw_format *spacer = nullptr;
@@ -97,25 +96,21 @@ struct Formats
         format_set_font_size(group, 12);
         format_set_align(group, LXW_ALIGN_LEFT);
         format_set_border(group, LXW_BORDER_THIN);
-        sumLabel = workbook_add_format(wb);
-        format_set_bold(sumLabel);
-        format_set_top(sumLabel, LXW_BORDER_THIN);
-        sumNumber = workbook_add_format(wb);
-        format_set_bold(sumNumber);
-        format_set_top(sumNumber, LXW_BORDER_THIN);
-        sumMoney = workbook_add_format(wb);
-        format_set_bold(sumMoney);
-        format_set_num_format(sumMoney, moneyFormat.constData());
-        format_set_top(sumMoney, LXW_BORDER_THIN);
-        totalNumber = workbook_add_format(wb);
-        format_set_bold(totalNumber);
-        format_set_top(totalNumber, LXW_BORDER_THIN);
-        format_set_bottom(totalNumber, LXW_BORDER_DOUBLE);
-        totalMoney = workbook_add_format(wb);
-        format_set_bold(totalMoney);
-        format_set_num_format(totalMoney, moneyFormat.constData());
-        format_set_top(totalMoney, LXW_BORDER_THIN);
-        format_set_bottom(totalMoney, LXW_BORDER_DOUBLE);
+        // Sums rows are bold and ruled above; the totals row also double-ruled below.
+        auto sums = [&](bool isMoney, bool isTotal) {
+            lxw_format *f = workbook_add_format(wb);
+            format_set_bold(f);
+            if (isMoney)
+                format_set_num_format(f, moneyFormat.constData());
+            format_set_top(f, LXW_BORDER_THIN);
+            if (isTotal)
+                format_set_bottom(f, LXW_BORDER_DOUBLE);
+            return f;
+        };
+        sumLabel = sums(false, false);
+        sumMoney = sums(true, false);
+        totalNumber = sums(false, true);
+        totalMoney = sums(true, true);
         spacer = workbook_add_format(wb);
         format_set_font_size(spacer, 2);
     }
@@ -227,7 +222,10 @@ QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan)
 {
     QList<ExtractRow> rows;
     const int groupCount = int(plan.groups.size());
-    QStringList keys(groupCount);
+    QList<int> keyColumns;
+    for (const ExtractGroup &g : plan.groups)
+        keyColumns << g.index;
+    QStringList keys;
     QList<int> counts(groupCount, 0);
     auto closeGroup = [&](int depth, int lastRow) {
         if (!plan.groups[depth].footer.isEmpty())
@@ -236,21 +234,13 @@ QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan)
         counts[depth] = 0;
     };
     for (int r = 0; r < data.rowCount(); ++r) {
-        int changed = groupCount;
-        for (int d = 0; d < groupCount; ++d) {
-            if (r == 0 || data.value(r, plan.groups[d].index).toString() != keys[d]) {
-                changed = d;
-                break;
-            }
-        }
+        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
         if (r > 0) {
             for (int d = groupCount - 1; d >= changed; --d)
                 closeGroup(d, r - 1);
         }
-        for (int d = changed; d < groupCount; ++d) {
-            keys[d] = data.value(r, plan.groups[d].index).toString();
+        for (int d = changed; d < groupCount; ++d)
             rows << ExtractRow{ExtractRow::GroupHeading, r, d, 0};
-        }
         for (int d = 0; d < groupCount; ++d)
             ++counts[d];
         rows << ExtractRow{ExtractRow::Detail, r, groupCount, 0};
@@ -441,7 +431,7 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
             const QByteArray formula =
                 QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(columnLetters(i)).arg(from + 1).arg(to + 1).toUtf8();
             const double value = money[i] ? Money::fromRaw(sums.money[i]).toDouble() : sums.numbers[i];
-            lxw_format *format = money[i] ? (total ? f.totalMoney : f.sumMoney) : (total ? f.totalNumber : f.sumNumber);
+            lxw_format *format = money[i] ? (total ? f.totalMoney : f.sumMoney) : (total ? f.totalNumber : f.sumLabel);
             if (!check(worksheet_write_formula_num(ws, row, lxw_col_t(i), formula.constData(), format, value)))
                 return false;
         }

@@ -239,21 +239,16 @@ ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printe
         groupTotals[depth] = Totals(int(cols.size()));
     };
 
+    QList<int> keyColumns;
+    for (const LayoutGroup &g : layout.groups)
+        keyColumns << data.columnIndex(g.field);
     for (int r = 0; r < data.rowCount(); ++r) {
-        int changed = groupCount;
-        for (int d = 0; d < groupCount; ++d) {
-            const QString key = data.value(r, layout.groups[d].field).toString();
-            if (r == 0 || key != keys[d]) {
-                changed = d;
-                break;
-            }
-        }
+        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
         if (r > 0) {
             for (int d = groupCount - 1; d >= changed; --d)
                 closeGroup(d, r - 1);
         }
         for (int d = changed; d < groupCount; ++d) {
-            keys[d] = data.value(r, layout.groups[d].field).toString();
             groupFirstRow[d] = r;
             if (d < level - 1) {
                 BodyRow row{BodyRowKind::GroupHeading, 0, d,
