@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace fx {
 
 int DataTable::columnIndex(const QString &name) const
@@ -107,12 +109,6 @@ std::optional<SchemaColumn> schemaColumn(const QString &table, const QString &co
 
 } // namespace
 
-std::optional<ValueKind> SchemaKindOf(const QString &table, const QString &column)
-{
-    const auto c = schemaColumn(table, column);
-    return c ? std::optional<ValueKind>(c->kind) : std::nullopt;
-}
-
 DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params,
                         const QHash<QString, ValueKind> &declared)
 {
@@ -136,7 +132,7 @@ DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &par
             c.kindFromValues = true;
         table.columns << c;
     }
-    QList<bool> settled(n, false);
+    QList<bool> settled(n);
     for (int i = 0; i < n; ++i)
         settled[i] = !table.columns[i].kindFromValues;
     while (q.next()) {

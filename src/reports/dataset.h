@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <optional>
-
 namespace fx {
 
 // What a column of a report's data set holds. Money columns carry the amount x 10000 and
@@ -56,8 +54,5 @@ void BindNamedParams(Statement &statement, const NamedParams &params);
 // NULL (whole numbers Integer, fractions Real, else Text). Throws DbError.
 DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params = {},
                         const QHash<QString, ValueKind> &declared = {});
-
-// The kind of an asset-file column ("tblAsset", "Asset_Cost"); nothing for an unknown column.
-std::optional<ValueKind> SchemaKindOf(const QString &table, const QString &column);
 
 } // namespace fx
