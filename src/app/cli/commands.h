@@ -30,6 +30,9 @@ int RunCard(const QStringList &arguments);
 int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
+int RunBackupCommand(const QStringList &arguments);
+int RunRestoreCommand(const QStringList &arguments);
+int RunCheckUpdate(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -42,7 +45,7 @@ inline constexpr Command kCommands[] = {
      "        [--keep-group NAME ... | --no-groups] [--overwrite]",
      RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
-    {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"sql", "sql FILE \"SELECT ...\" [--time-limit SECONDS]", RunSql},
     {"calc",
      "calc book --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X --acquired DATE "
      "--to DATE [--sale DATE] [--sec X] [--sec-ytd X] [--owdv X]\n"
@@ -81,6 +84,9 @@ inline constexpr Command kCommands[] = {
      RunBalancing},
     {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
+    {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
+    {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
+    {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},
 };
 
 } // namespace fx::cli

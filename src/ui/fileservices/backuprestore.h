@@ -1,0 +1,20 @@
+#pragma once
+
+namespace fx {
+class AssetFile;
+}
+
+namespace fx::ui {
+
+class MainWindow;
+
+// File > Backup (askFirst false) and the backup offered when the file is closed (askFirst
+// true): the question "Back Up Fixarium Data File", the save dialog with the default name
+// QUORVmmdd.ZIP and the replace question, then the archive.
+void RunBackup(MainWindow &window, AssetFile &file, bool askFirst);
+
+// File > Restore: the backup archive, a new name for the restored file, the restore, and then
+// the restored file opened through every gate of an ordinary open.
+void RunRestore(MainWindow &window);
+
+} // namespace fx::ui
