@@ -30,6 +30,7 @@ int RunCard(const QStringList &arguments);
 int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
+int RunRolloverCommand(const QStringList &arguments);
 int RunBackupCommand(const QStringList &arguments);
 int RunRestoreCommand(const QStringList &arguments);
 int RunCheckUpdate(const QStringList &arguments);
@@ -84,6 +85,13 @@ inline constexpr Command kCommands[] = {
      RunBalancing},
     {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
+    {"rollover",
+     "rollover FILE [--business large|small] [--sbe | --non-sbe] [--exclude-from-pool ID ...]\n"
+     "        [--pooling] [--pooling-limit AMOUNT] [--pool-rates R1,R2,R3] [--general-pool-life YEARS]\n"
+     "        [--general-pool-rates R1,R2,R3] [--general-pool-full | --no-general-pool-full]\n"
+     "        [--long-life-pool-rates R1,R2,R3] [--long-life-pool-full | --no-long-life-pool-full]\n"
+     "        [--software-pool-rates R1,R2,R3,R4] [--yes] [--progress] [--password P ...]",
+     RunRolloverCommand},
     {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
     {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
     {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},
