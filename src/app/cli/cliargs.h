@@ -22,14 +22,18 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The arguments of one command: positional words, "--name value" options (an option may be
-// given several times) and "--flag" switches. Options and flags are declared up front so a
-// mistyped one is reported, not ignored.
+struct CommandSpec;
+
+// The arguments of one command read by its spec: positional words, "--name value" (or
+// "--name=value") options and "--flag" switches; "--" ends the options. A word the spec does
+// not know, a missing value, a missing or extra argument and a missing required option throw
+// UsageError. "--help" stops the reading: the caller prints the help instead of running.
 class Args
 {
 public:
-    Args(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags);
+    Args(const QStringList &arguments, const CommandSpec &spec);
 
+    bool helpWanted() const { return m_help; }
     const QStringList &positional() const { return m_positional; }
     QString positional(int index, const QString &what) const; // throws UsageError when missing
     bool flag(const QString &name) const { return m_flags.contains(name); }
@@ -45,6 +49,7 @@ private:
     QStringList m_positional;
     QMultiHash<QString, QString> m_values;
     QStringList m_flags;
+    bool m_help = false;
 };
 
 // Typed option values; a value that does not read throws UsageError naming the option.

@@ -122,15 +122,8 @@ QString methodList(const std::vector<int> &methods)
     return names.join(QStringLiteral(", "));
 }
 
-int runAdd(const QStringList &arguments)
+int runAdd(const Args &args)
 {
-    QStringList options{kId, kDescription, kGroup, kAcquired, kCost, kTaxCode, kPrivateUse, kBookMethod, kBookBasis,
-                        kBookRate, kBookLife, kTaxMethod, kTaxBasis, kTaxRate, kTaxLife, kHeader, kBookOwdv, kTaxOwdv,
-                        QStringLiteral("password")};
-    for (const CardOption &c : kCardOptions)
-        options << c.option;
-    const Args args(arguments, options, {QStringLiteral("tax-inclusive")});
-
     // Everything the words say is read before the file is opened.
     const QString id = textOption(args, kId, 10);
     const QString description = textOption(args, kDescription, 50);
@@ -252,9 +245,8 @@ int runAdd(const QStringList &arguments)
     return 0;
 }
 
-int runShow(const QStringList &arguments)
+int runShow(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("password")}, {});
     const QString id = args.positional(1, QStringLiteral("asset ID")).trimmed();
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
@@ -271,9 +263,8 @@ int runShow(const QStringList &arguments)
 }
 
 // A header asset: an ID and a name that detail assets can be listed under.
-int runHeader(const QStringList &arguments)
+int runHeader(const Args &args)
 {
-    const Args args(arguments, {kId, kDescription, QStringLiteral("password")}, {});
     const QString id = textOption(args, kId, 10);
     const QString description = textOption(args, kDescription, 50);
     if (id.isEmpty())
@@ -301,29 +292,8 @@ QString amountText(Money amount)
     return PlainAmount(amount);
 }
 
-} // namespace
-
-int RunAsset(const QStringList &arguments)
+int runCardAdd(const Args &args)
 {
-    if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("Say what to do: add, header or show."));
-    const QString what = arguments.first();
-    if (what == u"add")
-        return runAdd(arguments.mid(1));
-    if (what == u"show")
-        return runShow(arguments.mid(1));
-    if (what == u"header")
-        return runHeader(arguments.mid(1));
-    throw UsageError(QStringLiteral("Unknown asset command \"%1\": use add, header or show.").arg(what));
-}
-
-int RunCard(const QStringList &arguments)
-{
-    if (arguments.isEmpty() || arguments.first() != u"add")
-        throw UsageError(QStringLiteral("Say what to do: add."));
-    const Args args(arguments.mid(1),
-                    {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("first-name"), QStringLiteral("password")},
-                    {});
     const QString typeText = args.required(QStringLiteral("type")).trimmed().toLower();
     int cardType = 0;
     for (const CardOption &c : kCardOptions) {
@@ -353,10 +323,8 @@ int RunCard(const QStringList &arguments)
     return 0;
 }
 
-int RunDepreciate(const QStringList &arguments)
+int runDepreciate(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("to"), QStringLiteral("from"), QStringLiteral("password")},
-                    {QStringLiteral("book"), QStringLiteral("tax")});
     const Day to = DateOption(args, QStringLiteral("to"));
     const Day from = OptionalDateOption(args, QStringLiteral("from"));
     if (!from.isNull() && from > to)
@@ -393,10 +361,8 @@ int RunDepreciate(const QStringList &arguments)
     return 0;
 }
 
-int RunDepreciationJournal(const QStringList &arguments)
+int runDepreciationJournal(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("password")},
-                    {QStringLiteral("tax")});
     const Day from = DateOption(args, QStringLiteral("from"));
     const Day to = DateOption(args, QStringLiteral("to"));
     if (from > to)
@@ -418,5 +384,110 @@ int RunDepreciationJournal(const QStringList &arguments)
                         s.toText(3), s.toText(4), amountText(s.toMoney(5)), amountText(s.toMoney(6))});
     return 0;
 }
+
+const OptionSpec kIdOption{"id", "ID", "the asset's ID, at most 10 characters", nullptr, OptionSpec::Required};
+const OptionSpec kDescriptionOption{"description", "TEXT", "the asset's name, at most 50 characters", nullptr,
+                                    OptionSpec::Required};
+
+} // namespace
+
+const CommandSpec kAssetAddCommand{
+    "asset add",
+    "Enter a detail asset as the asset entry window does on OK",
+    {{"FILE", "the asset file"}},
+    {
+        kIdOption,
+        kDescriptionOption,
+        {"group", "NAME", "the asset group, whose depreciation settings the asset takes", nullptr, OptionSpec::Required},
+        {"acquired", "DATE", "the acquisition date, YYYY-MM-DD or dd/mm/yyyy", nullptr, OptionSpec::Required},
+        {"cost", "X", "the acquisition cost, a plain decimal", nullptr, OptionSpec::Required},
+        {"tax-code", "CODE", "the tax code of the cost", "the default tax code for the date"},
+        {"tax-inclusive", nullptr, "the cost includes the tax"},
+        {"private-use", "P", "the private use in per cent", "0"},
+        {"book-method", "N", "the book method: 0 Diminishing Value, 1 Prime Cost, 2 Non Depreciable, 3 Full Depn at Purchase",
+         "the group's"},
+        {"book-basis", "daily|monthly", "counts the book depreciation by days or by whole months", "the group's"},
+        {"book-rate", "R", "the book rate per cent a year, instead of a life", "the group's"},
+        {"book-life", "L", "the book effective life in years, instead of a rate", "the group's"},
+        {"tax-method", "N", "the tax method: 0 to 3 as for the book, 4 to 7 the pools; only an allowed one",
+         "the group's, when allowed"},
+        {"tax-basis", "daily|monthly", "counts the tax depreciation by days or by whole months", "the group's"},
+        {"tax-rate", "R", "the tax rate per cent a year, instead of a life", "the group's"},
+        {"tax-life", "L", "the tax effective life in years, instead of a rate", "the group's"},
+        {"header", "ID", "the ID of the header asset the asset is listed under", "none"},
+        {"location", "NAME", "the location card", "none"},
+        {"cost-centre", "NAME", "the cost centre card", "none"},
+        {"vendor", "NAME", "the vendor card", "none"},
+        {"custodian", "NAME", "the custodian card", "none"},
+        {"book-owdv", "X", "the book opening value of an asset acquired before the current year", "worked out"},
+        {"tax-owdv", "X", "the tax opening value of an asset acquired before the current year", "worked out"},
+        kPasswordOption,
+    },
+    runAdd,
+    "Runs the entry window's checks with their messages, then saves the asset and posts its acquisition (and its "
+    "assignment to a pool) with the journal, history and pool lines. Prints the new asset's key.",
+};
+
+const CommandSpec kAssetHeaderCommand{
+    "asset header",
+    "Enter a header asset that detail assets are listed under",
+    {{"FILE", "the asset file"}},
+    {kIdOption, kDescriptionOption, kPasswordOption},
+    runHeader,
+    "Prints the new header's key.",
+};
+
+const CommandSpec kAssetShowCommand{
+    "asset show",
+    "Print every column of an asset",
+    {{"FILE", "the asset file"}, {"ID", "the asset's ID"}},
+    {kPasswordOption},
+    runShow,
+    "Prints \"Name: value\" lines: amounts as decimals, dates as dd/mm/yyyy, flags as True or False.",
+};
+
+const CommandSpec kCardAddCommand{
+    "card add",
+    "Enter a location, cost centre, vendor, custodian or service provider",
+    {{"FILE", "the asset file"}},
+    {
+        {"type", "location|cost-centre|vendor|custodian|service-provider", "the kind of card", nullptr,
+         OptionSpec::Required},
+        {"name", "NAME", "the card's name, at most 50 characters", nullptr, OptionSpec::Required},
+        {"first-name", "NAME", "a person's first name, at most 30 characters", "none"},
+        kPasswordOption,
+    },
+    runCardAdd,
+    "Prints the new card's key.",
+};
+
+const CommandSpec kDepreciateCommand{
+    "depreciate",
+    "Bring every asset's stored depreciation up to a date",
+    {{"FILE", "the asset file"}},
+    {
+        {"to", "DATE", "depreciates up to this date", nullptr, OptionSpec::Required},
+        {"from", "DATE", "depreciates only the period from this date, in the current year", "the start of the year"},
+        {"book", nullptr, "only the book side", "both sides"},
+        {"tax", nullptr, "only the tax side", "both sides"},
+        kPasswordOption,
+    },
+    runDepreciate,
+    "Prints the number of assets and the totals of each side.",
+};
+
+const CommandSpec kDepreciationJournalCommand{
+    "depreciation-journal",
+    "Rebuild and print the depreciation journal of a period",
+    {{"FILE", "the asset file"}},
+    {
+        {"from", "DATE", "the first day of the period", nullptr, OptionSpec::Required},
+        {"to", "DATE", "the last day of the period", nullptr, OptionSpec::Required},
+        {"tax", nullptr, "the tax side's journal", "the book side's"},
+        kPasswordOption,
+    },
+    runDepreciationJournal,
+    "Prints the journal by account, tab-separated under a header line.",
+};
 
 } // namespace fx::cli

@@ -83,29 +83,20 @@ void openCatalogue(ReportCatalogue &catalogue, bool insurance)
     }
 }
 
-} // namespace
-
-int RunReportCommand(const QStringList &arguments)
+int runReport(const Args &args)
 {
-    const Args args(arguments,
-                    {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("param"),
-                     QStringLiteral("password")},
-                    {QStringLiteral("debug"), QStringLiteral("insurance")});
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     const QString title = args.positional(1, QStringLiteral("TITLE"));
-    int outputs = 0;
+    // The spec asks for exactly one of the three.
     Output output = Output::Pdf;
     QString target;
     for (auto [name, kind] : {std::pair{QStringLiteral("pdf"), Output::Pdf}, std::pair{QStringLiteral("csv"), Output::Csv},
                               std::pair{QStringLiteral("xlsx"), Output::Xlsx}}) {
         if (args.has(name)) {
-            ++outputs;
             output = kind;
             target = QFileInfo(*args.value(name)).absoluteFilePath();
         }
     }
-    if (outputs != 1)
-        throw UsageError(QStringLiteral("Give exactly one of --pdf, --csv and --xlsx."));
     QStringList params = args.values(QStringLiteral("param"));
     std::reverse(params.begin(), params.end());
     for (const QString &p : params) {
@@ -143,9 +134,8 @@ int RunReportCommand(const QStringList &arguments)
     return 0;
 }
 
-int RunReportsCommand(const QStringList &arguments)
+int runReports(const Args &args)
 {
-    const Args args(arguments, {}, {QStringLiteral("insurance"), QStringLiteral("parameters")});
     if (args.flag(QStringLiteral("parameters"))) {
         for (const QString &line : ReportParameterNames())
             std::printf("%s\n", qPrintable(line));
@@ -169,5 +159,42 @@ int RunReportsCommand(const QStringList &arguments)
     }
     return 0;
 }
+
+const OptionSpec kInsuranceOption{"insurance", nullptr, "includes the insurance reports"};
+
+} // namespace
+
+const CommandSpec kReportCommand{
+    "report",
+    "Produce a catalogue report without a window",
+    {{"FILE", "the asset file"}, {"TITLE", "the report's title, as \"reports\" lists it"}},
+    {
+        {"pdf", "OUT", "writes the printed report to OUT", nullptr, OptionSpec::OneOf},
+        {"csv", "OUT", "writes the report's rows to OUT (amounts as plain numbers, dates as dd/mm/yyyy)", nullptr,
+         OptionSpec::OneOf},
+        {"xlsx", "OUT", "writes the report's spreadsheet extract to OUT", nullptr, OptionSpec::OneOf},
+        {"param", "NAME=VALUE", "answers one of the report's prompts; \"reports --parameters\" lists the names",
+         "the prompt's default", OptionSpec::Repeatable},
+        kInsuranceOption,
+        {"debug", nullptr, "prints the report's SQL on standard error"},
+        kPasswordOption,
+    },
+    runReport,
+    "Reports that work to a date first bring the depreciation up to that date in the file.",
+    true,
+};
+
+const CommandSpec kReportsCommand{
+    "reports",
+    "List the report catalogue",
+    {},
+    {
+        kInsuranceOption,
+        {"parameters", nullptr, "lists the names --param of \"report\" takes instead"},
+    },
+    runReports,
+    "Prints each report's type, title, whether it has a spreadsheet extract, whether it is for large businesses only "
+    "and the prompts it asks, tab-separated under a header line.",
+};
 
 } // namespace fx::cli

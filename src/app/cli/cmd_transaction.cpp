@@ -19,8 +19,6 @@
 namespace fx::cli {
 namespace {
 
-const QString kPassword = QStringLiteral("password");
-
 QString typeList(const std::vector<int> &types)
 {
     QStringList names;
@@ -82,15 +80,8 @@ bool fillAllocation(BalancingChargeSession &session, ConsolePrompter &prompter, 
     return session.Accept(prompter);
 }
 
-int runPost(const QStringList &arguments)
+int runPost(const Args &args)
 {
-    const Args args(arguments,
-                    {QStringLiteral("asset"), QStringLiteral("type"), QStringLiteral("date"), QStringLiteral("amount"),
-                     QStringLiteral("sale-amount"), QStringLiteral("revalue"), QStringLiteral("private-use"),
-                     QStringLiteral("tax-code"), QStringLiteral("description"), QStringLiteral("offset"),
-                     QStringLiteral("allocate"), kPassword},
-                    {QStringLiteral("tax-inclusive"), QStringLiteral("retain"), QStringLiteral("balancing-offset"),
-                     QStringLiteral("yes")});
     const QString assetId = args.required(QStringLiteral("asset")).trimmed();
     const int type = args.requiredInt(QStringLiteral("type"));
     const Day date = OptionalDateOption(args, QStringLiteral("date"));
@@ -203,10 +194,8 @@ int runPost(const QStringList &arguments)
     return 0;
 }
 
-int runSettle(const QStringList &arguments)
+int runSettle(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("asset"), QStringLiteral("offset"), QStringLiteral("allocate"), kPassword},
-                    {QStringLiteral("yes")});
     const QString assetId = args.required(QStringLiteral("asset")).trimmed();
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
@@ -234,9 +223,8 @@ int runSettle(const QStringList &arguments)
     return 0;
 }
 
-int runPending(const QStringList &arguments)
+int runPending(const Args &args)
 {
-    const Args args(arguments, {kPassword}, {});
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
@@ -248,16 +236,8 @@ int runPending(const QStringList &arguments)
     return 0;
 }
 
-} // namespace
-
-int RunPost(const QStringList &arguments)
+int runJournal(const Args &args)
 {
-    return runPost(arguments);
-}
-
-int RunJournal(const QStringList &arguments)
-{
-    const Args args(arguments, {QStringLiteral("transaction"), kPassword}, {});
     const bool one = args.has(QStringLiteral("transaction"));
     const long long transaction = one ? args.requiredInt(QStringLiteral("transaction")) : 0;
     ConsolePrompter prompter;
@@ -278,11 +258,80 @@ int RunJournal(const QStringList &arguments)
     return 0;
 }
 
-int RunBalancing(const QStringList &arguments)
-{
-    if (!arguments.isEmpty() && arguments.first() == u"settle")
-        return runSettle(arguments.mid(1));
-    return runPending(arguments);
-}
+const OptionSpec kOffsetOption{"offset", "X", "the amount of the gain to offset against replacement assets",
+                                "the whole amount that may be offset"};
+const OptionSpec kAllocateOption{"allocate", "ID[=AMOUNT]",
+                                 "allocates part of the offset to a replacement asset now; a large business's "
+                                 "allocations are worked out, so give the ID alone",
+                                 nullptr, OptionSpec::Repeatable};
+const OptionSpec kYesOption{"yes", nullptr, "answers Yes to the question about an old replacement asset", "No"};
+
+} // namespace
+
+const CommandSpec kPostCommand{
+    "post",
+    "Enter one transaction as the transaction window does",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "the asset's ID", nullptr, OptionSpec::Required},
+        {"type", "N", "the transaction type: 3 and 4 disposals, 5, 17 and 18 pooled disposals, 6 write-off, "
+                      "7 revaluation, 20 and 22 second elements of cost, 23 private use, 24 and 25 adjustments",
+         nullptr, OptionSpec::Required},
+        {"date", "DATE", "the transaction date, in the current year (types 20 to 25 fix their date)", "the fixed date"},
+        {"amount", "X", "the amount", "0"},
+        {"sale-amount", "X", "the same as --amount, for a sale"},
+        {"revalue", "X", "the same as --amount, for a revaluation"},
+        {"tax-inclusive", nullptr, "the amount includes GST"},
+        {"tax-code", "CODE", "a GST tax code for the amount", "the type's default"},
+        {"private-use", "P", "the new private use in per cent (type 23)"},
+        {"description", "TEXT", "replaces the type's name, at most 50 characters", "the type's name"},
+        {"retain", nullptr, "keeps a written-off asset after the year end"},
+        {"balancing-offset", nullptr, "ticks the balancing box of a disposal"},
+        kOffsetOption,
+        kAllocateOption,
+        kYesOption,
+        kPasswordOption,
+    },
+    runPost,
+    "The asset must be one that may take a transaction and the type one it is offered; the date must not be before the "
+    "acquisition or the asset's last transaction. --offset and --allocate need --balancing-offset. Prints the new "
+    "transaction's key.",
+};
+
+const CommandSpec kJournalCommand{
+    "journal",
+    "List the posted journal lines",
+    {{"FILE", "the asset file"}},
+    {
+        {"transaction", "N", "only the lines of this transaction", "every transaction"},
+        kPasswordOption,
+    },
+    runJournal,
+    "Prints the transaction, side, account number and name, debit, credit and date, tab-separated.",
+};
+
+const CommandSpec kBalancingCommand{
+    "balancing",
+    "List the pending balancing charges",
+    {{"FILE", "the asset file"}},
+    {kPasswordOption},
+    runPending,
+    nullptr,
+};
+
+const CommandSpec kBalancingSettleCommand{
+    "balancing settle",
+    "Settle a pending balancing charge as the pending list's Edit does",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "the ID of the asset sold", nullptr, OptionSpec::Required},
+        kOffsetOption,
+        kAllocateOption,
+        kYesOption,
+        kPasswordOption,
+    },
+    runSettle,
+    "Prints the keys of the transactions it posts.",
+};
 
 } // namespace fx::cli
