@@ -28,11 +28,11 @@ qint64 money(const char *text)
 DataTable assetTable(int copies = 1)
 {
     DataTable t;
-    t.columns = {{QStringLiteral("SUBTITLE_Period"), ValueKind::Text}, {QStringLiteral("Group_Name"), ValueKind::Text},
-                 {QStringLiteral("Location"), ValueKind::Text},        {QStringLiteral("Asset_Seq"), ValueKind::Integer},
-                 {QStringLiteral("Asset_ID"), ValueKind::Text},        {QStringLiteral("Asset_Description"), ValueKind::Text},
-                 {QStringLiteral("Asset_Date_Acquired"), ValueKind::Date}, {QStringLiteral("Asset_Cost"), ValueKind::Money},
-                 {QStringLiteral("HIDDEN_Key"), ValueKind::Integer}};
+    t.columns = {{QStringLiteral("SUBTITLE_Period"), ValueKind::Text, {}}, {QStringLiteral("Group_Name"), ValueKind::Text, {}},
+                 {QStringLiteral("Location"), ValueKind::Text, {}},        {QStringLiteral("Asset_Seq"), ValueKind::Integer, {}},
+                 {QStringLiteral("Asset_ID"), ValueKind::Text, {}},        {QStringLiteral("Asset_Description"), ValueKind::Text, {}},
+                 {QStringLiteral("Asset_Date_Acquired"), ValueKind::Date, {}}, {QStringLiteral("Asset_Cost"), ValueKind::Money, {}},
+                 {QStringLiteral("HIDDEN_Key"), ValueKind::Integer, {}}};
     const struct
     {
         const char *group, *location, *id, *description, *cost;
@@ -214,11 +214,11 @@ private slots:
             {"source": 2, "link": "Link", "columns": [{"field": "Note"}]}
           ]})json"),
                           assetTable());
-        r->subreport1.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Text"), ValueKind::Text},
-                                 {QStringLiteral("Amount"), ValueKind::Money}};
+        r->subreport1.columns = {{QStringLiteral("Link"), ValueKind::Integer, {}}, {QStringLiteral("Text"), ValueKind::Text, {}},
+                                 {QStringLiteral("Amount"), ValueKind::Money, {}}};
         r->subreport1.rows = {{2, QStringLiteral("Bought"), money("100")}, {2, QStringLiteral("Depreciation"), money("-10")},
                               {9, QStringLiteral("Other"), money("1")}};
-        r->subreport2.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Note"), ValueKind::Text}};
+        r->subreport2.columns = {{QStringLiteral("Link"), ValueKind::Integer, {}}, {QStringLiteral("Note"), ValueKind::Text, {}}};
         r->subreport2.rows = {{4, QStringLiteral("Serviced")}};
         const ReportBody body = BuildReportBody(*r);
         QCOMPARE(describe(body), (QStringList{"D0 0000000001|Laptop", "D0 0000000002|Server", "ST0 History", "SH0 ",

@@ -25,11 +25,11 @@ qint64 money(const char *text)
 DataTable extractTable()
 {
     DataTable t;
-    t.columns = {{QStringLiteral("TITLE_Company"), ValueKind::Text},   {QStringLiteral("SUBTITLE_Report"), ValueKind::Text},
-                 {QStringLiteral("FILTER_Period"), ValueKind::Text},   {QStringLiteral("GROUP_Asset_Group"), ValueKind::Text},
-                 {QStringLiteral("HIDDEN_Seq"), ValueKind::Integer},   {QStringLiteral("Asset_ID"), ValueKind::Text},
-                 {QStringLiteral("Acquired"), ValueKind::Date},        {QStringLiteral("Cost"), ValueKind::Money},
-                 {QStringLiteral("Closing_WDV"), ValueKind::Money}};
+    t.columns = {{QStringLiteral("TITLE_Company"), ValueKind::Text, {}},   {QStringLiteral("SUBTITLE_Report"), ValueKind::Text, {}},
+                 {QStringLiteral("FILTER_Period"), ValueKind::Text, {}},   {QStringLiteral("GROUP_Asset_Group"), ValueKind::Text, {}},
+                 {QStringLiteral("HIDDEN_Seq"), ValueKind::Integer, {}},   {QStringLiteral("Asset_ID"), ValueKind::Text, {}},
+                 {QStringLiteral("Acquired"), ValueKind::Date, {}},        {QStringLiteral("Cost"), ValueKind::Money, {}},
+                 {QStringLiteral("Closing_WDV"), ValueKind::Money, {}}};
     auto row = [](const char *group, int seq, const char *id, int day, const char *cost, const char *wdv) {
         return QVariantList{QStringLiteral("Acme Pty Ltd"), QStringLiteral("Asset Register"), QStringLiteral("To 30/06/2016"),
                             QString::fromLatin1(group), seq, QString::fromLatin1(id), day, money(cost), money(wdv)};
@@ -91,15 +91,15 @@ private slots:
         QCOMPARE(plan.totalLabel, QStringLiteral("Total"));
 
         DataTable onlyRoles;
-        onlyRoles.columns = {{QStringLiteral("TITLE_A"), ValueKind::Text}, {QStringLiteral("FILTER_B"), ValueKind::Text},
-                             {QStringLiteral("HIDDEN_C"), ValueKind::Integer}, {QStringLiteral("X_TITLE_D"), ValueKind::Text}};
+        onlyRoles.columns = {{QStringLiteral("TITLE_A"), ValueKind::Text, {}}, {QStringLiteral("FILTER_B"), ValueKind::Text, {}},
+                             {QStringLiteral("HIDDEN_C"), ValueKind::Integer, {}}, {QStringLiteral("X_TITLE_D"), ValueKind::Text, {}}};
         const ExtractPlan empty = PlanExtract(onlyRoles);
         QVERIFY(empty.columns.isEmpty());
         QVERIFY(empty.totalLabel.isEmpty());
         // Only names that start with a header prefix move the rows.
         QCOMPARE(empty.headingRow, 3);
         QCOMPARE(empty.firstDataRow, 4);
-        const ExtractPlan none = PlanExtract(DataTable{{{QStringLiteral("A"), ValueKind::Text}}, {}});
+        const ExtractPlan none = PlanExtract(DataTable{{{QStringLiteral("A"), ValueKind::Text, {}}}, {}});
         QCOMPARE(none.headingRow, 1);
         QCOMPARE(none.firstDataRow, 2);
     }
@@ -240,10 +240,10 @@ private slots:
           "groups": [{"field": "Pool_Seq", "heading": "{Pool_Name} pool", "footer": "{Pool_Name}: {count:asset}"}],
           "summary": "All pools ({count:asset})"
         })json"));
-        report->main.columns = {{QStringLiteral("SUBTITLE_Year"), ValueKind::Text}, {QStringLiteral("Pool_Seq"), ValueKind::Integer},
-                                {QStringLiteral("Pool_Name"), ValueKind::Text},     {QStringLiteral("Asset_ID"), ValueKind::Text},
-                                {QStringLiteral("Rate"), ValueKind::Real},          {QStringLiteral("Opening"), ValueKind::Money},
-                                {QStringLiteral("Closing"), ValueKind::Money}};
+        report->main.columns = {{QStringLiteral("SUBTITLE_Year"), ValueKind::Text, {}}, {QStringLiteral("Pool_Seq"), ValueKind::Integer, {}},
+                                {QStringLiteral("Pool_Name"), ValueKind::Text, {}},     {QStringLiteral("Asset_ID"), ValueKind::Text, {}},
+                                {QStringLiteral("Rate"), ValueKind::Real, {}},          {QStringLiteral("Opening"), ValueKind::Money, {}},
+                                {QStringLiteral("Closing"), ValueKind::Money, {}}};
         const QString year = QStringLiteral("01/07/2015 to 30/06/2016");
         report->main.rows = {
             {year, 1, QStringLiteral("General"), QStringLiteral("7"), 15.0, money("1000"), money("850")},
