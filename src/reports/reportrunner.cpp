@@ -85,6 +85,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     report->row = rows.first();
     report->mode = mode;
     report->companyName = c.file.settings().companyName;
+    report->moneyFormat = c.file.state().MoneyFormat;
     QString layoutError;
     const auto layout = ParseLayout(report->row.layout, &layoutError);
     if (!layout)
@@ -101,10 +102,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
         owned = MakeReportPrecomputation(c.file, c.prompter);
         runs = owned.get();
     }
-    const QString stored = mode == ReportMode::Extract ? report->row.sqlExcel : report->row.sqlReport;
-    // A report without an extract query has nothing to extract.
-    if (stored.trimmed().isEmpty())
-        return report;
+    const QString stored = report->usesExtractQuery() ? report->row.sqlExcel : report->row.sqlReport;
     // The pre-computations (depreciation, account totals, journal, special-case tables) write
     // to the file: one unit of work, so a failure or an overflow part-way leaves nothing behind.
     UnitOfWork unit(c.file.db());

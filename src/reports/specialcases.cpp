@@ -88,6 +88,11 @@ QString TaxReturnDollars(Money amount)
     return FormatMoney(amount, QStringLiteral("#,0.;(#,0.); "));
 }
 
+std::int64_t TaxReturnWholeDollars(Money amount)
+{
+    return RoundHalfEvenToMultiple(amount.raw(), Money::Scale) / Money::Scale;
+}
+
 PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &reportHeader)
 {
     Database &db = file.db();
@@ -99,6 +104,13 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
     auto add = [&v](const char *name, const QString &value) {
         v.append(PlaceholderValue::Bound(QString::fromLatin1(name), value));
     };
+    // A money label: its printed text, and its whole dollars as a number for the spreadsheet.
+    auto addDollars = [&v, &add](const char *name, Money amount, const QString &text) {
+        add(name, text);
+        v.append(PlaceholderValue::Bound(QString::fromLatin1(name) + QStringLiteral("_Dollars"),
+                                         qint64(TaxReturnWholeDollars(amount))));
+    };
+    auto dollars = [&addDollars](const char *name, Money amount) { addDollars(name, amount, TaxReturnDollars(amount)); };
 
     add("Heading", reportHeader + u' ' + QString::number(endYear));
     add("FinYear", QString::number(endYear));
@@ -111,17 +123,17 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
     const Money limit = Money::fromUnits(1000);
     // The sum of an amount over the detail assets that meet a condition.
     auto assets = [&](const char *amount, const QString &condition, const SqlParams &params) {
-        return TaxReturnDollars(sumOf(db, QStringLiteral("SELECT %1").arg(QLatin1String(amount)) + base + condition, params));
+        return sumOf(db, QStringLiteral("SELECT %1").arg(QLatin1String(amount)) + base + condition, params);
     };
-    add("A", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+    dollars("A", assets("a.Asset_Cost + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost < ?"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 4, 7, 3)"),
                     {y, limit}));
-    add("B", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+    dollars("B", assets("a.Asset_Cost + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost >= ?"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 7, 3)"),
                     {y, limit}));
-    add("C", assets("a.Asset_Cost_Limit + a.Asset_SEC_YTD",
+    dollars("C", assets("a.Asset_Cost_Limit + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND g.Group_Type = 2"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 3)"),
                     {y}));
@@ -149,8 +161,8 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
                 f += q.toMoney(4) + q.toMoney(5);
         }
         add("D", any ? QStringLiteral("YES") : QStringLiteral("NO"));
-        add("E", any ? TaxReturnDollars(e) : QStringLiteral("0"));
-        add("F", any ? TaxReturnDollars(f) : QStringLiteral("0"));
+        addDollars("E", e, any ? TaxReturnDollars(e) : QStringLiteral("0"));
+        addDollars("F", f, any ? TaxReturnDollars(f) : QStringLiteral("0"));
     }
 
     const QString notPooledOutsideBuildings = QStringLiteral(" AND a.Asset_Pooled = 0 AND COALESCE(g.Group_Type, 0) <> 1");
@@ -163,7 +175,7 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
         Money g;
         while (q.next())
             g += q.toMoney(0) - q.toMoney(1) - q.toMoney(2);
-        add("G", TaxReturnDollars(g));
+        dollars("G", g);
     }
     const QString notExcluded = QStringLiteral(" AND a.Asset_Tax_Depreciation_Method <> 2"
                                                " AND NOT (a.Asset_Tax_Depreciation_Method = 3 AND a.Asset_Date_Acquired < ?)");
@@ -181,24 +193,24 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
                                                       " WHERE a.") + kIsDetailAsset + QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Written_Off = 1"
                                                       " AND a.Asset_Date_Sold >= ? AND t.Transaction_Type = 6") + notExcluded,
                                        {y, y});
-        add("H", TaxReturnDollars(-losses + writtenOff));
+        dollars("H", -losses + writtenOff);
     }
-    add("I", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings, {}));
-    add("J", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings,
+    dollars("I", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings, {}));
+    dollars("J", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings,
                     {}));
-    add("K", assets("a.Asset_WDV_Notional",
+    dollars("K", assets("a.Asset_WDV_Notional",
                     QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0") + notExcluded, {y}));
 
     const PoolYear current = readPool(db, QStringLiteral("tblPooling"), QStringLiteral("Pooling"), false, state.CurrentYear, false);
-    add("L", TaxReturnDollars(current.open));
-    add("M", assets("a.Asset_Cost",
+    dollars("L", current.open);
+    dollars("M", assets("a.Asset_Cost",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
-    add("N", assets("a.Asset_Tax_Notional_OWDV",
+    dollars("N", assets("a.Asset_Tax_Notional_OWDV",
                     QStringLiteral(" AND a.Asset_Date_Acquired < ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
     add("O", QStringLiteral(" "));
     const Money closing = current.open + current.pooled - current.depreciation - current.sales;
-    add("P", TaxReturnDollars(closing < Money() ? Money() : closing));
-    add("Q", TaxReturnDollars(current.sales));
+    dollars("P", closing < Money() ? Money() : closing);
+    dollars("Q", current.sales);
 
     // R, S, T: assets with more than one qualifying effective-life record.
     {
@@ -220,8 +232,8 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
                 s += amount;
         }
         add("R", any ? QStringLiteral("YES") : QStringLiteral("NO"));
-        add("S", any ? TaxReturnDollars(s) : QStringLiteral(" "));
-        add("T", any ? TaxReturnDollars(t) : QStringLiteral(" "));
+        addDollars("S", s, any ? TaxReturnDollars(s) : QStringLiteral(" "));
+        addDollars("T", t, any ? TaxReturnDollars(t) : QStringLiteral(" "));
     }
     return v;
 }

@@ -82,6 +82,9 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // "table.column" of a result column taken straight from a table column (also through an
+    // alias or a scalar sub-query); empty for a computed column.
+    QString columnOrigin(int column) const;
     int columnIndex(const QString &name) const; // -1 when absent
     // The position of a named column (letter case ignored); throws DbError when the statement
     // has none. Loops over many rows look their columns up once with it.

@@ -219,6 +219,50 @@ private slots:
     }
 
     // The pre-computations run in their order with the report's dates and sides.
+    // A column's kind comes from the query: the table column it is taken from under any alias,
+    // else the kind the report declares for it, and only else its values.
+    void columnKinds_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("fromValues");
+        QTest::addColumn<QVariant>("value");
+        const QVariant cost(qint64(24000000)); // the laptop's 2,400.00
+        QTest::newRow("amount") << "a.Asset_Cost" << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false << cost;
+        QTest::newRow("amount under an alias") << "a.Asset_Cost AS Opening" << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false
+                                               << cost;
+        QTest::newRow("amount of a sub-query") << "(SELECT b.Asset_Cost FROM tblAsset b WHERE b.Asset_Seq = a.Asset_Seq) AS Sub"
+                                               << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false << cost;
+        QTest::newRow("declared computed amount") << "CASE WHEN 1 = 1 THEN a.Asset_Cost ELSE 0 END AS Declared"
+                                                  << int(ValueKind::Money) << "" << false << cost;
+        QTest::newRow("undeclared computed number") << "a.Asset_Cost - 0 AS Undeclared" << int(ValueKind::Integer) << "" << true
+                                                    << cost;
+        QTest::newRow("date under an alias") << "a.Asset_Date_Sold AS Sold" << int(ValueKind::Date) << "tblAsset.Asset_Date_Sold"
+                                             << false << QVariant(qint64(0));
+        QTest::newRow("a declared name does not retype a table column") << "a.Asset_Description AS Declared" << int(ValueKind::Text)
+                                                                         << "tblAsset.Asset_Description" << false
+                                                                         << QVariant(QStringLiteral("Laptop computer"));
+        QTest::newRow("rate held x 10000") << "(SELECT Tax_Rate FROM tblTax WHERE Tax_Rate > 0 LIMIT 1) AS Rate"
+                                           << int(ValueKind::Real) << "tblTax.Tax_Rate" << false << QVariant(10.0);
+    }
+
+    void columnKinds()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, kind);
+        QFETCH(QString, origin);
+        QFETCH(bool, fromValues);
+        QFETCH(QVariant, value);
+        const DataTable t = LoadDataTable(m_file->db(), QStringLiteral("SELECT %1 FROM tblAsset a WHERE a.Asset_ID = '300'").arg(expression),
+                                          {}, {{QStringLiteral("Declared"), ValueKind::Money}});
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(int(t.columns[0].kind), kind);
+        QCOMPARE(t.columns[0].origin, origin);
+        QCOMPARE(t.columns[0].kindFromValues, fromValues);
+        QCOMPARE(t.value(0, 0), value);
+    }
+
     void precomputationOrder()
     {
         ReportCatalogue catalogue;
@@ -390,7 +434,12 @@ private slots:
         QCOMPARE(value("O"), QStringLiteral("' '"));
         QCOMPARE(value("Q"), QStringLiteral("' '"));
         QCOMPARE(value("R"), QStringLiteral("'YES'"));
+        // Each amount has a number twin in whole dollars for the spreadsheet.
+        QCOMPARE(value("B_Dollars"), QStringLiteral("7200"));
+        QCOMPARE(value("Q_Dollars"), QStringLiteral("0"));
         QCOMPARE(TaxReturnDollars(*Money::parse(u"-1234.5")), QStringLiteral("(1,234)"));
+        QCOMPARE(TaxReturnWholeDollars(*Money::parse(u"-1234.5")), -1234);
+        QCOMPARE(TaxReturnWholeDollars(*Money::parse(u"1235.5")), 1236);
     }
 
     void poolCases()

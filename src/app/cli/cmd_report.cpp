@@ -45,9 +45,8 @@ public:
         QString error;
         switch (m_output) {
         case Output::Xlsx: {
-            const ExtractPlan plan = PlanExtract(report->main);
-            error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.dataColumns.size(), true), m_path,
-                                         report->title());
+            const ExtractPlan plan = PlanExtract(*report);
+            error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
             break;
         }
         case Output::Pdf:
@@ -126,11 +125,6 @@ int runReport(const Args &args)
         if (!error.isEmpty())
             throw UsageError(error);
     }
-    const ReportEntry *entry = catalogue.find(title);
-    if (entry && output == Output::Xlsx && !entry->hasExtract) {
-        prompter.message(QStringLiteral("The report \"%1\" has no spreadsheet extract.").arg(title), MessageKind::Error);
-        return 1;
-    }
     FileFrontEnd frontEnd(output, target, args.flag(QStringLiteral("debug")), prompter);
     ReportRunContext context{*file, catalogue, parameters, prompter, frontEnd, nullptr, args.flag(QStringLiteral("debug"))};
     RunReport(context, title, output != Output::Xlsx, output == Output::Xlsx, true, false);
@@ -159,7 +153,7 @@ int runReports(const Args &args)
                 if (e.ask[std::size_t(i)])
                     asks << AskFlagName(Ask(i));
             }
-            std::printf("%s\t%s\t%s\t%s\t%s\n", qPrintable(e.type), e.title.toUtf8().constData(), e.hasExtract ? "Yes" : "No",
+            std::printf("%s\t%s\t%s\t%s\t%s\n", qPrintable(e.type), e.title.toUtf8().constData(), e.hasExtract ? "Yes" : "Report",
                         e.largeBusiness ? "Yes" : "No", qPrintable(asks.join(u' ')));
         }
     }
