@@ -32,13 +32,13 @@ QString sampleValue(const QString &placeholder, const QString &folder)
     return values.value(placeholder, QStringLiteral("1"));
 }
 
-QStringList wordsReachingTheFile(const CommandSpec &spec, const QString &file, const QString &folder)
+QStringList wordsReachingTheFile(const CommandSpec &command, const QString &file, const QString &folder)
 {
-    QStringList words = spec.words();
-    for (const ArgumentSpec &a : spec.arguments)
+    QStringList words = command.words();
+    for (const ArgumentSpec &a : command.arguments)
         words << (a.name == QByteArrayView("FILE") ? file : sampleValue(QLatin1String(a.name), folder));
     bool oneOfGiven = false;
-    for (const OptionSpec &o : spec.options) {
+    for (const OptionSpec &o : command.options) {
         const bool oneOf = o.has(OptionSpec::OneOf) && !oneOfGiven;
         if (!o.has(OptionSpec::Required) && !oneOf)
             continue;
@@ -50,9 +50,9 @@ QStringList wordsReachingTheFile(const CommandSpec &spec, const QString &file, c
     return words;
 }
 
-bool takesAnAssetFile(const CommandSpec &spec)
+bool takesAnAssetFile(const CommandSpec &command)
 {
-    return !spec.arguments.empty() && spec.arguments.front().name == QByteArrayView("FILE");
+    return !command.arguments.empty() && command.arguments.front().name == QByteArrayView("FILE");
 }
 
 // As root every permission is granted: permission cases then run as the unprivileged user.
@@ -208,24 +208,24 @@ void tst_CliUsage::words()
 // output with status 0; the first line is its synopsis and every option has its line.
 void tst_CliUsage::everyCommandHasItsHelp()
 {
-    for (const CommandSpec *spec : kCommands) {
-        const QStringList words = spec->words();
+    for (const CommandSpec *command : kCommands) {
+        const QStringList words = command->words();
         const CliRun asOption = RunCli(words + QStringList{QStringLiteral("--help")});
         const CliRun asCommand = RunCli(QStringList{QStringLiteral("help")} + words);
         QVERIFY2(asOption.code == 0 && asOption.err.isEmpty(), qPrintable(describe(asOption)));
         QCOMPARE(asCommand.code, 0);
         QCOMPARE(asCommand.out, asOption.out);
         QCOMPARE(asOption.out, Help(CommandsStartingWith(words)));
-        QVERIFY2(asOption.out.startsWith(QStringLiteral("Usage: fixarium-cli %1 ").arg(QLatin1String(spec->name))),
-                 spec->name);
-        for (const OptionSpec &o : spec->options)
+        QVERIFY2(asOption.out.startsWith(QStringLiteral("Usage: fixarium-cli %1 ").arg(QLatin1String(command->name))),
+                 command->name);
+        for (const OptionSpec &o : command->options)
             QVERIFY2(asOption.out.contains(QStringLiteral("\n  ") + o.label() + QStringLiteral("  ")), qPrintable(o.label()));
         QVERIFY(asOption.out.endsWith(QStringLiteral("Exit status: 0 done, 1 refused or failed, 2 bad arguments.\n")));
     }
     const CliRun overview = RunCli({QStringLiteral("--help")});
     QCOMPARE(overview.code, 0);
-    for (const CommandSpec *spec : kCommands)
-        QVERIFY2(overview.out.contains(QStringLiteral("\n  %1  ").arg(QLatin1String(spec->name))), spec->name);
+    for (const CommandSpec *command : kCommands)
+        QVERIFY2(overview.out.contains(QStringLiteral("\n  %1  ").arg(QLatin1String(command->name))), command->name);
 }
 
 void tst_CliUsage::fileProblems_data()
@@ -236,16 +236,16 @@ void tst_CliUsage::fileProblems_data()
     const QString missing = path(QStringLiteral("missing.dat"));
     const QString folder = path(QStringLiteral("folder.dat"));
     const QString notes = path(QStringLiteral("notes.dat"));
-    for (const CommandSpec *spec : kCommands) {
-        if (!takesAnAssetFile(*spec))
+    for (const CommandSpec *command : kCommands) {
+        if (!takesAnAssetFile(*command))
             continue;
-        const QByteArray name(spec->name);
+        const QByteArray name(command->name);
         QTest::addRow("%s, missing file", name.constData())
-            << wordsReachingTheFile(*spec, missing, m_dir.path()) << QStringLiteral("No such file: ") + missing;
+            << wordsReachingTheFile(*command, missing, m_dir.path()) << QStringLiteral("No such file: ") + missing;
         QTest::addRow("%s, folder", name.constData())
-            << wordsReachingTheFile(*spec, folder, m_dir.path()) << folder + QStringLiteral(" is a folder, not an asset file.");
+            << wordsReachingTheFile(*command, folder, m_dir.path()) << folder + QStringLiteral(" is a folder, not an asset file.");
         QTest::addRow("%s, not an asset file", name.constData())
-            << wordsReachingTheFile(*spec, notes, m_dir.path()) << notes + QStringLiteral(" is not a Fixarium asset file.");
+            << wordsReachingTheFile(*command, notes, m_dir.path()) << notes + QStringLiteral(" is not a Fixarium asset file.");
     }
     QTest::newRow("restore, missing archive") << QStringList{"restore", missing, path(QStringLiteral("new.dat"))}
                                               << QStringLiteral("No such file: ") + missing;
@@ -283,10 +283,10 @@ void tst_CliUsage::permissionProblems_data()
     const QString cannotWrite = QStringLiteral("Permission denied: %1 cannot be written, and opening it writes to it. Give "
                                                "yourself write permission (chmod u+w) or work on a copy.")
                                     .arg(readOnly);
-    for (const CommandSpec *spec : kCommands) {
-        if (takesAnAssetFile(*spec))
-            QTest::addRow("%s, unreadable", spec->name)
-                << wordsReachingTheFile(*spec, unreadable, m_dir.path()) << "unreadable" << cannotRead;
+    for (const CommandSpec *command : kCommands) {
+        if (takesAnAssetFile(*command))
+            QTest::addRow("%s, unreadable", command->name)
+                << wordsReachingTheFile(*command, unreadable, m_dir.path()) << "unreadable" << cannotRead;
     }
     QTest::newRow("info, read-only file") << QStringList{"info", readOnly} << "readonly" << cannotWrite;
     QTest::newRow("post, read-only file") << QStringList{"post", readOnly, "--asset", "A1", "--type", "6"} << "readonly"
@@ -395,9 +395,9 @@ void tst_CliUsage::manPageRenders()
     const QString err = QString::fromUtf8(man.readAllStandardError());
     QVERIFY2(man.exitCode() == 0 && err.isEmpty(), qPrintable(err));
     QVERIFY2(out.contains(QStringLiteral("fixarium-cli - Fixarium Pro's work on asset files without a window")), qPrintable(out));
-    for (const CommandSpec *spec : kCommands) {
-        QVERIFY2(out.contains(Synopsis(*spec)), qPrintable(Synopsis(*spec)));
-        for (const OptionSpec &o : spec->options)
+    for (const CommandSpec *command : kCommands) {
+        QVERIFY2(out.contains(Synopsis(*command)), qPrintable(Synopsis(*command)));
+        for (const OptionSpec &o : command->options)
             QVERIFY2(out.contains(o.dashed()), qPrintable(o.dashed()));
     }
     QVERIFY(out.contains(QStringLiteral("EXIT STATUS")));

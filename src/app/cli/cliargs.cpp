@@ -4,7 +4,7 @@
 
 namespace fx::cli {
 
-Args::Args(const QStringList &arguments, const CommandSpec &spec)
+Args::Args(const QStringList &arguments, const CommandSpec &command)
 {
     bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -33,7 +33,7 @@ Args::Args(const QStringList &arguments, const CommandSpec &spec)
             m_help = true;
             return;
         }
-        const OptionSpec *option = spec.option(name);
+        const OptionSpec *option = command.option(name);
         if (!option)
             throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
         if (option->takesValue()) {
@@ -51,13 +51,13 @@ Args::Args(const QStringList &arguments, const CommandSpec &spec)
         }
     }
 
-    if (m_positional.size() < qsizetype(spec.arguments.size()))
-        throw UsageError(QStringLiteral("Missing %1.").arg(QLatin1String(spec.arguments[m_positional.size()].name)));
-    if (m_positional.size() > qsizetype(spec.arguments.size()))
-        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(m_positional[spec.arguments.size()]));
+    if (m_positional.size() < qsizetype(command.arguments.size()))
+        throw UsageError(QStringLiteral("Missing %1.").arg(QLatin1String(command.arguments[m_positional.size()].name)));
+    if (m_positional.size() > qsizetype(command.arguments.size()))
+        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(m_positional[command.arguments.size()]));
     QStringList oneOf;
     int oneOfGiven = 0;
-    for (const OptionSpec &o : spec.options) {
+    for (const OptionSpec &o : command.options) {
         const QString name = QLatin1String(o.name);
         const bool given = o.takesValue() ? has(name) : flag(name);
         if (o.has(OptionSpec::Required) && !given)

@@ -24,14 +24,14 @@ public:
 
 struct CommandSpec;
 
-// The arguments of one command read by its spec: positional words, "--name value" (or
-// "--name=value") options and "--flag" switches; "--" ends the options. A word the spec does
+// The arguments of one command, read by its description: positional words, "--name value" (or
+// "--name=value") options and "--flag" switches; "--" ends the options. A word the description does
 // not know, a missing value, a missing or extra argument and a missing required option throw
 // UsageError. "--help" stops the reading: the caller prints the help instead of running.
 class Args
 {
 public:
-    Args(const QStringList &arguments, const CommandSpec &spec);
+    Args(const QStringList &arguments, const CommandSpec &command);
 
     bool helpWanted() const { return m_help; }
     const QStringList &positional() const { return m_positional; }

@@ -87,7 +87,7 @@ int runReport(const Args &args)
 {
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     const QString title = args.positional(1, QStringLiteral("TITLE"));
-    // The spec asks for exactly one of the three.
+    // The command takes exactly one of the three outputs.
     Output output = Output::Pdf;
     QString target;
     for (auto [name, kind] : {std::pair{QStringLiteral("pdf"), Output::Pdf}, std::pair{QStringLiteral("csv"), Output::Csv},

@@ -34,8 +34,8 @@ QString quoted(const QString &words)
 QStringList firstWords()
 {
     QStringList words;
-    for (const CommandSpec *spec : kCommands) {
-        const QString first = spec->words().first();
+    for (const CommandSpec *command : kCommands) {
+        const QString first = command->words().first();
         if (!words.contains(first))
             words << first;
     }
@@ -45,8 +45,8 @@ QStringList firstWords()
 QStringList subcommands(const QString &first)
 {
     QStringList subs;
-    for (const CommandSpec *spec : CommandsStartingWith({first})) {
-        const QStringList words = spec->words();
+    for (const CommandSpec *command : CommandsStartingWith({first})) {
+        const QStringList words = command->words();
         if (words.size() > 1)
             subs << words[1];
     }
@@ -55,10 +55,10 @@ QStringList subcommands(const QString &first)
 
 // The case branch of one command: its options, the options that take a value, the kinds of
 // its arguments and the completion of each option value.
-QString commandBranch(const CommandSpec &spec)
+QString commandBranch(const CommandSpec &command)
 {
     QStringList options, valued, kinds, valueCases;
-    for (const OptionSpec &o : spec.options) {
+    for (const OptionSpec &o : command.options) {
         options << o.dashed();
         if (!o.takesValue())
             continue;
@@ -68,10 +68,10 @@ QString commandBranch(const CommandSpec &spec)
             valueCases << QStringLiteral("            %1) _fixarium_cli_complete %2 ;;\n").arg(o.dashed(), quoted(kind));
     }
     options << QStringLiteral("--help");
-    for (const ArgumentSpec &a : spec.arguments)
+    for (const ArgumentSpec &a : command.arguments)
         kinds << quoted(kindOfPlaceholder(QLatin1String(a.name)));
     QString branch = QStringLiteral("    %1)\n        options=%2\n        valued=%3\n        kinds=(%4)\n")
-                         .arg(quoted(QLatin1String(spec.name)), quoted(options.join(u' ')), quoted(valued.join(u' ')),
+                         .arg(quoted(QLatin1String(command.name)), quoted(options.join(u' ')), quoted(valued.join(u' ')),
                               kinds.join(u' '));
     if (!valueCases.isEmpty())
         branch += QStringLiteral("        case $prev in\n") + valueCases.join(QString()) + QStringLiteral("        esac\n");
@@ -110,8 +110,8 @@ QString BashCompletion()
         }
     }
     QString branches;
-    for (const CommandSpec *spec : kCommands)
-        branches += commandBranch(*spec);
+    for (const CommandSpec *command : kCommands)
+        branches += commandBranch(*command);
 
     return QStringLiteral(
                "# bash completion for fixarium-cli, made from its usage texts when the program was built.\n"

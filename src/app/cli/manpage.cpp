@@ -39,15 +39,15 @@ QString optionTag(const OptionSpec &o)
     return tag;
 }
 
-QString commandSection(const CommandSpec &spec)
+QString commandSection(const CommandSpec &command)
 {
-    QString out = QStringLiteral(".SS\n") + roff(Synopsis(spec)) + QStringLiteral("\n");
-    out += roff(QLatin1String(spec.summary) + u'.') + u'\n';
-    if (spec.details)
-        out += roff(QLatin1String(spec.details)) + u'\n';
-    for (const ArgumentSpec &a : spec.arguments)
+    QString out = QStringLiteral(".SS\n") + roff(Synopsis(command)) + QStringLiteral("\n");
+    out += roff(QLatin1String(command.summary) + u'.') + u'\n';
+    if (command.details)
+        out += roff(QLatin1String(command.details)) + u'\n';
+    for (const ArgumentSpec &a : command.arguments)
         out += QStringLiteral(".TP\n") + italic(QLatin1String(a.name)) + u'\n' + roff(QLatin1String(a.meaning)) + u'\n';
-    for (const OptionSpec &o : spec.options)
+    for (const OptionSpec &o : command.options)
         out += QStringLiteral(".TP\n") + optionTag(o) + u'\n' + roff(o.description()) + u'\n';
     return out;
 }
@@ -96,8 +96,8 @@ QString ManPage()
         "Shows the program version and the data version of the asset files it writes.\n"
         ".SH COMMANDS\n")
                       .arg(ProgramVersion());
-    for (const CommandSpec *spec : kCommands)
-        out += commandSection(*spec);
+    for (const CommandSpec *command : kCommands)
+        out += commandSection(*command);
     out += QStringLiteral(
         ".SH EXIT STATUS\n"
         ".TP\n"

@@ -75,15 +75,15 @@ int printHelp(const QStringList &words)
     return kExitDone;
 }
 
-int runSpec(const CommandSpec &spec, const QStringList &arguments)
+int runSpec(const CommandSpec &command, const QStringList &arguments)
 {
     try {
-        const Args args(arguments, spec);
+        const Args args(arguments, command);
         if (args.helpWanted())
-            return printHelp(spec.words());
-        return spec.run(args);
+            return printHelp(command.words());
+        return command.run(args);
     } catch (const UsageError &e) {
-        return usageMistake(e.message(), Usage(spec));
+        return usageMistake(e.message(), Usage(command));
     } catch (const std::exception &e) {
         // The last line of defence behind the use cases' guard: the unit of work that
         // failed has rolled back; its reason is the message.
@@ -101,10 +101,10 @@ const CommandSpec *FindCommand(const QStringList &words, qsizetype *taken)
 {
     const CommandSpec *best = nullptr;
     qsizetype bestSize = 0;
-    for (const CommandSpec *spec : kCommands) {
-        const QStringList name = spec->words();
+    for (const CommandSpec *command : kCommands) {
+        const QStringList name = command->words();
         if (name.size() > bestSize && startsWith(words, name)) {
-            best = spec;
+            best = command;
             bestSize = name.size();
         }
     }
@@ -116,17 +116,17 @@ const CommandSpec *FindCommand(const QStringList &words, qsizetype *taken)
 std::vector<const CommandSpec *> CommandsStartingWith(const QStringList &words)
 {
     std::vector<const CommandSpec *> out;
-    for (const CommandSpec *spec : kCommands) {
-        if (startsWith(spec->words(), words))
-            out.push_back(spec);
+    for (const CommandSpec *command : kCommands) {
+        if (startsWith(command->words(), words))
+            out.push_back(command);
     }
     return out;
 }
 
 bool CommandNeedsGui(const QStringList &words)
 {
-    const CommandSpec *spec = FindCommand(words);
-    return spec && spec->needsGui;
+    const CommandSpec *command = FindCommand(words);
+    return command && command->needsGui;
 }
 
 int RunCommand(const QStringList &words)
@@ -146,8 +146,8 @@ int RunCommand(const QStringList &words)
         return usageMistake(QStringLiteral("Unknown option %1. %2").arg(first, kHelpHint), QString());
 
     qsizetype taken = 0;
-    if (const CommandSpec *spec = FindCommand(words, &taken))
-        return runSpec(*spec, words.mid(taken));
+    if (const CommandSpec *command = FindCommand(words, &taken))
+        return runSpec(*command, words.mid(taken));
 
     // The first word of a command with several kinds ("asset add", "asset show").
     const std::vector<const CommandSpec *> group = CommandsStartingWith({first});

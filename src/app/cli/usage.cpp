@@ -21,12 +21,12 @@ struct Line
     QString meaning;
 };
 
-std::vector<Line> lines(const CommandSpec &spec)
+std::vector<Line> lines(const CommandSpec &command)
 {
     std::vector<Line> out;
-    for (const ArgumentSpec &a : spec.arguments)
+    for (const ArgumentSpec &a : command.arguments)
         out.push_back({QLatin1String(a.name), QLatin1String(a.meaning)});
-    for (const OptionSpec &o : spec.options)
+    for (const OptionSpec &o : command.options)
         out.push_back({o.label(), o.description()});
     out.push_back({QStringLiteral("--help"), QStringLiteral("shows this help")});
     return out;
@@ -89,13 +89,13 @@ bool CommandSpec::hasOptionalOptions() const
                        [](const OptionSpec &o) { return !o.has(OptionSpec::Required) && !o.has(OptionSpec::OneOf); });
 }
 
-QString Synopsis(const CommandSpec &spec)
+QString Synopsis(const CommandSpec &command)
 {
-    QStringList parts{QLatin1String(kProgram), QLatin1String(spec.name)};
-    for (const ArgumentSpec &a : spec.arguments)
+    QStringList parts{QLatin1String(kProgram), QLatin1String(command.name)};
+    for (const ArgumentSpec &a : command.arguments)
         parts << QLatin1String(a.name);
     QStringList oneOf;
-    for (const OptionSpec &o : spec.options) {
+    for (const OptionSpec &o : command.options) {
         if (o.has(OptionSpec::Required))
             parts << o.label();
         else if (o.has(OptionSpec::OneOf))
@@ -103,25 +103,25 @@ QString Synopsis(const CommandSpec &spec)
     }
     if (!oneOf.isEmpty())
         parts << u'(' + oneOf.join(QStringLiteral(" | ")) + u')';
-    if (spec.hasOptionalOptions())
+    if (command.hasOptionalOptions())
         parts << QStringLiteral("[OPTIONS]");
     return parts.join(u' ');
 }
 
-QString Usage(const CommandSpec &spec)
+QString Usage(const CommandSpec &command)
 {
-    return QStringLiteral("Usage: ") + Synopsis(spec) + u'\n' + formatLines(lines(spec));
+    return QStringLiteral("Usage: ") + Synopsis(command) + u'\n' + formatLines(lines(command));
 }
 
 QString Help(const std::vector<const CommandSpec *> &specs)
 {
     QString out;
-    for (const CommandSpec *spec : specs) {
-        out += QStringLiteral("Usage: ") + Synopsis(*spec) + QStringLiteral("\n\n") + QLatin1String(spec->summary)
+    for (const CommandSpec *command : specs) {
+        out += QStringLiteral("Usage: ") + Synopsis(*command) + QStringLiteral("\n\n") + QLatin1String(command->summary)
                + QStringLiteral(".\n");
-        if (spec->details)
-            out += QLatin1String(spec->details) + u'\n';
-        out += u'\n' + formatLines(lines(*spec)) + u'\n';
+        if (command->details)
+            out += QLatin1String(command->details) + u'\n';
+        out += u'\n' + formatLines(lines(*command)) + u'\n';
     }
     return out + QLatin1String(kExitStatusText) + u'\n';
 }
@@ -129,8 +129,8 @@ QString Help(const std::vector<const CommandSpec *> &specs)
 QString Overview()
 {
     std::vector<Line> list;
-    for (const CommandSpec *spec : kCommands)
-        list.push_back({QLatin1String(spec->name), QLatin1String(spec->summary)});
+    for (const CommandSpec *command : kCommands)
+        list.push_back({QLatin1String(command->name), QLatin1String(command->summary)});
     return QStringLiteral("Usage: fixarium-cli COMMAND [ARGUMENTS] [OPTIONS]\n"
                           "       fixarium-cli help COMMAND\n"
                           "       fixarium-cli --version\n"

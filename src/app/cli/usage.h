@@ -43,7 +43,7 @@ struct ArgumentSpec
 };
 
 // One command of fixarium-cli: its words ("asset add"), what it takes and what runs it. The run
-// function gets the arguments already read by this spec; it returns the exit status (0 done,
+// function gets the arguments already read by this description; it returns the exit status (0 done,
 // 1 refused or failed) and throws UsageError for a mistake in the words (status 2).
 struct CommandSpec
 {
@@ -70,10 +70,10 @@ inline constexpr int kExitUsage = 2;
 inline constexpr char kExitStatusText[] = "Exit status: 0 done, 1 refused or failed, 2 bad arguments.";
 
 // "fixarium-cli info FILE [OPTIONS]": the command's words, its arguments and required options.
-QString Synopsis(const CommandSpec &spec);
+QString Synopsis(const CommandSpec &command);
 // The synopsis and one line per argument and option: what a mistake prints after saying what
 // was wrong.
-QString Usage(const CommandSpec &spec);
+QString Usage(const CommandSpec &command);
 // What --help prints for the commands: synopsis, summary, details, arguments and options, exit status.
 QString Help(const std::vector<const CommandSpec *> &specs);
 // What fixarium-cli --help prints: how to call it and the list of commands.
