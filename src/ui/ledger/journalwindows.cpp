@@ -10,6 +10,7 @@
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
 #include "ui/ledger/ledgerreports.h"
+#include "ui/register/assetfilter.h"
 #include "ui/register/chooserwidgets.h"
 
 #include <QComboBox>
@@ -230,28 +231,13 @@ JournalListWindow::JournalListWindow(AssetFile &file, Prompter &prompter, QWidge
 
     auto *checks = new LeaveChecks(this);
     checks->skipTowards(close);
-    checks->add(m_asset->lineEdit(), [this] {
-        const QString typed = m_asset->text().trimmed();
-        std::int64_t key = typed.isEmpty() ? 0 : AssetWithId(m_file.db(), typed);
-        if (!typed.isEmpty() && key == 0) {
-            const auto chosen = ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Details, typed, m_assetSeq);
-            key = chosen ? chosen->key : 0;
-            m_asset->setText(chosen ? chosen->displayId : QString());
-        }
-        m_assetSeq = key;
-        applyFilter();
-        return true;
-    });
+    ConnectAssetFilter(this, *checks, m_asset, m_prompter, m_file.db(), [this] { return m_assetSeq; },
+                       [this](std::int64_t key) {
+                           m_assetSeq = key;
+                           applyFilter();
+                       });
     checks->add(m_from, [this] { applyFilter(); return true; });
     checks->add(m_to, [this] { applyFilter(); return true; });
-    connect(m_asset, &ChooserField::chooserRequested, this, [this] {
-        const auto chosen = ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Details, m_asset->text(), m_assetSeq);
-        if (!chosen)
-            return;
-        m_asset->setText(chosen->displayId);
-        m_assetSeq = chosen->key;
-        applyFilter();
-    });
     connect(m_kind, &QComboBox::currentIndexChanged, this, &JournalListWindow::applyFilter);
     connect(m_side, &QComboBox::currentIndexChanged, this, &JournalListWindow::applyFilter);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &JournalListWindow::currentChanged);

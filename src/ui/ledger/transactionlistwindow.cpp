@@ -14,6 +14,7 @@
 #include "ui/ledger/journalwindows.h"
 #include "ui/ledger/ledgerreports.h"
 #include "ui/ledger/resultpagewidget.h"
+#include "ui/register/assetfilter.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/transactionactions.h"
 
@@ -251,28 +252,13 @@ TransactionListWindow::TransactionListWindow(AssetFile &file, Prompter &prompter
 
     auto *checks = new LeaveChecks(this);
     checks->skipTowards(close);
-    checks->add(m_asset->lineEdit(), [this] {
-        const QString typed = m_asset->text().trimmed();
-        std::int64_t key = typed.isEmpty() ? 0 : AssetWithId(m_file.db(), typed);
-        if (!typed.isEmpty() && key == 0) {
-            const auto chosen = ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Details, typed, m_assetSeq);
-            key = chosen ? chosen->key : 0;
-            m_asset->setText(chosen ? chosen->displayId : QString());
-        }
-        m_assetSeq = key;
-        applyFilter();
-        return true;
-    });
+    ConnectAssetFilter(this, *checks, m_asset, m_prompter, m_file.db(), [this] { return m_assetSeq; },
+                       [this](std::int64_t key) {
+                           m_assetSeq = key;
+                           applyFilter();
+                       });
     checks->add(m_from, [this] { applyFilter(); return true; });
     checks->add(m_to, [this] { applyFilter(); return true; });
-    connect(m_asset, &ChooserField::chooserRequested, this, [this] {
-        const auto chosen = ChooseAsset(this, m_prompter, m_file.db(), AssetChooserKind::Details, m_asset->text(), m_assetSeq);
-        if (!chosen)
-            return;
-        m_asset->setText(chosen->displayId);
-        m_assetSeq = chosen->key;
-        applyFilter();
-    });
     connect(m_kind, &QComboBox::currentIndexChanged, this, &TransactionListWindow::applyFilter);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { viewRow(row); });
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
