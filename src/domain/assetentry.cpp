@@ -472,6 +472,9 @@ void AssetEntryForm::SetMethod(int side, int method)
             m_asset.BookPriorDepreciation();
         return;
     }
+    // The user's choice stands against later changes of cost, date or private use, even when
+    // it is the method already shown.
+    m_asset.taxMethodChosen = true;
     if (method == m_asset.taxMethod)
         return;
     m_asset.taxMethod = method;
