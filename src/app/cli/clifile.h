@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileservices/opencompanyfile.h"
 #include "store/assetfile.h"
 #include "store/money.h"
 
@@ -13,10 +14,23 @@ namespace fx::cli {
 class Args;
 class ConsolePrompter;
 
+// How the command line upgrades an older file: the transitional assistant's unattended path.
+// Its backup goes to `backupPath` (the proposed place when empty); the listed assets'
+// transactions are deleted only with `deleteTransactions`, after their "Asset History"
+// reports have been written as PDF files beside the backup.
+struct CommandLineUpgrade
+{
+    QString backupPath;
+    bool deleteTransactions = false;
+};
+UpgradeFrontEnd CommandLineUpgradeFrontEnd(const CommandLineUpgrade &choices, ConsolePrompter &prompter);
+
 // Opens the file named by the command's first word through every gate of an ordinary open,
-// answering password prompts from the --password options in order. Nothing when refused
-// (the reason has gone to standard error).
-std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter);
+// answering password prompts from the --password options in order. An older file is upgraded
+// (a Jet file copied into a new asset file first) as the desktop program does. Nothing when
+// refused (the reason has gone to standard error).
+std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter,
+                                              const CommandLineUpgrade &upgrade = {});
 
 // A refusal: the text goes to standard error through the prompter; returns the exit status 1.
 int Refuse(ConsolePrompter &prompter, const QString &text);

@@ -30,6 +30,9 @@ int RunCard(const QStringList &arguments);
 int RunPost(const QStringList &arguments);
 int RunJournal(const QStringList &arguments);
 int RunBalancing(const QStringList &arguments);
+int RunImportLegacy(const QStringList &arguments);
+int RunLegacyTables(const QStringList &arguments);
+int RunUpgrade(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -81,6 +84,9 @@ inline constexpr Command kCommands[] = {
      RunBalancing},
     {"depreciate", "depreciate FILE --to DATE [--from DATE] [--book] [--tax]", RunDepreciate},
     {"depreciation-journal", "depreciation-journal FILE --from DATE --to DATE [--tax]", RunDepreciationJournal},
+    {"import-legacy", "import-legacy JETFILE NEWFILE [--yes] [--backup ZIP] [--password P ...]", RunImportLegacy, true},
+    {"legacy-tables", "legacy-tables JETFILE", RunLegacyTables},
+    {"upgrade", "upgrade FILE [--yes] [--backup ZIP] [--password P ...]", RunUpgrade, true},
 };
 
 } // namespace fx::cli

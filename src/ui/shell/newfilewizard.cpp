@@ -6,6 +6,7 @@
 #include "store/prompter.h"
 #include "ui/common/fields.h"
 #include "ui/common/filechooser.h"
+#include "ui/common/wizardframe.h"
 #include "ui/shell/mainwindow.h"
 
 #include <QCheckBox>
@@ -14,8 +15,6 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -80,63 +79,22 @@ NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> work
     if (m_working)
         m_assistant.groups = LoadTemplateGroups(m_working->db());
 
-    auto *header = new QFrame(this);
-    header->setObjectName(QStringLiteral("wizardHeader"));
-    header->setAutoFillBackground(true);
-    header->setStyleSheet(QStringLiteral("#wizardHeader { background: palette(base); border-bottom: 1px solid palette(mid); }"));
-    m_title = new QLabel(header);
-    QFont titleFont = m_title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    m_step = new QLabel(header);
-    m_step->setStyleSheet(QStringLiteral("color: palette(dark);"));
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(24, 14, 24, 12);
-    headerLayout->setSpacing(2);
-    headerLayout->addWidget(m_title);
-    headerLayout->addWidget(m_step);
-
-    m_stack = new QStackedWidget(this);
-    for (int page : NewFilePages()) {
-        m_pageIndex.insert(page, m_stack->count());
-        m_stack->addWidget(makePage(page));
-    }
-
     m_back = new QPushButton(QStringLiteral("< &Back"), this);
     m_next = new QPushButton(QStringLiteral("Ne&xt >"), this);
     m_finish = new QPushButton(QStringLiteral("&Finish"), this);
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    for (QPushButton *b : {m_back, m_next, m_finish, m_cancel})
-        b->setAutoDefault(false);
-    m_next->setDefault(true);
     connect(m_back, &QPushButton::clicked, this, &NewFileWizard::goBack);
     connect(m_next, &QPushButton::clicked, this, &NewFileWizard::goNext);
     connect(m_finish, &QPushButton::clicked, this, &NewFileWizard::finish);
     connect(m_cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
-
-    auto *line = new QFrame(this);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24, 10, 24, 14);
-    buttons->addStretch(1);
-    buttons->addWidget(m_back);
-    buttons->addWidget(m_next);
-    buttons->addSpacing(12);
-    buttons->addWidget(m_finish);
-    buttons->addWidget(m_cancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(header);
-    auto *body = new QVBoxLayout;
-    body->setContentsMargins(24, 18, 24, 12);
-    body->addWidget(m_stack, 1);
-    layout->addLayout(body, 1);
-    layout->addWidget(line);
-    layout->addLayout(buttons);
+    const WizardFrame frame = LayOutWizard(*this, m_back, m_next, m_finish, m_cancel);
+    m_title = frame.title;
+    m_step = frame.step;
+    m_stack = frame.stack;
+    for (int page : NewFilePages()) {
+        m_pageIndex.insert(page, m_stack->count());
+        m_stack->addWidget(makePage(page));
+    }
     resize(720, 540);
     loadPage();
     showPage();
