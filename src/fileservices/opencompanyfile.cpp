@@ -2,6 +2,7 @@
 
 #include "fileservices/backuparchive.h"
 #include "fileservices/transitionalassistant.h"
+#include "store/codetables.h"
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/legacy/legacyimport.h"
@@ -35,6 +36,32 @@ struct RemovedAtEnd
         if (!path.isEmpty())
             QFile::remove(path);
     }
+};
+
+// The reports name transaction types from tblTransactionType, which files below 3.6 do not
+// have yet: while the assistant prints, a temporary one (never written to the file) stands in.
+class TransactionTypeNamesForPrinting
+{
+public:
+    explicit TransactionTypeNamesForPrinting(Database &db) : m_db(db)
+    {
+        if (db.tableExists(QStringLiteral("tblTransactionType")))
+            return;
+        db.exec(QStringLiteral("CREATE TEMP TABLE tblTransactionType (TransactionType_Seq INTEGER PRIMARY KEY,"
+                               " TransactionType_Name TEXT)"));
+        for (int type : TransactionTypeRowNumbers())
+            db.exec(QStringLiteral("INSERT INTO temp.tblTransactionType VALUES (?, ?)"), {type, TransactionTypeRowName(type)});
+        m_made = true;
+    }
+    ~TransactionTypeNamesForPrinting()
+    {
+        if (m_made)
+            m_db.ExecSql(QStringLiteral("DROP TABLE temp.tblTransactionType"));
+    }
+
+private:
+    Database &m_db;
+    bool m_made = false;
 };
 
 bool isAssetFile(const QString &path)
@@ -91,6 +118,7 @@ bool UpgradeAssetFile(AssetFile &file, std::int64_t version, Prompter &prompter,
         services.restore = frontEnd.restore;
         if (frontEnd.printAssetHistory)
             services.printAssetHistory = [&](const TransitionalCandidate &asset, int bookTax) {
+                TransactionTypeNamesForPrinting names(file.db());
                 frontEnd.printAssetHistory(file, asset, bookTax);
             };
         services.printerName = frontEnd.printerName;

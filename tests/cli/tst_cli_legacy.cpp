@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/settings.h"
 
+#include <QDir>
 #include <QProcess>
 
 using namespace fx;
@@ -23,6 +24,7 @@ private slots:
     void importOfAJetFileThatIsNoCompanyFile();
     void importOfACompanyFile();
     void upgrade();
+    void upgradeDeletingTransactions();
 
 private:
     int run(const QStringList &arguments, QString *output = nullptr, QString *errors = nullptr);
@@ -115,6 +117,25 @@ void tst_CliLegacy::upgrade()
     db.reset();
     QCOMPARE(run({"upgrade", path}, &output), 0);
     QCOMPARE(output, QStringLiteral("%1 is at data version 8.0 already.\n").arg(path));
+}
+
+void tst_CliLegacy::upgradeDeletingTransactions()
+{
+    const QString path = m_dir.filePath(QStringLiteral("deleting.dat"));
+    QVERIFY(QFile::copy(m_reference, path));
+    MakeOldRelease(path, 31400);
+    QDir(m_dir.path()).mkdir(QStringLiteral("backups"));
+    const QString backup = m_dir.filePath(QStringLiteral("backups/deleting.zip"));
+    QString errors;
+    QCOMPARE(run({"upgrade", path, "--backup", backup, "--yes"}, nullptr, &errors), 0);
+    // The listed asset's history went to a PDF beside the backup (tax only: its book side is
+    // prime cost), then its later transactions were deleted.
+    const QString history = m_dir.filePath(QStringLiteral("backups/Asset History 100 Tax.pdf"));
+    QVERIFY2(QFile::exists(history), qPrintable(errors));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("backups/Asset History 100 Book.pdf"))));
+    QVERIFY(errors.contains(QStringLiteral("Remember to re-enter the deleted transactions.")));
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Type = 7")), qint64(0));
 }
 
 FX_TEST_MAIN(tst_CliLegacy)

@@ -45,22 +45,29 @@ void tst_LegacyOpen::init()
 void tst_LegacyOpen::jetFileThatIsNoCompanyFile_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("Jet 3") << QStringLiteral("nwind.mdb");
-    QTest::newRow("Jet 4") << QStringLiteral("datetest.mdb");
+    QTest::addColumn<int>("bytes"); // of the real file to keep; 0 for all of it
+    QTest::addColumn<QString>("reason");
+    const QString notOurs = QStringLiteral("%1 is a Microsoft Access database but not a Fixarium Company File.");
+    QTest::newRow("Jet 3") << QStringLiteral("nwind.mdb") << 0 << notOurs;
+    QTest::newRow("Jet 4") << QStringLiteral("datetest.mdb") << 0 << notOurs;
+    QTest::newRow("Jet file cut short") << QStringLiteral("nwind.mdb") << 2048
+                                        << QStringLiteral("%1 cannot be read: its list of tables is damaged.");
 }
 
 void tst_LegacyOpen::jetFileThatIsNoCompanyFile()
 {
     QFETCH(QString, file);
+    QFETCH(int, bytes);
+    QFETCH(QString, reason);
     const QString path = m_dir->filePath(file);
     QVERIFY(QFile::copy(RealJetFile(file), path));
+    if (bytes > 0)
+        QVERIFY(QFile::resize(path, bytes));
     const QByteArray before = FileHash(path);
     const QStringList files = filesIn(m_dir->path());
     ScriptedPrompter prompter;
     QVERIFY(!OpenCompanyFile(path, prompter, {}));
-    QCOMPARE(prompter.messages, QStringList{QStringLiteral("Error opening Fixarium Company File.\n%1 is a Microsoft Access "
-                                                           "database but not a Fixarium Company File.")
-                                                .arg(file)});
+    QCOMPARE(prompter.messages, QStringList{QStringLiteral("Error opening Fixarium Company File.\n") + reason.arg(file)});
     QCOMPARE(filesIn(m_dir->path()), files);
     QCOMPARE(FileHash(path), before);
 }
