@@ -80,14 +80,8 @@ void tst_JetAssetFile::initTestCase()
 {
     const QString reference = MakeReferenceCompany(m_dir.path());
     QVERIFY(!reference.isEmpty());
-    ScriptedPrompter quiet;
-    {
-        auto file = OpenAssetFile(reference, quiet);
-        QVERIFY(file);
-        UnitOfWork scratch(file->db()); // rolled back: only the dump sees the upgraded rates
-        ExpectUpgradedLifeRates(file->db());
-        m_referenceDump = DumpFile(file->db());
-    }
+    m_referenceDump = UpgradedReferenceDump(reference);
+    QVERIFY(!m_referenceDump.isEmpty());
     // The same company as a release of data version 3.11 kept it, with a clear-text password.
     m_oldRelease = m_dir.filePath(QStringLiteral("old.sqlite"));
     QVERIFY(QFile::copy(reference, m_oldRelease));

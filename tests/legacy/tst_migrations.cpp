@@ -71,13 +71,8 @@ void tst_Migrations::initTestCase()
 {
     m_referencePath = MakeReferenceCompany(m_reference.path());
     QVERIFY(!m_referencePath.isEmpty());
-    // Opened again, the file's asset list is rebuilt as an upgraded file's is when it loads.
-    ScriptedPrompter quiet;
-    auto file = OpenAssetFile(m_referencePath, quiet);
-    QVERIFY(file);
-    UnitOfWork scratch(file->db()); // rolled back: the reference stays as it was entered
-    ExpectUpgradedLifeRates(file->db());
-    m_referenceDump = DumpFile(file->db());
+    m_referenceDump = UpgradedReferenceDump(m_referencePath);
+    QVERIFY(!m_referenceDump.isEmpty());
 }
 
 void tst_Migrations::init()

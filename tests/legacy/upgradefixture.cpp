@@ -154,6 +154,17 @@ void ExpectUpgradedLifeRates(Database &db)
         db.exec(QStringLiteral("UPDATE tblLife SET Life_Rate = ? WHERE Life_Seq = ?"), {rate, seq});
 }
 
+QString UpgradedReferenceDump(const QString &referencePath)
+{
+    ScriptedPrompter quiet;
+    auto file = OpenAssetFile(referencePath, quiet);
+    if (!file)
+        return {};
+    UnitOfWork scratch(file->db()); // rolled back: the reference stays as it was entered
+    ExpectUpgradedLifeRates(file->db());
+    return DumpFile(file->db());
+}
+
 UpgradeFrontEnd UnattendedUpgrade(const QString &folder, bool *assistantRan)
 {
     UpgradeFrontEnd frontEnd;

@@ -45,6 +45,11 @@ void MakeOldRelease(const QString &path, std::int64_t version);
 // depreciation engine for its method, life and date), the rate an upgraded file holds.
 void ExpectUpgradedLifeRates(Database &db);
 
+// What the reference company holds after an upgrade would have brought it to 8.0: its dump
+// (DumpFile), opened afresh so its asset list is rebuilt as an upgraded file's is when it
+// loads, with the life rates of ExpectUpgradedLifeRates. The file itself is not changed.
+QString UpgradedReferenceDump(const QString &referencePath);
+
 // The first line where two dumps of files (DumpFile) part, empty when they agree; the rows of
 // sqlite_sequence are compared in any order.
 QString FirstDumpDifference(const QString &actual, const QString &expected);
