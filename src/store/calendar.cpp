@@ -1,6 +1,6 @@
 #include "store/calendar.h"
 
-#include <iterator>
+#include "store/statutorytables.h"
 
 namespace fx {
 
@@ -92,64 +92,33 @@ YearRegime RegimeFor(int year, int lastMonth, bool largeBusiness) noexcept
     return r;
 }
 
+namespace {
+
+Money valueOn(StatutoryTableId table, Day date) noexcept
+{
+    const StatutoryPeriod &period = BuiltInStatutoryTable(table).periodOn(date);
+    return period.value.value_or(kNoUpperLimit);
+}
+
+} // namespace
+
 Money FullDepreciationLimit(Day date, bool isSbe, int countryIndex) noexcept
 {
     if (countryIndex != 0)
         return Money::fromUnits(500);
     if (!isSbe)
         return Money::fromUnits(300);
-    if (date < Day::fromYmd(2015, 5, 12)) {
-        if (date >= Day::fromYmd(2012, 7, 1) && date < Day::fromYmd(2014, 1, 1))
-            return Money::fromUnits(6500);
-        return Money::fromUnits(1000);
-    }
-    return Money::fromUnits(20000);
+    return valueOn(StatutoryTableId::InstantAssetWriteOff, date);
 }
-
-namespace {
-
-struct CarThresholdRow
-{
-    int upToJune30Of; // applies to dates on or before 30 June of this year
-    std::int64_t lctDollars;
-    std::int64_t carLimitDollars;
-};
-
-constexpr CarThresholdRow kCarThresholds[] = {
-    {1985, 0, 0},         {1986, 26660, 26660}, {1987, 29646, 29646}, {1988, 34775, 34775},
-    {1989, 39331, 39331}, {1990, 42910, 42910}, {1991, 45056, 45056}, {1992, 45462, 45462},
-    {1993, 47280, 47280}, {1994, 48415, 48415}, {1995, 51271, 51271}, {1996, 52912, 52912},
-    {2002, 55134, 55134}, {2007, 57009, 57009}, {2008, 57123, 57123}, {2010, 57180, 57180},
-    {2012, 57466, 57466}, {2013, 59133, 57466}, {2014, 60316, 57466},
-};
-constexpr CarThresholdRow kCarThresholdsLater = {0, 61884, 57466};
-
-const CarThresholdRow &carThresholdRowFor(Day date) noexcept
-{
-    for (const CarThresholdRow &row : kCarThresholds) {
-        if (date <= Day::fromYmd(row.upToJune30Of, 6, 30))
-            return row;
-    }
-    return kCarThresholdsLater;
-}
-
-} // namespace
 
 Money LctThreshold(bool fuelEfficient, Day date) noexcept
 {
-    if (fuelEfficient) {
-        if (date <= Day::fromYmd(2009, 6, 30))
-            return Money();
-        if (date <= Day::fromYmd(2010, 6, 30))
-            return Money::fromUnits(75000);
-        return Money::fromUnits(75375);
-    }
-    return Money::fromUnits(carThresholdRowFor(date).lctDollars);
+    return valueOn(fuelEfficient ? StatutoryTableId::LctThresholdFuelEfficient : StatutoryTableId::LctThreshold, date);
 }
 
 Money CarLimit(Day date) noexcept
 {
-    return Money::fromUnits(carThresholdRowFor(date).carLimitDollars);
+    return valueOn(StatutoryTableId::CarLimit, date);
 }
 
 double LongLifeThresholdYears(Day date) noexcept

@@ -39,11 +39,14 @@ struct YearRegime
 };
 YearRegime RegimeFor(int year, int lastMonth, bool largeBusiness) noexcept;
 
-// Cost up to which an asset may be fully depreciated at purchase.
+// The threshold for writing an asset off at purchase: an asset qualifies when its cost is less
+// than it. For a small business entity in Australia it is the instant asset write-off threshold
+// of the date (kNoUpperLimit during temporary full expensing), which read at the end of an income
+// year is also the general small business pool's low-balance threshold.
 Money FullDepreciationLimit(Day date, bool isSbe, int countryIndex) noexcept;
-// Luxury car tax threshold for a car acquired on `date`.
+// Luxury car tax threshold for a car supplied on `date`.
 Money LctThreshold(bool fuelEfficient, Day date) noexcept;
-// Car depreciation limit for a car first used on `date`.
+// The car limit for a car first held on `date` (the limit of that financial year).
 Money CarLimit(Day date) noexcept;
 // Effective life (years) at or above which an SBE asset belongs to the long-life pool.
 double LongLifeThresholdYears(Day date) noexcept;

@@ -49,7 +49,21 @@ QString InstallFolder()
     const QString home = qEnvironmentVariable("FIXARIUM_HOME");
     if (!home.isEmpty())
         return withSlash(home);
-    return withSlash(QCoreApplication::applicationDirPath());
+    const QString programFolder = withSlash(QCoreApplication::applicationDirPath());
+    const QString marker = QStringLiteral("Application Data");
+    // The build tree keeps the data beside the program.
+    if (QFileInfo::exists(programFolder + marker))
+        return programFolder;
+    // An installed program finds it in the data folder of its own prefix, else on the XDG
+    // data path (/usr/local/share, /usr/share, ...).
+    const QString prefixData = withSlash(QDir::cleanPath(programFolder + QStringLiteral(FX_DATA_FROM_PROGRAM)));
+    if (QFileInfo::exists(prefixData + marker))
+        return prefixData;
+    const QString located = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral(FX_DATA_FOLDER_NAME),
+                                                   QStandardPaths::LocateDirectory);
+    if (!located.isEmpty() && QFileInfo::exists(withSlash(located) + marker))
+        return withSlash(located);
+    return programFolder;
 }
 
 QString InstallAppDataFolder()
@@ -111,33 +125,6 @@ QString ProgramVersion()
 int ProgramMajorVersion()
 {
     return ProgramVersion().section(u'.', 0, 0).toInt();
-}
-
-QString UserGuidePath()
-{
-    return InstallFolder() + QStringLiteral("Help/FixariumUserGuide.pdf");
-}
-
-int HelpPageFor(int helpNumber)
-{
-    struct Range
-    {
-        int from, to, page;
-    };
-    static constexpr Range pages[] = {
-        {1001, 1001, 23}, {1002, 1002, 25},  {1003, 1005, 32},  {1006, 1008, 33}, {1009, 1009, 34},
-        {1010, 1010, 36}, {1038, 1038, 36},  {1012, 1012, 39},  {1013, 1013, 26}, {1014, 1014, 79},
-        {1015, 1015, 44}, {1016, 1016, 55},  {1017, 1017, 57},  {1018, 1018, 84}, {1019, 1019, 87},
-        {1020, 1021, 88}, {1022, 1022, 43},  {1023, 1023, 66},  {1024, 1024, 67}, {1025, 1025, 104},
-        {1034, 1035, 104}, {1026, 1026, 74}, {1027, 1027, 97},  {1028, 1028, 99}, {1029, 1029, 100},
-        {1030, 1030, 101}, {1031, 1031, 106}, {1032, 1032, 110}, {1033, 1033, 111}, {1037, 1037, 91},
-        {1042, 1042, 118}, {1043, 1044, 7},
-    };
-    for (const Range &r : pages) {
-        if (helpNumber >= r.from && helpNumber <= r.to)
-            return r.page;
-    }
-    return 1;
 }
 
 QString ImportErrorText(int number)

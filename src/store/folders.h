@@ -14,7 +14,9 @@ QString AppDataFolder();
 QString PicturesFolder();
 // A private folder under the system's temporary folder; created when missing.
 QString TempFolder(const QString &name);
-// The folder of the program, or FIXARIUM_HOME when set (tests and the build tree).
+// Where the program's data lies ("Application Data", "Documents", "Help"): FIXARIUM_HOME when
+// set (tests), the program's own folder in the build tree, the data folder of the install
+// prefix (share/fixarium-pro beside bin/), or that folder on the XDG data path.
 QString InstallFolder();
 // The install folder's "Application Data" (template, report catalogue, import error texts).
 QString InstallAppDataFolder();
@@ -32,10 +34,6 @@ void RemoveFolder(const QString &folder);
 // The program's version as four numbers joined by points, and the major version.
 QString ProgramVersion();
 int ProgramMajorVersion();
-
-// The user guide and the page that the context help of a view opens.
-QString UserGuidePath();
-int HelpPageFor(int helpNumber);
 
 // Text of import error number n from "IMPERROR.TXT" in the application-data folder, copied
 // from the install folder when missing.

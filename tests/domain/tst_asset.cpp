@@ -100,6 +100,7 @@ private slots:
     void costSplit();
     void costLimit_data();
     void costLimit();
+    void carAboveTheLimitIn2024_25();
     void priorYearsAndTypedOpeningValue();
     void allowedTaxMethods_data();
     void allowedTaxMethods();
@@ -185,6 +186,52 @@ void tst_Asset::costLimit()
     // The file keeps the limited cost in the cost-limit column.
     QCOMPARE(file->db().ScalarAmount(QStringLiteral("SELECT Asset_Cost_Limit FROM tblAsset")).toPlain(2),
              a.LimitedCost().toPlain(2));
+}
+
+// A 2024-25 car above the car limit is depreciated on the limit of its year, and an SBE pools
+// it at that limit.
+void tst_Asset::carAboveTheLimitIn2024_25()
+{
+    const Money limit = Money::fromUnits(69674);
+    // Entered without tax; with no tax code the entered amount is the cost.
+    const auto carCosting = [](AssetFile &file, const QString &id, Money cost, bool noTaxCode = true) {
+        auto a = std::make_unique<TAsset>(file);
+        a->posting = testPosting();
+        enter(*a, id, QStringLiteral("Motor Vehicles"), ymd(2024, 8, 1), cost, 0, false);
+        if (noTaxCode) {
+            a->SetTaxCode(3); // N-T
+            a->Recalculate(false);
+        }
+        return a;
+    };
+    {
+        QTemporaryDir dir;
+        auto file = MakeCompanyFile(dir.path(), CompanyOptions(2025, 6, false, true));
+        auto car = carCosting(*file, QStringLiteral("1"), Money::fromUnits(90000));
+        QCOMPARE(car->costLimit, limit);
+        QCOMPARE(car->LimitedCost(), limit);
+        QVERIFY(car->SaveAsset());
+        // The same depreciation as a car that cost exactly the limit.
+        auto atLimit = carCosting(*file, QStringLiteral("2"), limit);
+        QCOMPARE(atLimit->taxMethod, car->taxMethod);
+        QVERIFY(atLimit->SaveAsset());
+        const TaxDepreciationResult limited = car->TaxDepreciationToDate(ymd(2025, 6, 30));
+        const TaxDepreciationResult plain = atLimit->TaxDepreciationToDate(ymd(2025, 6, 30));
+        QVERIFY(limited.NotionalDepreciation > Money());
+        QCOMPARE(limited.NotionalDepreciation, plain.NotionalDepreciation);
+        QCOMPARE(limited.NotionalWdv, limit - limited.NotionalDepreciation);
+    }
+    {
+        QTemporaryDir dir;
+        auto file = MakeCompanyFile(dir.path(), CompanyOptions(2025, 6, true, false));
+        // Under the motor vehicles' own tax code, which carries the car limit of the file's year.
+        auto car = carCosting(*file, QStringLiteral("1"), Money::fromUnits(90000), false);
+        QCOMPARE(car->taxMethod, int(MethodPooledGeneral));
+        QCOMPARE(car->amountPooled, limit);
+        QVERIFY(car->SaveAsset());
+        // Pooled at the limit; the first year takes 15 % of it.
+        QCOMPARE(generalLedger(file->db()), QStringList{"2025 0.00 69674.00 10451.10"});
+    }
 }
 
 void tst_Asset::priorYearsAndTypedOpeningValue()

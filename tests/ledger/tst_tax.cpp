@@ -155,7 +155,9 @@ void tst_Tax::carLimitsByDate_data()
     QTest::newRow("2011") << QDate(2011, 1, 1) << 57466 << 57466 << 75375;
     QTest::newRow("2013") << QDate(2013, 6, 30) << 57466 << 59133 << 75375;
     QTest::newRow("2014") << QDate(2013, 7, 1) << 57466 << 60316 << 75375;
-    QTest::newRow("later") << QDate(2016, 7, 1) << 57466 << 61884 << 75375;
+    QTest::newRow("2015-16") << QDate(2016, 6, 30) << 57466 << 63184 << 75375;
+    QTest::newRow("2016-17") << QDate(2016, 7, 1) << 57581 << 64132 << 75526;
+    QTest::newRow("2024-25") << QDate(2025, 6, 30) << 69674 << 80567 << 91387;
 }
 
 void tst_Tax::carLimitsByDate()
@@ -180,7 +182,8 @@ void tst_Tax::claimableGst_data()
     QTest::addColumn<QString>("cost");
     QTest::addColumn<double>("privateUse");
     QTest::addColumn<QStringList>("expected"); // GST, claimable, unclaimable, net cost
-    // Template: 1 GST 10 %; 6 LCG consolidated with GST and LCT 33 %, limits of the file's year.
+    // Template: 1 GST 10 %; 6 LCG consolidated with GST and LCT 33 %, limits of the file's year
+    // (2015-16: car limit 57,466, threshold 63,184).
     QTest::newRow("GST no private use") << 1 << true << "1100" << 0.0
                                         << QStringList{"100.00", "100.00", "0.00", "1000.00"};
     QTest::newRow("GST private share") << 1 << true << "1100" << 25.0
@@ -188,11 +191,11 @@ void tst_Tax::claimableGst_data()
     QTest::newRow("GST half-even share") << 1 << false << "1001.70" << 50.0
                                          << QStringList{"100.17", "50.08", "50.09", "1051.79"};
     QTest::newRow("car capped") << 6 << true << "80000" << 0.0
-                                << QStringList{"6892.67", "5224.18", "1668.49", "74775.81"};
+                                << QStringList{"6919.94", "5224.18", "1695.76", "74775.82"};
     QTest::newRow("car under cap") << 6 << true << "33000" << 0.0
                                    << QStringList{"3000.00", "3000.00", "0.00", "30000.00"};
     QTest::newRow("car private share under cap") << 6 << true << "80000" << 50.0
-                                                 << QStringList{"6892.67", "3446.34", "3446.33", "76553.65"};
+                                                 << QStringList{"6919.94", "3459.97", "3459.97", "76540.03"};
 }
 
 void tst_Tax::claimableGst()

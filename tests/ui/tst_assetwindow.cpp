@@ -399,7 +399,7 @@ void tst_AssetWindow::motorVehicleAboveCarLimit()
     moveTo(child(&w, "txtTaxCode"));
     QVERIFY(child<QWidget>(&w, "txtCarLimit")->isVisible());
     QCOMPARE(child(&w, "txtCarLimit")->text(), QStringLiteral("$57,466.00"));
-    QCOMPARE(child(&w, "txtLctThreshold")->text(), QStringLiteral("$61,884.00"));
+    QCOMPARE(child(&w, "txtLctThreshold")->text(), QStringLiteral("$63,184.00"));
     const TAsset &a = w.form().asset();
     QCOMPARE(a.costLimit, Money::fromUnits(57466));
     QVERIFY(a.cost > a.costLimit);

@@ -304,7 +304,7 @@ void tst_LedgerWindows::newTaxCodeFieldsByType()
     QVERIFY(d->fieldShown(d->accountEdit()));
     QVERIFY(d->fieldShown(d->thresholdEdit()));
     QVERIFY(!d->fieldShown(d->linkedLctBox()));
-    QCOMPARE(d->thresholdEdit()->value(), Money::fromUnits(61884)); // the file's year
+    QCOMPARE(d->thresholdEdit()->value(), Money::fromUnits(63184)); // the file's year (2015-16)
     d->typeBox()->setCurrentIndex(TaxConsolidated);
     QVERIFY(!d->fieldShown(d->rateBox()));
     QVERIFY(!d->fieldShown(d->accountEdit()));

@@ -1,22 +1,46 @@
 #include "ui/common/help.h"
 
 #include "shell/session.h"
-#include "store/folders.h"
 #include "store/prompter.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
-#include <QWidget>
 #include <QUrl>
+#include <QWidget>
 
 namespace fx::ui {
+namespace {
+
+bool openOnDesktop(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+UrlOpener &currentOpener()
+{
+    static UrlOpener opener = openOnDesktop;
+    return opener;
+}
+
+} // namespace
+
+UrlOpener SetUrlOpener(UrlOpener opener)
+{
+    UrlOpener previous = std::move(currentOpener());
+    currentOpener() = opener ? std::move(opener) : UrlOpener(openOnDesktop);
+    return previous;
+}
+
+bool OpenUrl(const QUrl &url)
+{
+    return currentOpener()(url);
+}
 
 bool OpenDocument(const QString &pathOrUrl)
 {
-    const QUrl url = pathOrUrl.contains(u"://") ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl);
-    return QDesktopServices::openUrl(url);
+    return OpenUrl(pathOrUrl.contains(u"://") ? QUrl(pathOrUrl) : QUrl::fromLocalFile(pathOrUrl));
 }
 
 void OpenUserGuide(Prompter &prompter, int page)
@@ -29,12 +53,12 @@ void OpenUserGuide(Prompter &prompter, int page)
     QUrl url = QUrl::fromLocalFile(guide);
     if (page > 1)
         url.setFragment(QStringLiteral("page=%1").arg(page));
-    QDesktopServices::openUrl(url);
+    OpenUrl(url);
 }
 
-void OpenHelp(Prompter &prompter, int helpNumber)
+void OpenHelp(Prompter &prompter, HelpTopic topic)
 {
-    OpenUserGuide(prompter, HelpPageFor(helpNumber));
+    OpenUserGuide(prompter, HelpPageFor(topic));
 }
 
 void InstallHelpKey(QWidget *widget, std::function<void()> openHelp)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "store/userguide.h"
+
 #include <QString>
 
 #include <functional>
 
+class QUrl;
 class QWidget;
 
 namespace fx {
@@ -12,14 +15,21 @@ class Prompter;
 
 namespace fx::ui {
 
-// Opens the user guide at a page (when the viewer takes one); a missing guide is reported
-// through the prompter.
+// Opens the user guide at a page (the page goes to the viewer as "#page=N"); a missing guide
+// is reported through the prompter.
 void OpenUserGuide(Prompter &prompter, int page = 1);
-// Context help: the user guide at the page of a view's help number.
-void OpenHelp(Prompter &prompter, int helpNumber);
+// Context help: the user guide at the section of the topic.
+void OpenHelp(Prompter &prompter, HelpTopic topic);
 // Opens a document or a web address with the desktop's default program.
 bool OpenDocument(const QString &pathOrUrl);
 // Makes F1 run `openHelp` while `widget` or a child has the focus.
 void InstallHelpKey(QWidget *widget, std::function<void()> openHelp);
+
+// Everything the program opens on the desktop goes through one opener: the desktop's own
+// (QDesktopServices) unless a test puts another in its place; an empty one puts the desktop's
+// back. Returns the one it replaced.
+using UrlOpener = std::function<bool(const QUrl &)>;
+UrlOpener SetUrlOpener(UrlOpener opener);
+bool OpenUrl(const QUrl &url);
 
 } // namespace fx::ui

@@ -83,7 +83,7 @@ LifeChangesDialog::LifeChangesDialog(TLifeList &list, int method, Day finYearSta
     connect(m_ok, &QPushButton::clicked, this, &LifeChangesDialog::okClicked);
     connect(m_delete, &QPushButton::clicked, this, &LifeChangesDialog::deleteClicked);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(*m_prompter, kHelpNumber); });
+    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(*m_prompter, kHelpTopic); });
 
     refreshGrid();
     m_life->setFocus();
@@ -106,7 +106,7 @@ void LifeChangesDialog::setEnteredLife(double life)
 void LifeChangesDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F1) {
-        OpenHelp(*m_prompter, kHelpNumber);
+        OpenHelp(*m_prompter, kHelpTopic);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/lifeedits.h"
+#include "store/userguide.h"
 
 #include <QDialog>
 
@@ -24,7 +25,7 @@ class LifeChangesDialog : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1016;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::EffectiveLife;
 
     // `method` is the depreciation method of the list's side. Messages go through `prompter`
     // (the program's message boxes when none is given).

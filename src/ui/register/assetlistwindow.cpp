@@ -28,7 +28,7 @@
 namespace fx::ui {
 namespace {
 
-constexpr int kHelpNumber = 1014;
+constexpr HelpTopic kHelpTopic = HelpTopic::AssetList;
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -350,7 +350,7 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     });
     connect(m_allLabels, &QPushButton::clicked, this,
             [this] { QueueListedLabels(m_file.db(), m_prompter, m_model->rows()); });
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 
     fillSelector();
@@ -546,7 +546,7 @@ void AssetListWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_F1) {
-        OpenHelp(m_prompter, kHelpNumber);
+        OpenHelp(m_prompter, kHelpTopic);
         return;
     }
     DocumentView::keyPressEvent(event);

@@ -208,7 +208,7 @@ AssetWindow::AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files
 
     wireChecks();
     connect(m_pages, &QTabWidget::currentChanged, this, &AssetWindow::pageChanged);
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     ApplyDisplayFormats(this, file.state());
     resize(880, 640);
     m_form->NewAsset();
@@ -672,7 +672,7 @@ void AssetWindow::buildButtons()
             emit serviceRequested(m_form->asset().seq);
     });
     connect(m_barcode, &QPushButton::clicked, this, &AssetWindow::barcodeClicked);
-    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(m_help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
 }
 
 void AssetWindow::wireChecks()

@@ -2,6 +2,7 @@
 
 #include "domain/assetentry.h"
 #include "register/choosers.h"
+#include "store/userguide.h"
 #include "ui/common/documentview.h"
 
 #include <QFrame>
@@ -74,7 +75,7 @@ class AssetWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1013;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetEntry;
 
     AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files, bool insuranceMode, bool maintenanceMode,
                 QWidget *parent = nullptr);

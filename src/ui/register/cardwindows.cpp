@@ -93,7 +93,7 @@ CardListWindow::CardListWindow(AssetFile &file, Prompter &prompter, QWidget *par
         line->addWidget(m_found);
     }
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { refresh(); });
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(760, 480);
 }
@@ -313,8 +313,8 @@ CardEntryWindow::CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(m_ok, &QPushButton::clicked, this, &CardEntryWindow::okClicked);
     connect(cancel, &QPushButton::clicked, this, &CardEntryWindow::closeView);
     connect(newButton, &QPushButton::clicked, this, &CardEntryWindow::newClicked);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     resize(760, 520);
     openCard(0, true, CardLocation);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/cardentry.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -36,7 +37,7 @@ class CardListWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1017;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::Cards;
 
     CardListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -73,7 +74,7 @@ class CardEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1017;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::Cards;
 
     CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

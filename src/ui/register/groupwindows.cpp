@@ -80,7 +80,7 @@ GroupListWindow::GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     view()->setColumnWidth(1, 320);
     m_lookFor = addLookFor(QStringLiteral("&Look for:"), 1);
     m_lookFor->setMaxLength(50);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpNumber); });
+    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
     refresh();
     resize(560, 440);
 }
@@ -225,8 +225,8 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     connect(m_type, &QComboBox::activated, this, [this](int index) { applyType(m_type->itemData(index).toInt()); });
     connect(m_ok, &QPushButton::clicked, this, &GroupEntryWindow::okClicked);
     connect(m_cancel, &QPushButton::clicked, this, &GroupEntryWindow::closeView);
-    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpNumber); });
-    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpNumber); });
+    connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
+    InstallHelpKey(this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     m_checks->skipTowards(m_cancel);
     for (int side = 0; side < 2; ++side) {
         SideWidgets &w = m_side[std::size_t(side)];

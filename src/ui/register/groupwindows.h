@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/groupentry.h"
+#include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
 
@@ -44,7 +45,7 @@ class GroupListWindow : public RecordListWindow
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1015;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetGroups;
 
     GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
@@ -75,7 +76,7 @@ class GroupEntryWindow : public DocumentView
     Q_OBJECT
 
 public:
-    static constexpr int kHelpNumber = 1015;
+    static constexpr HelpTopic kHelpTopic = HelpTopic::AssetGroups;
 
     GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 

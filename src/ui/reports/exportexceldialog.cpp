@@ -3,8 +3,8 @@
 #include "reports/reportrunner.h"
 #include "store/prompter.h"
 #include "ui/common/dialogprompter.h"
+#include "ui/common/help.h"
 
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace fx::ui {
@@ -104,7 +103,7 @@ ExportExcelDialog::ExportExcelDialog(std::shared_ptr<PreparedReport> report, con
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export Data to Excel"), QDir(dir).filePath(name),
                                             QStringLiteral("Excel Workbook (*.xlsx)"));
     };
-    openFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openFile = [](const QString &path) { return OpenDocument(path); };
     resize(380, 420);
 }
 

@@ -6,9 +6,9 @@
 #include "store/folders.h"
 #include "store/prompter.h"
 #include "ui/common/dialogprompter.h"
+#include "ui/common/help.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -51,7 +51,7 @@ ExportServices DesktopExportServices(QWidget *parent)
             return QString();
         return dialog.selectedFiles().first();
     };
-    s.openFile = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    s.openFile = [](const QString &path) { return OpenDocument(path); };
     s.mailFile = [](const QString &path, const QString &subject) {
         QUrl mail(QStringLiteral("mailto:"));
         QUrlQuery query;
@@ -60,7 +60,7 @@ ExportServices DesktopExportServices(QWidget *parent)
         query.addQueryItem(QStringLiteral("attach"), path);
         query.addQueryItem(QStringLiteral("attachment"), QUrl::fromLocalFile(path).toString());
         mail.setQuery(query);
-        return QDesktopServices::openUrl(mail);
+        return OpenUrl(mail);
     };
     return s;
 }

@@ -4,6 +4,7 @@
 #include "store/codetables.h"
 #include "store/database.h"
 #include "ui/common/dialogprompter.h"
+#include "ui/common/help.h"
 #include "ui/reports/lookupfield.h"
 #include "ui/reports/reportsdesktop.h"
 
@@ -377,7 +378,10 @@ ReportFiltersDialog::ReportFiltersDialog(const ReportEntry &entry, AssetFile &fi
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, &ReportFiltersDialog::resetToDefaults);
     fill();
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] { OpenHelpTopic(1032); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
+        DialogPrompter prompter(this);
+        OpenHelp(prompter, HelpTopic::ReportFilters);
+    });
 }
 
 QGroupBox *ReportFiltersDialog::addPanel(const QString &name, const QString &title, bool shown)

@@ -1,6 +1,8 @@
 #include "ui/reports/reportlistwindow.h"
 
 #include "store/openfilestate.h"
+#include "ui/common/dialogprompter.h"
+#include "ui/common/help.h"
 #include "ui/reports/exportexceldialog.h"
 #include "ui/reports/reportsdesktop.h"
 
@@ -112,7 +114,10 @@ ReportListWindow::ReportListWindow(const ReportCatalogue &catalogue, const OpenF
     };
     refreshButtons();
     resize(640, 480);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [] { OpenHelpTopic(1033); });
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] {
+        DialogPrompter prompter(this);
+        OpenHelp(prompter, HelpTopic::ReportList);
+    });
 }
 
 QTableWidget *ReportListWindow::grid(int tab) const

@@ -14,9 +14,6 @@
 #include "ui/reports/reportpreviewwindow.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -212,16 +209,6 @@ bool ShowReportFilters(const QString &title)
 void ResetReportAnswersFor(const AssetFile &file)
 {
     ResetReportParameters(SharedReportParameters(), file.state());
-}
-
-void OpenHelpTopic(int topic)
-{
-    const QString guide = UserGuidePath();
-    if (!QFileInfo::exists(guide))
-        return;
-    QUrl url = QUrl::fromLocalFile(guide);
-    url.setFragment(QStringLiteral("page=%1").arg(HelpPageFor(topic)));
-    QDesktopServices::openUrl(url);
 }
 
 std::function<void(AssetFile &)> SessionReportHook()

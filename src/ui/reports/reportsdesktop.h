@@ -62,9 +62,6 @@ bool ShowReportFilters(const QString &title);
 // Resets the shared answers for a newly opened file.
 void ResetReportAnswersFor(const AssetFile &file);
 
-// Opens the user guide at the page of a help topic (F1 of the report windows).
-void OpenHelpTopic(int topic);
-
 // The hook that prints the "Session Report" when a file is closed.
 std::function<void(AssetFile &)> SessionReportHook();
 

@@ -536,7 +536,7 @@ int MainWindow::runWelcomeLoop()
     int result = WelcomeNone;
     while (result == WelcomeNone && !m_terminated) {
         WelcomeWindow welcome(SampleFilesAvailable(), this);
-        connect(&welcome, &WelcomeWindow::whatsNewRequested, this, [this] { OpenUserGuide(prompter(), 1); });
+        connect(&welcome, &WelcomeWindow::whatsNewRequested, this, [this] { OpenHelp(prompter(), HelpTopic::WhatsNew); });
         result = handleWelcomeChoice(RunDialog(welcome));
     }
     return m_terminated ? WelcomeExit : result;

@@ -115,7 +115,7 @@ CompanyInformationView::CompanyInformationView(MainWindow &window, QWidget *pare
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &CompanyInformationView::cancel);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1012); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::CompanyInformation); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
 
@@ -266,7 +266,7 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &PreferencesView::cancel);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1006); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::Preferences); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
 
@@ -367,7 +367,7 @@ CustomNamesDialog::CustomNamesDialog(MainWindow &window, QWidget *parent) : QDia
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    const auto help = [this] { OpenHelp(m_window.prompter(), 1003); };
+    const auto help = [this] { OpenHelp(m_window.prompter(), HelpTopic::CustomNames); };
     connect(buttons, &QDialogButtonBox::helpRequested, this, help);
     InstallHelpKey(this, help);
     auto *layout = new QVBoxLayout(this);
