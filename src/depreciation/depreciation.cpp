@@ -139,7 +139,7 @@ double FromScaled(Scaled value) noexcept
     return static_cast<double>(value) / 10000.0;
 }
 
-Money RoundFormula(long double value) noexcept
+Money RoundFormula(long double value)
 {
     return RoundToCents(Money::fromLongDouble(value));
 }
@@ -228,7 +228,7 @@ long double RemainingEffectiveLife(int basis, long double life, Day inside, Day 
     return life - elapsed;
 }
 
-Money RevaluedValueAt(std::span<const Revaluation> revaluations, Day toDate, Money defaultAmount) noexcept
+Money RevaluedValueAt(std::span<const Revaluation> revaluations, Day toDate, Money defaultAmount)
 {
     Money value = defaultAmount;
     for (const Revaluation &r : revaluations) {
@@ -239,7 +239,7 @@ Money RevaluedValueAt(std::span<const Revaluation> revaluations, Day toDate, Mon
     return value;
 }
 
-BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, const FinYearContext &fy) noexcept
+BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, const FinYearContext &fy)
 {
     BookDepreciationResult r;
     const bool isNew = in.acquired >= fy.start;
@@ -326,7 +326,7 @@ BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, con
     return r;
 }
 
-TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const FinYearContext &fy) noexcept
+TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const FinYearContext &fy)
 {
     TaxDepreciationResult r;
     const bool isNew = in.acquired >= fy.start;

@@ -40,7 +40,7 @@ Scaled ToScaled(double value) noexcept;
 double FromScaled(Scaled value) noexcept;
 
 // Rounds a formula result half to even to 0.0001 and then half to even to whole cents.
-Money RoundFormula(long double value) noexcept;
+Money RoundFormula(long double value);
 
 // The first and last day and the number of days (365 or 366) of a financial year.
 struct FinancialYear
@@ -93,7 +93,7 @@ struct Revaluation
 // The value of the latest revaluation dated on or before `toDate`, or `defaultAmount` when
 // there is none. `revaluations` are in ascending date order; of two on the same day the later
 // one in the list counts.
-Money RevaluedValueAt(std::span<const Revaluation> revaluations, Day toDate, Money defaultAmount) noexcept;
+Money RevaluedValueAt(std::span<const Revaluation> revaluations, Day toDate, Money defaultAmount);
 
 // ---------------------------------------------------------------------------------------------
 // Book depreciation
@@ -147,7 +147,7 @@ struct BookDepreciationResult
 //     diminishing value:  daily D * B / Y * F / L / 100         monthly M * B / 12 * F / L / 100
 //     prime cost by life: daily D * B / Y / RL                  monthly M * B / 12 / RL
 //  A remaining life of zero or less depreciates the whole written-down value.
-BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, const FinYearContext &fy) noexcept;
+BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, const FinYearContext &fy);
 
 // ---------------------------------------------------------------------------------------------
 // Tax depreciation
@@ -188,7 +188,7 @@ struct TaxDepreciationResult
 };
 
 // The cost limit when it is non-zero and less than the cost, otherwise the cost.
-constexpr Money LimitedCost(Money cost, Money costLimit) noexcept
+constexpr Money LimitedCost(Money cost, Money costLimit)
 {
     return (!costLimit.isZero() && costLimit < cost) ? costLimit : cost;
 }
@@ -217,7 +217,7 @@ constexpr Money LimitedCost(Money cost, Money costLimit) noexcept
 //     remaining life at the to-date.
 //  8. Notional is capped at its value; actual = notional - RoundFormula(notional * PU / 100 /
 //     10000), capped at the actual value; full is capped at the full value.
-TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const FinYearContext &fy) noexcept;
+TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const FinYearContext &fy);
 
 // ---------------------------------------------------------------------------------------------
 // Prior years' schedule

@@ -487,11 +487,13 @@ RunTotals DepreciateTaxForPeriod(Database &db, const FinYearContext &fy, const A
 
 namespace {
 
-// Book first, then tax, over the open file's current year; the totals of both.
+// Book first, then tax, over the open file's current year; the totals of both. Both sides
+// are one unit of work: the file never holds new book figures beside old tax figures.
 template<typename Book, typename Tax>
 RunTotals runSides(AssetFile &file, LedgerSides sides, Book &&book, Tax &&tax)
 {
     const FinYearContext fy = MakeFinYearContext(file.state());
+    UnitOfWork unit(file.db());
     RunTotals totals;
     if (sides != LedgerSides::Tax) {
         const RunTotals b = book(fy);
@@ -507,6 +509,7 @@ RunTotals runSides(AssetFile &file, LedgerSides sides, Book &&book, Tax &&tax)
         totals.wdvNotional = t.wdvNotional;
         totals.wdvActual = t.wdvActual;
     }
+    unit.commit();
     return totals;
 }
 

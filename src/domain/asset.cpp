@@ -767,6 +767,10 @@ AssetValidation TAsset::CheckLife(int method, double life, Day acquired)
     if (life <= 0)
         return check(AssetCheck::LifeNotPositive, QStringLiteral("The Effective Life must be a positive number."),
                      kAcquisitionPage, field);
+    // Shorter lives give rates that no amount can be depreciated at.
+    if (life < kMinimumEffectiveLife)
+        return check(AssetCheck::LifeNotPositive,
+                     QStringLiteral("The Effective Life must be at least 0.01 years."), kAcquisitionPage, field);
     if (method == MethodDiminishingValue) {
         const double minimum = acquired < Day::fromYmd(2006, 5, 10) ? 1.5 : 2.0;
         if (life < minimum)

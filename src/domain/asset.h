@@ -207,6 +207,8 @@ public:
 
     // The field checks of the entry window (no message is shown; the caller shows it).
     AssetValidation CheckAcquisitionDate(Day date) const;
+    // The shortest effective life that can be computed with (a rate of 10,000 %).
+    static constexpr double kMinimumEffectiveLife = 0.01;
     static AssetValidation CheckLife(int method, double life, Day acquired);
     static AssetValidation CheckRate(double rate);
     static AssetValidation CheckPrivateUse(double privateUse);

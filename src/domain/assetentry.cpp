@@ -552,9 +552,8 @@ bool AssetEntryForm::LinkPicture(const QString &sourcePath)
             if (m_prompter.question(target + QStringLiteral(" already exists.\nDo you want to replace it?"), Buttons::YesNo)
                 != Answer::Yes)
                 return false;
-            QFile::remove(target);
         }
-        if (!QFile::copy(source.absoluteFilePath(), target))
+        if (!CopyFile(source.absoluteFilePath(), target))
             return refuse(m_prompter, QStringLiteral("The picture could not be copied to ") + folder
                                           + QStringLiteral(". Check that the folder can be written to."));
     }

@@ -1,165 +1,133 @@
 #include "fileservices/backuparchive.h"
 
-#include "store/assetfile.h"
+#include "fileservices/ziparchive.h"
 #include "store/database.h"
-#include "store/legacy/jetheader.h"
 #include "store/safefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QTemporaryDir>
 
-#include <sys/stat.h>
-#include <zip.h>
+#include <cstring>
+
+#include <sqlite3.h>
 
 namespace fx {
 namespace {
 
-QString native(const QString &path)
+constexpr int kPagesPerStep = 1024;
+constexpr int kBusyRetries = 40; // 50 ms apart: two seconds for another program to finish writing
+
+void report(const PercentDone &progress, int percent)
 {
-    return QDir::toNativeSeparators(path);
+    if (progress)
+        progress(percent);
 }
 
-QString zipErrorText(zip_error_t *error)
+// Reads the archive back: exactly one entry, under the expected name, whose bytes (checked
+// against their CRC by the reader) equal the copy that was archived.
+QString CheckWrittenArchive(const QString &archivePath, const QString &entryName, const QString &copyPath)
 {
-    return QString::fromUtf8(zip_error_strerror(error));
-}
-
-struct ZipArchive
-{
-    zip_t *zip = nullptr;
-    ~ZipArchive()
-    {
-        if (zip)
-            zip_discard(zip);
-    }
-};
-
-// The archive at `path` holds exactly one entry named `entryName` of `size` bytes.
-QString checkWrittenArchive(const QString &path, const QString &entryName, qint64 size)
-{
-    int code = 0;
-    ZipArchive archive;
-    archive.zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive.zip)
-        return QStringLiteral("The backup archive could not be read back.");
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_get_num_entries(archive.zip, 0) != 1 || zip_stat_index(archive.zip, 0, 0, &st) != 0
-        || QString::fromUtf8(st.name) != entryName || qint64(st.size) != size)
-        return QStringLiteral("The backup archive did not read back as it was written.");
+    ZipReader zip;
+    if (!zip.open(archivePath))
+        return QStringLiteral("The archive could not be read back: ") + zip.error();
+    if (zip.entryCount() != 1 || zip.entryName(0) != entryName)
+        return QStringLiteral("The archive read back does not hold the data file.");
+    QFile copy(copyPath);
+    if (!copy.open(QIODevice::ReadOnly))
+        return QStringLiteral("The copy could not be read: ") + copy.errorString();
+    QString problem;
+    const bool same = zip.readEntry(0, [&](const char *data, qint64 size) {
+        const QByteArray expected = copy.read(size);
+        if (expected.size() != size || std::memcmp(expected.constData(), data, size_t(size)) != 0) {
+            problem = QStringLiteral("The archive read back differs from the data file.");
+            return false;
+        }
+        return true;
+    });
+    if (!same)
+        return problem.isEmpty() ? QStringLiteral("The archive could not be read back: ") + zip.error() : problem;
+    if (!copy.atEnd())
+        return QStringLiteral("The archive read back is shorter than the data file.");
     return {};
-}
-
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"." && name != u".."
-           && !name.contains(u':');
 }
 
 } // namespace
 
-void SnapshotDatabase(Database &db, const QString &copyPath)
+QString DefaultBackupName(const QDate &today)
 {
-    db.exec(QStringLiteral("VACUUM INTO ?"), {copyPath});
+    return QStringLiteral("QUORV") + today.toString(QStringLiteral("MMdd")) + QStringLiteral(".ZIP");
 }
 
-QString WriteBackupArchive(const QString &sourcePath, const QString &entryName, const QString &zipPath)
+QString CopyOpenDatabase(Database &db, const QString &copyPath, const PercentDone &progress)
 {
-    const qint64 size = QFileInfo(sourcePath).size();
-    SafeFile out(zipPath);
-    if (!out.open())
-        return out.error();
-    int code = 0;
-    zip_t *zip = zip_open(QFile::encodeName(out.tempPath()).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    if (!zip) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const QString text = zipErrorText(&error);
-        zip_error_fini(&error);
-        return QStringLiteral("Cannot write \"%1\": %2").arg(native(zipPath), text);
+    sqlite3 *copy = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copyPath).constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr)
+        != SQLITE_OK) {
+        const QString reason = QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "out of memory");
+        sqlite3_close(copy);
+        return QStringLiteral("The copy could not be created: ") + reason;
     }
-    const QByteArray name = entryName.toUtf8();
-    zip_source_t *source = zip_source_file(zip, QFile::encodeName(sourcePath).constData(), 0, -1);
-    zip_int64_t index = source ? zip_file_add(zip, name.constData(), source, ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-        if (source)
-            zip_source_free(source);
-        const QString text = QString::fromUtf8(zip_strerror(zip));
-        zip_discard(zip);
-        return QStringLiteral("Cannot write \"%1\": %2").arg(native(zipPath), text);
+    sqlite3_backup *backup = sqlite3_backup_init(copy, "main", db.handle(), "main");
+    if (!backup) {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(copy));
+        sqlite3_close(copy);
+        return QStringLiteral("The data file could not be copied: ") + reason;
     }
-    zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
-    if (zip_close(zip) != 0) {
-        const QString text = QString::fromUtf8(zip_strerror(zip));
-        zip_discard(zip);
-        return QStringLiteral("Cannot write \"%1\": %2").arg(native(zipPath), text);
-    }
-    const QString check = checkWrittenArchive(out.tempPath(), entryName, size);
-    if (!check.isEmpty())
-        return check;
-    if (!out.commit())
-        return out.error();
+    int rc = SQLITE_OK;
+    int busy = 0;
+    do {
+        rc = sqlite3_backup_step(backup, kPagesPerStep);
+        const int total = sqlite3_backup_pagecount(backup);
+        if (total > 0)
+            report(progress, int(qint64(total - sqlite3_backup_remaining(backup)) * 100 / total));
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (++busy > kBusyRetries)
+                break;
+            sqlite3_sleep(50);
+        }
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    QString reason;
+    if (rc != SQLITE_DONE)
+        reason = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED
+                     ? QStringLiteral("the file is in use by another program")
+                     : QString::fromUtf8(sqlite3_errstr(rc));
+    else if (sqlite3_errcode(copy) != SQLITE_OK)
+        reason = QString::fromUtf8(sqlite3_errmsg(copy));
+    if (sqlite3_close(copy) != SQLITE_OK && reason.isEmpty())
+        reason = QStringLiteral("the copy could not be closed");
+    if (!reason.isEmpty())
+        return QStringLiteral("The data file could not be copied: ") + reason;
     return {};
 }
 
-QString RestoreBackupArchive(const QString &zipPath, const QString &targetPath)
+QString WriteBackupArchive(Database &db, const QString &entryName, const QString &archivePath, const PercentDone &progress)
 {
-    if (QFileInfo::exists(targetPath))
-        return QStringLiteral("\"%1\" already exists; a restore never replaces a file.").arg(native(targetPath));
-    int code = 0;
-    ZipArchive archive;
-    archive.zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive.zip)
-        return QStringLiteral("\"%1\" is not a backup archive that can be read.").arg(native(zipPath));
-    if (zip_get_num_entries(archive.zip, 0) != 1)
-        return QStringLiteral("\"%1\" is not a Fixarium backup: it must hold exactly one file.").arg(native(zipPath));
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive.zip, 0, 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-        return QStringLiteral("\"%1\" is damaged.").arg(native(zipPath));
-    const QString name = QString::fromUtf8(st.name);
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    zip_file_get_external_attributes(archive.zip, 0, 0, &system, &attributes);
-    const bool link = system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
-    if (!isPlainFileName(name) || link)
-        return QStringLiteral("\"%1\" is not a Fixarium backup: its entry \"%2\" is not a plain file name.")
-            .arg(native(zipPath), name);
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/fixarium-backup-XXXXXX"));
+    if (!scratch.isValid())
+        return QStringLiteral("No temporary folder could be made for the copy: ") + scratch.errorString();
+    const QString copyPath = scratch.filePath(QStringLiteral("copy.dat"));
+    if (const QString problem = CopyOpenDatabase(db, copyPath, [&](int p) { report(progress, p * 40 / 100); });
+        !problem.isEmpty())
+        return problem;
 
-    SafeFile out(targetPath);
+    SafeFile out(archivePath);
     if (!out.open())
         return out.error();
-    zip_file_t *entry = zip_fopen_index(archive.zip, 0, 0);
-    if (!entry)
-        return QStringLiteral("\"%1\" is damaged.").arg(native(zipPath));
-    QFile &device = out.device();
-    char buffer[64 * 1024];
-    zip_int64_t read = 0;
-    zip_uint64_t total = 0;
-    while ((read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
-        total += zip_uint64_t(read);
-        if (device.write(buffer, read) != read)
-            out.fail(QStringLiteral("Cannot write \"%1\": %2").arg(native(targetPath), device.errorString()));
+    {
+        ZipWriter zip;
+        if (!zip.create(out.tempPath()) || !zip.addFile(entryName, copyPath)
+            || !zip.close([&](double done) { report(progress, 40 + int(done * 45)); }))
+            return QStringLiteral("The archive could not be written: ") + zip.error();
     }
-    zip_fclose(entry);
-    if (read < 0 || total != st.size)
-        return QStringLiteral("\"%1\" is damaged.").arg(native(zipPath));
-    device.flush();
-
-    bool assetFile = false;
-    try {
-        auto db = Database::open(out.tempPath(), OpenMode::ReadOnly);
-        assetFile = IsAssetFileDatabase(*db);
-    } catch (const DbError &) {
-        assetFile = false;
-    }
-    if (!assetFile)
-        assetFile = ReadJetHeader(out.tempPath()).has_value();
-    if (!assetFile)
-        return QStringLiteral("The file in \"%1\" is not a Fixarium Company File.").arg(native(zipPath));
+    report(progress, 85);
+    if (const QString problem = CheckWrittenArchive(out.tempPath(), entryName, copyPath); !problem.isEmpty())
+        return problem;
     if (!out.commit())
         return out.error();
+    report(progress, 100);
     return {};
 }
 

@@ -1,26 +1,33 @@
 #pragma once
 
+// Backup archives of an asset file: a standard zip holding one entry, the asset file under its
+// own file name, compressed at the fastest level.
+
+#include <QDate>
 #include <QString>
+
+#include <functional>
 
 namespace fx {
 
 class Database;
 
-// Backup archives: a zip file holding one entry, an asset file under its own file name.
+// "QUORV" + the month and day as mmdd + ".ZIP", e.g. QUORV0630.ZIP on 30 June.
+QString DefaultBackupName(const QDate &today);
 
-// A consistent copy of an open database written to `copyPath` (which must not exist), taken
-// through SQLite while no unit of work is open. Throws DbError.
-void SnapshotDatabase(Database &db, const QString &copyPath);
+// Progress of a long file job, from 0 to 100.
+using PercentDone = std::function<void(int percent)>;
 
-// Writes a backup archive at `zipPath` whose one entry, `entryName`, holds the bytes of the
-// file at `sourcePath`, compressed at the fastest level. Written through SafeFile and read back
-// before it replaces anything at `zipPath`. Empty on success, else the reason.
-QString WriteBackupArchive(const QString &sourcePath, const QString &entryName, const QString &zipPath);
+// Writes a backup archive of the database open on `db` to `archivePath`, the entry named
+// `entryName`. The copy is taken through SQLite's online backup, so it is consistent even while
+// the file is open and in use on that connection. The archive is written under a temporary
+// name beside the target, read back and compared with the copy, and only then renamed over the
+// target: on any failure the target is left as it was. Empty on success, else the reason.
+QString WriteBackupArchive(Database &db, const QString &entryName, const QString &archivePath,
+                           const PercentDone &progress = {});
 
-// Unpacks the asset file of a backup archive to `targetPath`, which must not exist. Refused
-// with a reason: an archive that cannot be read, anything but exactly one entry, an entry
-// that is a link or whose name has folders in it, and an entry that is not an asset file.
-// Nothing is written on refusal. Empty on success, else the reason.
-QString RestoreBackupArchive(const QString &zipPath, const QString &targetPath);
+// Copies the database open on `db` into a new file at `copyPath` through the online backup.
+// Empty on success, else the reason.
+QString CopyOpenDatabase(Database &db, const QString &copyPath, const PercentDone &progress = {});
 
 } // namespace fx

@@ -152,7 +152,8 @@ std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, P
 }
 
 std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> workingCopy, const QString &path,
-                                              const NewCompanyOptions &options, Prompter &prompter, QString *error)
+                                              const NewCompanyOptions &options, Prompter &prompter, QString *error,
+                                              bool replaceExisting)
 {
     if (!workingCopy)
         return nullptr;
@@ -167,8 +168,9 @@ std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> working
         return failWith(error, QString::fromUtf8(e.what()));
     }
     workingCopy.reset(); // releases the exclusive lock before the copy
-    if (!CopyFile(workingPath, path))
-        return failWith(error, QStringLiteral("The new company file could not be written to %1.").arg(path));
+    QString reason;
+    if (!CopyFile(workingPath, path, replaceExisting, &reason))
+        return failWith(error, QStringLiteral("The new company file could not be written to %1.\n%2").arg(path, reason));
     return loadOrReport(path, prompter, error);
 }
 

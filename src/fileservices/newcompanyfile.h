@@ -63,11 +63,14 @@ QString PrivateWorkingCopyPath();
 std::unique_ptr<AssetFile> OpenTemplateWorkingCopy(const QString &workingPath, Prompter &prompter, QString *error,
                                                    bool *installationDamaged = nullptr);
 
-// Applies the options to a loaded working copy, releases it, copies it to `path` (replacing a
-// file there only once the copy is complete) and returns `path` loaded. Nothing on failure,
-// with the reason in `error`; a file already at `path` is then left as it was.
+// Applies the options to a loaded working copy, releases it, copies it to `path` and returns
+// `path` loaded. A file already at `path` is replaced (only once the copy is complete) when
+// `replaceExisting`; otherwise the new file is created only if no file of that name exists at
+// that moment, so two creators of one name cannot both succeed. Nothing on failure, with the
+// reason in `error`; a file already at `path` is then left as it was.
 std::unique_ptr<AssetFile> SaveNewCompanyFile(std::unique_ptr<AssetFile> workingCopy, const QString &path,
-                                              const NewCompanyOptions &options, Prompter &prompter, QString *error);
+                                              const NewCompanyOptions &options, Prompter &prompter, QString *error,
+                                              bool replaceExisting = true);
 
 // Makes a new company file at `path` from the template in one go (a private working copy,
 // the options, the copy to `path`) and returns it loaded. Nothing on failure, with the reason

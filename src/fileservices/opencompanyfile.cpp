@@ -84,12 +84,10 @@ bool UpgradeAssetFile(AssetFile &file, std::int64_t version, Prompter &prompter,
     if (MigrationRunsTransitionalStep(version)) {
         snapshot.path = TempFolder(QStringLiteral("upgrade"))
                         + QStringLiteral("%1.snapshot").arg(QUuid::createUuid().toString(QUuid::Id128));
-        try {
-            SnapshotDatabase(file.db(), snapshot.path);
-        } catch (const DbError &e) {
+        if (const QString problem = CopyOpenDatabase(file.db(), snapshot.path); !problem.isEmpty()) {
             prompter.message(QStringLiteral("Upgrading %1 failed before its first step: the copy for its backup could "
                                             "not be made (%2).\nNothing was changed.")
-                                 .arg(fileName, e.message()),
+                                 .arg(fileName, problem),
                              MessageKind::Error);
             return false;
         }
@@ -114,7 +112,14 @@ bool UpgradeAssetFile(AssetFile &file, std::int64_t version, Prompter &prompter,
         } catch (const DbError &) {
         }
         TransitionalServices services;
-        services.backup = [&](const QString &zipPath) { return WriteBackupArchive(snapshot.path, fileName, zipPath); };
+        services.backup = [&](const QString &zipPath) {
+            try {
+                auto copy = Database::open(snapshot.path, OpenMode::ReadOnly);
+                return WriteBackupArchive(*copy, fileName, zipPath);
+            } catch (const DbError &e) {
+                return e.message();
+            }
+        };
         services.restore = frontEnd.restore;
         if (frontEnd.printAssetHistory)
             services.printAssetHistory = [&](const TransitionalCandidate &asset, int bookTax) {

@@ -3,13 +3,14 @@
 #include "reports/renderer.h"
 #include "reports/reportrunner.h"
 #include "store/delimited.h"
+#include "store/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 
 #include <cmath>
@@ -29,36 +30,16 @@ QString alignCss(Alignment a)
 
 bool writeImage(const QImage &image, const QString &path, const char *format, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
+    SafeFile file(path);
+    if (!file.open()) {
+        *error = file.error();
         return false;
     }
-    QImageWriter writer(&file, format);
-    if (!writer.write(image)) {
-        *error = writer.errorString();
-        file.cancelWriting();
-        return false;
-    }
+    QImageWriter writer(&file.device(), format);
+    if (!writer.write(image))
+        file.fail(writer.errorString());
     if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Moves a file written beside its target into place; the partial file never outlives a failure.
-bool commitPartial(const QString &partial, const QString &path, QString *error)
-{
-    if (QFileInfo(partial).size() == 0) {
-        *error = QStringLiteral("Cannot write %1").arg(path);
-        QFile::remove(partial);
-        return false;
-    }
-    QFile::remove(path);
-    if (!QFile::rename(partial, path)) {
-        *error = QStringLiteral("Cannot replace %1").arg(path);
-        QFile::remove(partial);
+        *error = file.error();
         return false;
     }
     return true;
@@ -66,12 +47,14 @@ bool commitPartial(const QString &partial, const QString &path, QString *error)
 
 bool writeSvg(const PagedReport &pages, int page, const QString &path, const QString &title, QString *error)
 {
-    // Write beside the target and move into place only when complete.
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
+    SafeFile file(path);
+    if (!file.open()) {
+        *error = file.error();
+        return false;
+    }
     {
         QSvgGenerator svg;
-        svg.setFileName(partial);
+        svg.setOutputDevice(&file.device());
         const QSizeF size = pages.pageSizePoints();
         svg.setSize(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))));
         svg.setViewBox(QRectF(QPointF(0, 0), size));
@@ -79,14 +62,25 @@ bool writeSvg(const PagedReport &pages, int page, const QString &path, const QSt
         svg.setTitle(title);
         QPainter painter;
         if (!painter.begin(&svg)) {
-            *error = QStringLiteral("Cannot write %1").arg(path);
-            QFile::remove(partial);
-            return false;
+            file.fail(QStringLiteral("Cannot write %1").arg(path));
+        } else {
+            pages.paint(painter, page, 1.0);
+            if (!painter.end())
+                file.fail(QStringLiteral("Cannot write %1").arg(path));
         }
-        pages.paint(painter, page, 1.0);
-        painter.end();
     }
-    return commitPartial(partial, path, error);
+    if (!file.commit()) {
+        *error = file.error();
+        return false;
+    }
+    return true;
+}
+
+// Whether a cell's text reads as a plain number (an amount written as text keeps its sign).
+bool isPlainNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?%?$"));
+    return number.match(text).hasMatch();
 }
 
 } // namespace
@@ -133,46 +127,33 @@ QStringList ExportFileNames(ReportExportFormat format, const QString &path, int 
 
 bool SaveTextFile(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    const QString failure = WriteFileSafely(path, text.toUtf8());
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 bool WritePdf(const PagedReport &pages, const QString &path, const QString &title, QString *error)
 {
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    {
-        QFile probe(partial);
-        if (!probe.open(QIODevice::WriteOnly)) {
-            *error = probe.errorString();
-            return false;
-        }
+    SafeFile file(path);
+    if (!file.open()) {
+        *error = file.error();
+        return false;
     }
-    bool painted = false;
     {
-        QPdfWriter writer(partial);
+        // The writer goes to the device so that every write's failure (a full disk) is seen.
+        QPdfWriter writer(&file.device());
         writer.setResolution(1200);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Fixarium Pro"));
-        painted = PaintOnDevice(pages, writer);
+        if (!PaintOnDevice(pages, writer))
+            file.fail(QStringLiteral("The PDF file %1 could not be written.").arg(path));
     }
-    if (!painted) {
-        *error = QStringLiteral("The PDF file could not be written.");
-        QFile::remove(partial);
+    if (!file.commit()) {
+        *error = file.error();
         return false;
     }
-    return commitPartial(partial, path, error);
+    return true;
 }
 
 QString ReportHtml(const ReportBody &body, bool xhtml)
@@ -466,6 +447,14 @@ QString ReportText(const ReportBody &body)
     return out.join(u'\n') + u'\n';
 }
 
+QString CsvTextCell(const QString &text)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !isPlainNumber(text))
+        return u'\'' + text;
+    return text;
+}
+
 QString ReportCsv(const PreparedReport &report)
 {
     const QList<LayoutColumn> columns =
@@ -488,7 +477,7 @@ QString ReportCsv(const PreparedReport &report)
             else if (c.format == FieldFormat::Number || c.format == FieldFormat::Percent)
                 text = QString::number(v.toDouble(), 'f', c.layout.decimals);
             else
-                text = FormatValue(v, c.kind, c.format, c.layout.decimals);
+                text = CsvTextCell(FormatValue(v, c.kind, c.format, c.layout.decimals));
             fields << QuoteDelimitedField(text);
         }
         lines << fields.join(u',');

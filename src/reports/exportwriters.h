@@ -38,6 +38,10 @@ QString ReportText(const ReportBody &body);
 // The main data set as CSV: a heading line and one line per row, amounts as plain numbers
 // with two decimals and dates as dd/mm/yyyy.
 QString ReportCsv(const PreparedReport &report);
+// A text cell of a CSV file: text that a spreadsheet would run as a formula (it begins with
+// = + - @, a tab or a carriage return) gets a leading apostrophe so it is read as text; plain
+// numbers, negative ones included, stay numbers.
+QString CsvTextCell(const QString &text);
 
 // Writes text through a temporary file that replaces the target only when complete.
 bool SaveTextFile(const QString &path, const QString &text, QString *error);

@@ -2,6 +2,7 @@
 
 #include "store/day.h"
 #include "store/money.h"
+#include "store/safefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -94,12 +95,21 @@ bool IsWorkbookLocked(const QString &path)
 QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, const QList<bool> &selected,
                              const QString &path, const QString &sheetName)
 {
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    const QByteArray partialName = QFile::encodeName(partial);
+    // The workbook is written to a temporary file beside the target and renamed over it only
+    // when every cell and the closing write succeeded.
+    SafeFile file(path);
+    if (!file.open())
+        return file.error();
+    const QByteArray partialName = QFile::encodeName(file.tempPath());
     lxw_workbook *workbook = workbook_new(partialName.constData());
     if (!workbook)
         return QStringLiteral("Cannot create %1").arg(path);
+    // The first failure of any cell write; the extract is refused when one failed.
+    lxw_error firstError = LXW_NO_ERROR;
+    auto check = [&firstError](lxw_error rc) {
+        if (rc != LXW_NO_ERROR && firstError == LXW_NO_ERROR)
+            firstError = rc;
+    };
     QString sheet = sheetName.left(31);
     for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
         sheet.replace(bad, u' ');
@@ -153,15 +163,15 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     for (qsizetype i = 0; i < plan.headerLines.size(); ++i) {
         const QByteArray text = utf8(plan.headerLines[i]);
         if (lastCol > 0)
-            worksheet_merge_range(ws, lxw_row_t(i), 0, lxw_row_t(i), lxw_col_t(lastCol), text.constData(), title);
+            check(worksheet_merge_range(ws, lxw_row_t(i), 0, lxw_row_t(i), lxw_col_t(lastCol), text.constData(), title));
         else
-            worksheet_write_string(ws, lxw_row_t(i), 0, text.constData(), title);
+            check(worksheet_write_string(ws, lxw_row_t(i), 0, text.constData(), title));
         worksheet_set_row(ws, lxw_row_t(i), 18, nullptr);
     }
     for (int i = 0; i < n; ++i) {
         const QString h = headingOf(data.columns[cols[i]].name);
-        worksheet_write_string(ws, lxw_row_t(plan.headingRow), lxw_col_t(i), utf8(h).constData(),
-                               isMoney(i) ? headingRight : heading);
+        check(worksheet_write_string(ws, lxw_row_t(plan.headingRow), lxw_col_t(i), utf8(h).constData(),
+                               isMoney(i) ? headingRight : heading));
         widths[i] = std::max(widths[i], widthOf(h) + 2);
     }
 
@@ -192,20 +202,20 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     // (which skip nested subtotals) carrying the exact sums.
     auto writeSums = [&](const QString &label, const QList<qint64> &sums, lxw_row_t from, lxw_row_t to, bool final) {
         if (firstMoney < 0) {
-            worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel);
+            check(worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel));
         } else {
             if (firstMoney > 1)
-                worksheet_merge_range(ws, row, 0, row, lxw_col_t(firstMoney - 1), utf8(label).constData(), sumLabel);
+                check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(firstMoney - 1), utf8(label).constData(), sumLabel));
             else if (firstMoney == 1)
-                worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel);
+                check(worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel));
             for (int i = firstMoney; i < n; ++i) {
                 if (!isMoney(i)) {
-                    worksheet_write_blank(ws, row, lxw_col_t(i), sumLabel);
+                    check(worksheet_write_blank(ws, row, lxw_col_t(i), sumLabel));
                     continue;
                 }
                 const QString formula = QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(colName(i)).arg(from + 1).arg(to + 1);
-                worksheet_write_formula_num(ws, row, lxw_col_t(i), utf8(formula).constData(), final ? totalMoney : sumMoney,
-                                            Money::fromRaw(sums[i]).toDouble());
+                check(worksheet_write_formula_num(ws, row, lxw_col_t(i), utf8(formula).constData(), final ? totalMoney : sumMoney,
+                                            Money::fromRaw(sums[i]).toDouble()));
             }
         }
         ++row;
@@ -235,9 +245,9 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
             keys[d] = data.value(r, plan.groupColumns[d]).toString();
             const QByteArray text = utf8(keys[d]);
             if (lastCol > 0)
-                worksheet_merge_range(ws, row, 0, row, lxw_col_t(lastCol), text.constData(), group);
+                check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(lastCol), text.constData(), group));
             else
-                worksheet_write_string(ws, row, 0, text.constData(), group);
+                check(worksheet_write_string(ws, row, 0, text.constData(), group));
             worksheet_set_row(ws, row, 16, nullptr);
             ++row;
             groupFirst[d] = row;
@@ -254,7 +264,7 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
             switch (dc.kind) {
             case ValueKind::Money: {
                 const qint64 raw = v.toLongLong();
-                worksheet_write_number(ws, row, lxw_col_t(i), Money::fromRaw(raw).toDouble(), money);
+                check(worksheet_write_number(ws, row, lxw_col_t(i), Money::fromRaw(raw).toDouble(), money));
                 for (int d = 0; d < groupCount; ++d)
                     groupSums[d][i] += raw;
                 grand[i] += raw;
@@ -265,22 +275,22 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
                 const Day day(std::int32_t(v.toLongLong()));
                 if (!day.isNull()) {
                     // Spreadsheet serial dates count from the same day as the store's.
-                    worksheet_write_number(ws, row, lxw_col_t(i), day.number(), date);
+                    check(worksheet_write_number(ws, row, lxw_col_t(i), day.number(), date));
                     widths[i] = std::max(widths[i], 12);
                 }
                 break;
             }
             case ValueKind::Integer:
             case ValueKind::Real:
-                worksheet_write_number(ws, row, lxw_col_t(i), v.toDouble(), nullptr);
+                check(worksheet_write_number(ws, row, lxw_col_t(i), v.toDouble(), nullptr));
                 widths[i] = std::max(widths[i], widthOf(v.toString()) + 2);
                 break;
             case ValueKind::Bool:
-                worksheet_write_string(ws, row, lxw_col_t(i), v.toLongLong() ? "Yes" : "No", nullptr);
+                check(worksheet_write_string(ws, row, lxw_col_t(i), v.toLongLong() ? "Yes" : "No", nullptr));
                 break;
             case ValueKind::Text: {
                 const QString t = v.toString();
-                worksheet_write_string(ws, row, lxw_col_t(i), utf8(t).constData(), nullptr);
+                check(worksheet_write_string(ws, row, lxw_col_t(i), utf8(t).constData(), nullptr));
                 widths[i] = std::max(widths[i], std::min(60, widthOf(t) + 2));
                 break;
             }
@@ -303,18 +313,12 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     worksheet_freeze_panes(ws, lxw_row_t(plan.firstDataRow), 0);
 
     const lxw_error rc = workbook_close(workbook);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(partial);
-        return QString::fromUtf8(lxw_strerror(rc));
-    }
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(partial);
-        return QStringLiteral("Cannot replace %1").arg(path);
-    }
-    if (!QFile::rename(partial, path)) {
-        QFile::remove(partial);
-        return QStringLiteral("Cannot write %1").arg(path);
-    }
+    if (firstError != LXW_NO_ERROR)
+        file.fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(firstError))));
+    if (rc != LXW_NO_ERROR)
+        file.fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
+    if (!file.commit())
+        return file.error();
     return QString();
 }
 

@@ -127,7 +127,11 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     // A report without an extract query has nothing to extract.
     if (stored.trimmed().isEmpty())
         return report;
+    // The pre-computations (depreciation, account totals, journal, special-case tables) write
+    // to the file: one unit of work, so a failure or an overflow part-way leaves nothing behind.
+    UnitOfWork unit(c.file.db());
     const FinalQuery query = AssembleReportQuery(c, entry, stored, report->row.header, *runs);
+    unit.commit();
     const QHash<QString, ValueKind> kinds = report->layout.declaredKinds();
     const QString mainDebug = DebugText(query.sql, query.params);
     report->finalSql << mainDebug;

@@ -46,7 +46,7 @@ QList<CommandDef> buildCommands()
     t << view(FilePrint, MenuFile, QStringLiteral("&Print"), QStringLiteral("Reports"));
     t << action(FilePrintSetup, MenuFile, QStringLiteral("Print Se&tup"));
     t << separator(MenuFile);
-    t << action(FileBackup, MenuFile, QStringLiteral("&Backup"));
+    t << action(FileBackup, MenuFile, QStringLiteral("&Backup"), [](const ShellContext &c) { return c.fileOpen; });
     t << action(FileRestore, MenuFile, QStringLiteral("&Restore"));
     t << separator(MenuFile);
     t << action(FileStartNewYear, MenuFile, QStringLiteral("Start New &Year"),

@@ -82,6 +82,7 @@ public:
     int yearEntry = 0;           // the year as typed on the accounting-period page
     QList<TemplateGroup> groups; // the groups page
     QString chosenPath;          // the save dialog's answer
+    bool replaceChosen = false;  // the user agreed to replace a file already at chosenPath
 
     int page() const { return m_page; }
     const QList<int> &visited() const { return m_stack; }

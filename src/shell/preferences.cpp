@@ -1,5 +1,6 @@
 #include "shell/preferences.h"
 
+#include "fileservices/updatesettings.h"
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
 #include "store/systemsettings.h"
@@ -34,6 +35,15 @@ void SetCustomNames(SystemSettings &settings, const std::array<QString, 3> &fiel
     }
 }
 
+FieldProblem CheckUpdateAddresses(const QString &service, const QString &package)
+{
+    if (!service.trimmed().isEmpty() && !UpdateAddressProblem(service).isEmpty())
+        return {UpdateAddressProblem(service), QStringLiteral("updateService")};
+    if (!package.trimmed().isEmpty() && !UpdateAddressProblem(package).isEmpty())
+        return {UpdateAddressProblem(package), QStringLiteral("updatePackage")};
+    return {};
+}
+
 QString SavePreferences(AssetFile &file, const SystemSettings &settings, const PreferencesEdit &edit,
                         ShellSettings &runtime, SecretStore &secrets)
 {
@@ -42,6 +52,9 @@ QString SavePreferences(AssetFile &file, const SystemSettings &settings, const P
     runtime = edit.shell;
     runtime.appliedDpi = previous.appliedDpi;
     WriteShellSettings(runtime);
+    const UpdateSettings update = ReadUpdateSettings();
+    if (edit.updateService.trimmed() != update.versionService || edit.updatePackage.trimmed() != update.package)
+        WriteUpdateAddresses(edit.updateService, edit.updatePackage);
     if (!runtime.proxy.use || runtime.proxy.userName.isEmpty()) {
         // Forget a password kept for a proxy that is no longer used.
         if (previous.proxy.use && !previous.proxy.userName.isEmpty())

@@ -27,10 +27,17 @@ struct PreferencesEdit
 {
     ShellSettings shell;   // proxy and the two flags
     QString proxyPassword; // typed in the password box; empty keeps what is stored
+    QString updateService; // the update addresses (https, or empty for none)
+    QString updatePackage;
 };
 
+// The update addresses: each must be empty or an https address (fields "updateService",
+// "updatePackage").
+FieldProblem CheckUpdateAddresses(const QString &service, const QString &package);
+
 // Saves Preferences: the settings row (which also recomputes the money formats), the run-time
-// settings and the per-user settings; the proxy password goes to the secret store. Returns a
+// settings and the per-user settings (the update addresses only when they were changed); the
+// proxy password goes to the secret store. Returns a
 // message to show when the password could not be kept, else an empty text.
 QString SavePreferences(AssetFile &file, const SystemSettings &settings, const PreferencesEdit &edit,
                         ShellSettings &runtime, SecretStore &secrets);

@@ -93,6 +93,25 @@ std::optional<QString> ProxyPassword(const ProxySettings &proxy, SecretStore &se
     return prompter.askPassword(QStringLiteral("Password of %1 for the proxy server %2:").arg(proxy.userName, proxy.server));
 }
 
+std::optional<NetworkOptions> UpdateNetworkOptions(const ProxySettings &proxy, SecretStore &secrets, Prompter &prompter)
+{
+    NetworkOptions options;
+    if (!proxy.use || proxy.server.trimmed().isEmpty())
+        return options;
+    NetworkProxy p;
+    p.host = proxy.server.trimmed();
+    p.port = proxy.port;
+    p.userName = proxy.userName;
+    if (!proxy.userName.isEmpty()) {
+        const std::optional<QString> password = ProxyPassword(proxy, secrets, prompter);
+        if (!password)
+            return std::nullopt;
+        p.password = *password;
+    }
+    options.proxy = p;
+    return options;
+}
+
 std::optional<DetectedProxy> ParseSystemProxy(const QString &value)
 {
     QString text = value.trimmed();

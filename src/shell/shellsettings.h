@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fileservices/updatesettings.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,6 +49,11 @@ QString ProxyPasswordSecretKey();
 // The proxy password for the given settings: the one kept in the secret store, or else asked
 // from the user (not kept). Nothing when the user cancels.
 std::optional<QString> ProxyPassword(const ProxySettings &proxy, SecretStore &secrets, Prompter &prompter);
+
+// How the update requests reach the internet: through the proxy of the preferences when it is
+// on and names a server (with the password from the secret store, else asked for when a user
+// name is set), else directly. Nothing when the user cancels the password.
+std::optional<NetworkOptions> UpdateNetworkOptions(const ProxySettings &proxy, SecretStore &secrets, Prompter &prompter);
 
 // A proxy found in the system's settings.
 struct DetectedProxy

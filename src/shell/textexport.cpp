@@ -6,8 +6,9 @@
 #include "store/day.h"
 #include "store/money.h"
 #include "store/prompter.h"
+#include "store/safefile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace fx {
 namespace {
@@ -282,23 +283,28 @@ QString ExportRecord(const QStringList &values, QChar delimiter)
 bool WriteExportFile(const QString &path, const QStringList &header, const QList<QStringList> &rows, QChar delimiter,
                      Prompter &prompter, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    SafeFile file(path);
+    if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.error();
         return false;
     }
+    QFile &out = file.device();
+    auto write = [&](const QByteArray &bytes) {
+        if (out.write(bytes) != bytes.size())
+            file.fail(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+    };
     ProgressScope progress(prompter, QStringLiteral("Exporting..."), int(rows.size()));
     if (!header.isEmpty())
-        file.write(ExportRecord(header, delimiter).toUtf8());
+        write(ExportRecord(header, delimiter).toUtf8());
     int done = 0;
     for (const QStringList &row : rows) {
-        file.write(ExportRecord(row, delimiter).toUtf8());
+        write(ExportRecord(row, delimiter).toUtf8());
         progress.step(++done);
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.error();
         return false;
     }
     return true;
@@ -325,20 +331,13 @@ QStringList AssetBarcodeLines(Database &db)
 
 bool WriteTextLines(const QString &path, const QStringList &lines, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    QByteArray bytes;
     for (const QString &line : lines)
-        file.write((line + QStringLiteral("\r\n")).toUtf8());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+        bytes += (line + QStringLiteral("\r\n")).toUtf8();
+    const QString failure = WriteFileSafely(path, bytes);
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 QString ExportOverwriteQuestion()

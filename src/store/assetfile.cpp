@@ -1,6 +1,7 @@
 #include "store/assetfile.h"
 
 #include "store/assetlistrebuild.h"
+#include "store/filecheck.h"
 #include "store/passwords.h"
 #include "store/prompter.h"
 #include "store/schema.h"
@@ -25,6 +26,12 @@ const QString kLaterVersionMessage =
 const QString kOlderVersionMessage = QStringLiteral(
     "This data file was created by an earlier version of Fixarium and must be upgraded before it can be opened.");
 const QString kLoadingMessage = QStringLiteral("Loading Fixarium Data File...");
+const QString kUnchanged = QStringLiteral("\nRestore the file from your latest backup. The file has not been changed.");
+const QString kDamagedMessage = QStringLiteral("This Fixarium Company File is damaged and cannot be opened:\n%1") + kUnchanged;
+const QString kIncompleteMessage =
+    QStringLiteral("This Fixarium Company File cannot be opened because it lacks what Fixarium reads: %1.") + kUnchanged;
+const QString kSettingsMessage = QStringLiteral("This Fixarium Company File cannot be opened: %1.") + kUnchanged;
+const QString kRepairedMessage = QStringLiteral("Settings of this file held values out of range and were corrected: %1.");
 
 struct Probe
 {
@@ -32,6 +39,7 @@ struct Probe
     bool preSbe = false;
     std::int64_t version = 0;
     bool openPassword = false;
+    QString damage; // what SQLite found wrong with the file
     std::unique_ptr<Database> db;
 };
 
@@ -50,8 +58,10 @@ Probe probeFile(const QString &path)
             p.preSbe = true;
             p.connected = false;
         }
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         p.connected = false;
+        if ((e.code() & 0xff) == SQLITE_CORRUPT)
+            p.damage = e.message();
     }
     return p;
 }
@@ -172,13 +182,46 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         prompter.message(kReadOnlyMessage, MessageKind::Warning);
         return nullptr;
     }
+    if (!probe.damage.isEmpty()) {
+        prompter.message(kDamagedMessage.arg(probe.damage), MessageKind::Error);
+        return nullptr;
+    }
     if (!probe.connected) {
         prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return nullptr;
+    }
+    // Everything below only reads until the file has passed every check.
+    try {
+        const QString damage = FileDamage(*probe.db);
+        if (!damage.isEmpty()) {
+            prompter.message(kDamagedMessage.arg(damage), MessageKind::Error);
+            return nullptr;
+        }
+    } catch (const DbError &e) {
+        prompter.message(kDamagedMessage.arg(e.message()), MessageKind::Error);
         return nullptr;
     }
     if (probe.version > kCurrentDataVersion) {
         prompter.message(kLaterVersionMessage, MessageKind::Warning);
         return nullptr;
+    }
+
+    if (probe.version == kCurrentDataVersion) {
+        try {
+            const QStringList missing = MissingSchemaItems(*probe.db);
+            if (!missing.isEmpty()) {
+                prompter.message(kIncompleteMessage.arg(missing.join(QStringLiteral(", "))), MessageKind::Error);
+                return nullptr;
+            }
+            const QString setting = SettingOutOfRange(*probe.db);
+            if (!setting.isEmpty()) {
+                prompter.message(kSettingsMessage.arg(setting), MessageKind::Error);
+                return nullptr;
+            }
+        } catch (const DbError &e) {
+            prompter.message(kDamagedMessage.arg(e.message()), MessageKind::Error);
+            return nullptr;
+        }
     }
 
     std::optional<AccessRights> rights;
@@ -203,9 +246,14 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
     }
     try {
+        UnitOfWork unit(file->db());
+        const QStringList repaired = RepairSettings(file->db());
         file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"),
                         {Money::fromRaw(kCurrentDataVersion)});
+        unit.commit();
         file->ReloadSettings();
+        if (!repaired.isEmpty())
+            prompter.message(kRepairedMessage.arg(repaired.join(QStringLiteral(", "))), MessageKind::Information);
     } catch (const DbError &) {
         prompter.message(QStringLiteral("Error connecting data file ") + path, MessageKind::Error);
         return nullptr;

@@ -3,6 +3,7 @@
 #include "store/jetfunctions.h"
 #include "store/safefile.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -222,6 +223,17 @@ QVariant Statement::toVariant(int column) const
 // ---------------------------------------------------------------------------------------------
 // Database
 
+namespace {
+
+// Whether a read finds an interrupted transaction that only a writer can undo.
+bool needsRecovery(sqlite3 *handle)
+{
+    const int rc = sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    return rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY;
+}
+
+} // namespace
+
 Database::Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
 
 Database::~Database()
@@ -251,13 +263,33 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
         throw DbError(QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
     sqlite3 *handle = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const auto connect = [&](int openFlags) {
+        const int rc = sqlite3_open_v2(file.constData(), &handle, openFlags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(rc));
+            sqlite3_close_v2(handle);
+            handle = nullptr;
+            throw DbError(message, rc);
+        }
+        sqlite3_extended_result_codes(handle, 1);
+    };
+    connect(flags);
+    // A program that stopped in the middle of a transaction leaves a hot journal beside the
+    // file. A read-only connection cannot roll it back and refuses every read; one read on a
+    // read-write connection rolls it back, leaving the file as it was before that transaction.
+    if (mode == OpenMode::ReadOnly && needsRecovery(handle)) {
         sqlite3_close_v2(handle);
-        throw DbError(message, rc);
+        handle = nullptr;
+        connect(SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_READWRITE);
+        const int rc = sqlite3_exec(handle, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(handle);
+        handle = nullptr;
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("The interrupted changes to %1 could not be undone: %2")
+                              .arg(path, QString::fromUtf8(sqlite3_errstr(rc))),
+                          rc);
+        connect(flags);
     }
-    sqlite3_extended_result_codes(handle, 1);
     std::unique_ptr<Database> db(new Database(handle, path));
     db->registerFunctions();
     // No file writer of this process may replace a database it holds open.
@@ -321,6 +353,46 @@ Statement Database::prepareOnce(const QString &sql)
     if (!stmt)
         throw DbError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
     return Statement(this, stmt, false);
+}
+
+Statement Database::prepareSingle(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    if (!stmt)
+        throw DbError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    Statement first(this, stmt, false);
+    // Whatever follows must be nothing but blanks, semicolons and comments.
+    const int rest = int(text.constData() + text.size() - tail);
+    if (rest > 0) {
+        sqlite3_stmt *next = nullptr;
+        rc = sqlite3_prepare_v2(m_db, tail, rest, &next, nullptr);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next)
+            throw DbError(QStringLiteral("Only one statement can be run at a time; remove everything after the first \";\"."),
+                          SQLITE_MISUSE);
+    }
+    return first;
+}
+
+void Database::setTimeLimit(int seconds)
+{
+    m_deadlineMs = seconds > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000 : 0;
+    if (m_deadlineMs == 0) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        return;
+    }
+    sqlite3_progress_handler(
+        m_db, 10000,
+        [](void *self) -> int {
+            const auto deadline = static_cast<Database *>(self)->m_deadlineMs;
+            return deadline != 0 && QDateTime::currentMSecsSinceEpoch() > deadline ? 1 : 0;
+        },
+        this);
 }
 
 void Database::exec(const QString &sql, const SqlParams &params)

@@ -143,6 +143,12 @@ public:
     Statement prepare(const QString &sql);
     // Prepares a statement that is not cached (for one-off text).
     Statement prepareOnce(const QString &sql);
+    // As prepareOnce, for text typed by a user: throws DbError when the text holds more than
+    // one statement, rather than running the first and ignoring the rest.
+    Statement prepareSingle(const QString &sql);
+    // From now on, stops any statement still running `seconds` after this call (SQLite's
+    // interrupt, a DbError). 0 lifts the limit.
+    void setTimeLimit(int seconds);
 
     // Runs one statement that returns no rows; throws DbError on failure.
     void exec(const QString &sql, const SqlParams &params = {});
@@ -177,6 +183,7 @@ private:
     QHash<QString, sqlite3_stmt *> m_cache;
     QSet<sqlite3_stmt *> m_inUse; // cached statements currently handed out
     int m_savepointDepth = 0;
+    std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
     QString m_lastError;
     bool m_registered = false;
 };

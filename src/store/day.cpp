@@ -36,6 +36,8 @@ constexpr std::int64_t kEpochOffset = daysFromCivil(1899, 12, 30);
 int parseNumber(QStringView s, bool &ok)
 {
     ok = !s.isEmpty() && s.size() <= 4;
+    if (!ok)
+        return 0;
     int v = 0;
     for (QChar c : s) {
         if (!c.isDigit() || c.unicode() > 127) {

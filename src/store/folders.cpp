@@ -1,11 +1,15 @@
 #include "store/folders.h"
 
+#include "store/safefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 namespace fx {
 namespace {
@@ -76,7 +80,7 @@ QString InstallDocumentsFolder()
     return InstallFolder() + QStringLiteral("Documents/");
 }
 
-bool CopyFile(const QString &from, const QString &to)
+bool CopyFile(const QString &from, const QString &to, bool replaceExisting, QString *error)
 {
     const QFileInfo source(from);
     const QFileInfo target(to);
@@ -85,20 +89,40 @@ bool CopyFile(const QString &from, const QString &to)
     if (!source.isFile())
         return false;
     QDir().mkpath(target.absolutePath());
-    // Copy beside the target first so a failed copy never leaves a half-written file.
-    const QString partial = target.absoluteFilePath() + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(source.absoluteFilePath(), partial))
+    QFile in(source.absoluteFilePath());
+    if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::WriteOwner | QFile::ReadOwner);
-    if (target.exists()) {
-        QFile::setPermissions(target.absoluteFilePath(), QFile::permissions(target.absoluteFilePath()) | QFile::WriteOwner);
-        if (!QFile::remove(target.absoluteFilePath())) {
-            QFile::remove(partial);
-            return false;
+    // A private temporary file beside the target, renamed over it only when complete: two
+    // copies at once never share a name, and a failed copy leaves the old target as it was.
+    SafeFile out(target.absoluteFilePath());
+    if (!out.open()) {
+        if (error)
+            *error = out.error();
+        return false;
+    }
+    QFile &device = out.device();
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+            out.fail(in.errorString());
+            break;
+        }
+        if (device.write(chunk) != chunk.size()) {
+            out.fail(device.errorString());
+            break;
         }
     }
-    return QFile::rename(partial, target.absoluteFilePath());
+    const bool done = replaceExisting ? out.commit() : out.commitNew();
+    if (!done && error)
+        *error = out.error();
+    return done;
+}
+
+bool PathTaken(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
 void EmptyFolder(const QString &folder)

@@ -23,9 +23,13 @@ QString InstallAppDataFolder();
 // The install folder's "Documents" (the sample company files).
 QString InstallDocumentsFolder();
 
-// Copies a file, creating missing folders and replacing the target; true at once when both
-// paths are the same file.
-bool CopyFile(const QString &from, const QString &to);
+// Copies a file, creating missing folders and replacing the target (or, with
+// `replaceExisting` false, failing when the target exists); true at once when both paths are
+// the same file. The copy is written beside the target and renamed into place when complete.
+// The reason of a failure goes to `error` when given.
+bool CopyFile(const QString &from, const QString &to, bool replaceExisting = true, QString *error = nullptr);
+// Whether anything is at the path: a file, a folder or a link (a dangling one included).
+bool PathTaken(const QString &path);
 // Deletes every file in a folder (clearing the read-only attribute first).
 void EmptyFolder(const QString &folder);
 // Empties a folder and removes it.

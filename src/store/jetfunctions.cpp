@@ -146,15 +146,21 @@ void fnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    const int digits = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && digits >= 0)
+    const sqlite3_int64 digits = argc > 1 ? sqlite3_value_int64(argv[1]) : 0;
+    if (digits < 0)
+        return sqlite3_result_error(ctx, "ROUND: the number of decimals must not be negative", -1);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
         return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    long double scale = 1.0L;
-    for (int i = 0; i < digits; ++i)
-        scale *= 10.0L;
     const long double x = static_cast<long double>(sqlite3_value_double(argv[0]));
+    // A double holds at most 17 significant digits: more decimals leave the value as it is.
+    if (digits > 17 || !std::isfinite(x))
+        return sqlite3_result_double(ctx, static_cast<double>(x));
+    long double scale = 1.0L;
+    for (sqlite3_int64 i = 0; i < digits; ++i)
+        scale *= 10.0L;
     const long double r = std::nearbyintl(x * scale) / scale;
-    if (digits <= 0)
+    // A whole result that fits 64 bits is an integer, as Jet gives it; anything larger stays real.
+    if (digits == 0 && r > -9223372036854775808.0L && r < 9223372036854775808.0L)
         sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(r));
     else
         sqlite3_result_double(ctx, static_cast<double>(r));

@@ -5,11 +5,28 @@
 
 namespace fx {
 
-Money Money::fromLongDouble(long double value) noexcept
+MoneyOverflow::MoneyOverflow()
+    : std::overflow_error("An amount is too large for Fixarium to compute (more than 922,337,203,685,477.58 or an "
+                          "invalid result). Check the amounts, rates and effective lives entered.")
+{
+}
+
+Money Money::fromLongDouble(long double value)
 {
     // nearbyint rounds in the current mode, which is round-to-nearest-even unless changed.
-    const long double scaled = value * static_cast<long double>(Scale);
-    return fromRaw(static_cast<std::int64_t>(std::nearbyintl(scaled)));
+    const long double scaled = std::nearbyintl(value * static_cast<long double>(Scale));
+    // 2^63 is exact in long double; anything at or beyond it (or not a number) cannot be held.
+    constexpr long double limit = 9223372036854775808.0L;
+    if (!(scaled > -limit && scaled < limit))
+        throw MoneyOverflow();
+    return fromRaw(static_cast<std::int64_t>(scaled));
+}
+
+QString AmountEntryProblem(Money amount)
+{
+    if (amount > kMaxEnteredAmount || amount < -kMaxEnteredAmount)
+        return QStringLiteral("Amounts above 999,999,999,999.99 cannot be used; enter a smaller amount.");
+    return {};
 }
 
 std::int64_t RoundHalfEvenToMultiple(std::int64_t value, std::int64_t step) noexcept
@@ -27,7 +44,7 @@ Money RoundToCents(Money amount) noexcept
     return Money::fromRaw(RoundHalfEvenToMultiple(amount.raw(), 100));
 }
 
-Money RoundToCents(long double value) noexcept
+Money RoundToCents(long double value)
 {
     return RoundToCents(Money::fromLongDouble(value));
 }

@@ -13,6 +13,12 @@ Answer ScriptedPrompter::question(const QString &text, Buttons)
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
+Answer ScriptedPrompter::titledQuestion(const QString &title, const QString &text, Buttons buttons)
+{
+    questionTitles << title;
+    return question(text, buttons);
+}
+
 std::optional<QString> ScriptedPrompter::askText(const QString &, const QString &prompt, const QString &)
 {
     prompts << prompt;

@@ -21,6 +21,12 @@ public:
 
     virtual void message(const QString &text, MessageKind kind = MessageKind::Information) = 0;
     virtual Answer question(const QString &text, Buttons buttons) = 0;
+    // A question in a window with a title of its own; elsewhere the same as question().
+    virtual Answer titledQuestion(const QString &title, const QString &text, Buttons buttons)
+    {
+        Q_UNUSED(title)
+        return question(text, buttons);
+    }
     // Nothing when the user cancels.
     virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) = 0;
     // A masked entry; nothing when the user cancels.
@@ -61,6 +67,7 @@ class ScriptedPrompter : public Prompter
 public:
     QStringList messages;     // every message shown, in order
     QStringList questions;    // every question asked, in order
+    QStringList questionTitles; // the titles of the questions asked in windows of their own
     QStringList prompts;      // every text or password prompt, in order
     QStringList progressTexts;
     QStringList progressLabels;
@@ -71,6 +78,7 @@ public:
 
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     Answer question(const QString &text, Buttons buttons) override;
+    Answer titledQuestion(const QString &title, const QString &text, Buttons buttons) override;
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressBegin(const QString &text, int steps) override;

@@ -9,6 +9,7 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -197,6 +198,34 @@ void SafeFile::discard()
 
 bool SafeFile::commit()
 {
+    return finish(true);
+}
+
+bool SafeFile::commitNew()
+{
+    return finish(false);
+}
+
+namespace {
+
+// Moves `from` to `to` only when `to` does not exist, in one step. errno EEXIST when it does.
+bool renameNoReplace(const QByteArray &from, const QByteArray &to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // File systems without the flag: a hard link is created only when the name is free.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+} // namespace
+
+bool SafeFile::finish(bool replaceExisting)
+{
     if (m_temp.isEmpty()) {
         fail(QStringLiteral("Nothing was written to \"%1\".").arg(QDir::toNativeSeparators(m_target)));
         return false;
@@ -217,10 +246,16 @@ bool SafeFile::commit()
     if (m_error.isEmpty() && !SyncPath(m_temp, false))
         m_error = QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(m_target),
                                                                QString::fromLocal8Bit(std::strerror(errno)));
-    if (m_error.isEmpty()
+    if (m_error.isEmpty() && replaceExisting
         && ::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
         m_error = QStringLiteral("Cannot replace \"%1\": %2").arg(QDir::toNativeSeparators(m_target),
                                                                  QString::fromLocal8Bit(std::strerror(errno)));
+    if (m_error.isEmpty() && !replaceExisting
+        && !renameNoReplace(QFile::encodeName(m_temp), QFile::encodeName(m_target)))
+        m_error = errno == EEXIST
+                      ? QStringLiteral("\"%1\" already exists; it was not replaced.").arg(QDir::toNativeSeparators(m_target))
+                      : QStringLiteral("Cannot create \"%1\": %2").arg(QDir::toNativeSeparators(m_target),
+                                                                      QString::fromLocal8Bit(std::strerror(errno)));
     if (!m_error.isEmpty()) {
         discard();
         return false;

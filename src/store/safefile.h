@@ -45,6 +45,10 @@ public:
     // temporary file over the target. False with error() set on any failure (the target is
     // then unchanged).
     bool commit();
+    // As commit(), but creates the target only when no file of that name exists at that
+    // moment (checked and created in one step), so two writers of one new file cannot both
+    // succeed. Fails with error() set when the target exists.
+    bool commitNew();
     // Marks the content as failed: commit() is not to be called; the temporary file goes.
     void discard();
     // Sets the failure of an outside writer (a painter that did not end, a library's return
@@ -54,6 +58,8 @@ public:
     QString error() const { return m_error; }
 
 private:
+    bool finish(bool replaceExisting);
+
     QString m_target;
     QString m_temp;
     QString m_error;

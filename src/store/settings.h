@@ -12,6 +12,7 @@ inline const QString kSettingsKey = QStringLiteral("SOFTWARE/Tesmoor Software So
 inline const QString kToolsKey = QStringLiteral("Software/Tesmoor Software Solutions Pty Ltd/Fixarium Pro v4/Tools");
 inline const QString kWebKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Web");
 inline const QString kWindowMetricsKey = QStringLiteral("Control Panel/Desktop/WindowMetrics");
+inline const QString kUpdateKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Update");
 inline const QString kLegacyKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Legacy");
 
 // Whether the key exists at all.

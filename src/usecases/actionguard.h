@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 namespace fx {
@@ -22,6 +23,13 @@ QString ActionFailureText(const QString &what, const QString &reason);
 // How an action ended.
 enum class ActionStatus { Done, Refused, Failed };
 
+// A failure of an action that the action itself describes (what the user should know).
+class ActionError : public std::runtime_error
+{
+public:
+    explicit ActionError(const QString &reason) : std::runtime_error(reason.toStdString()) {}
+};
+
 template<typename Work>
 ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
 {
@@ -31,6 +39,22 @@ ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Wo
             return ActionStatus::Refused;
         unit.commit();
         return ActionStatus::Done;
+    } catch (const DbError &e) {
+        prompter.message(ActionFailureText(what, e.message()), MessageKind::Error);
+    } catch (const std::exception &e) {
+        prompter.message(ActionFailureText(what, QString::fromUtf8(e.what())), MessageKind::Error);
+    }
+    return ActionStatus::Failed;
+}
+
+// The same guard for an action that changes no open file but writes files of its own (a
+// backup, a restore): those are written whole or not at all, so a failure leaves nothing
+// changed either.
+template<typename Work>
+ActionStatus RunFileAction(Prompter &prompter, const QString &what, Work &&work)
+{
+    try {
+        return std::forward<Work>(work)() ? ActionStatus::Done : ActionStatus::Refused;
     } catch (const DbError &e) {
         prompter.message(ActionFailureText(what, e.message()), MessageKind::Error);
     } catch (const std::exception &e) {

@@ -2,7 +2,6 @@
 
 #include "store/database.h"
 
-#include <QProcess>
 
 using namespace fx;
 using namespace fx::test;
@@ -37,15 +36,12 @@ void tst_CliAsset::init()
 
 int tst_CliAsset::run(const QStringList &arguments, QStringList *out, QString *err)
 {
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    if (!p.waitForFinished(30000))
-        return -1;
+    const CliRun run = RunCli(arguments);
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        *out = run.lines();
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-    return p.exitCode();
+        *err = run.err;
+    return run.code;
 }
 
 QStringList tst_CliAsset::add(const QStringList &extra)

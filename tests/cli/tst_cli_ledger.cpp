@@ -4,7 +4,6 @@
 #include "store/codetables.h"
 #include "store/database.h"
 
-#include <QProcess>
 
 using namespace fx;
 using namespace fx::test;
@@ -41,13 +40,10 @@ void tst_CliLedger::initTestCase()
 
 int tst_CliLedger::run(const QStringList &arguments, QStringList *lines)
 {
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    if (!p.waitForFinished(30000))
-        return -1;
+    const CliRun run = RunCli(arguments);
     if (lines)
-        *lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return p.exitCode();
+        *lines = run.lines();
+    return run.code;
 }
 
 void tst_CliLedger::accounts()

@@ -3,7 +3,6 @@
 #include "store/database.h"
 #include "store/folders.h"
 
-#include <QProcess>
 
 using namespace fx;
 using namespace fx::test;
@@ -41,15 +40,12 @@ void tst_CliTransaction::init()
 
 int tst_CliTransaction::run(const QStringList &arguments, QStringList *out, QString *err)
 {
-    QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
-    if (!p.waitForFinished(60000))
-        return -1;
+    const CliRun run = RunCli(arguments);
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        *out = run.lines();
     if (err)
-        *err = QString::fromUtf8(p.readAllStandardError()).trimmed();
-    return p.exitCode();
+        *err = run.err;
+    return run.code;
 }
 
 int tst_CliTransaction::add(const QStringList &extra)

@@ -161,29 +161,6 @@ inline QStringList UnbalancedJournals(Database &db)
     return out;
 }
 
-// Every row of every table, as text: what "the file is exactly as it was" compares.
-inline QString DumpFile(Database &db)
-{
-    QStringList tables;
-    {
-        Statement s = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-        while (s.next())
-            tables << s.toText(0);
-    }
-    QString out;
-    for (const QString &t : tables) {
-        out += QStringLiteral("== ") + t + u'\n';
-        Statement s = db.prepare(QStringLiteral("SELECT * FROM \"") + t + QStringLiteral("\""));
-        while (s.next()) {
-            QStringList fields;
-            for (int i = 0; i < s.columnCount(); ++i)
-                fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
-            out += fields.join(u'|') + u'\n';
-        }
-    }
-    return out;
-}
-
 inline Money ColumnOf(Database &db, const QString &column, std::int64_t transactionKey)
 {
     // Column names come from the tests only.

@@ -50,6 +50,7 @@ private slots:
     void unlistedVersionRunsFromTheNextListed_data();
     void unlistedVersionRunsFromTheNextListed();
     void failedStepChangesNothing();
+    void upgradedFileMustPassTheOpenChecks();
     void cancelledAssistantChangesNothing();
     void onlyExactPairsAreRepaired();
     void buildingsKeepTheirRatesUnlessThereAreNone();
@@ -231,6 +232,23 @@ void tst_Migrations::failedStepChangesNothing()
     QVERIFY(prompter.messages.front().endsWith(QStringLiteral("\nNothing was changed.")));
     QCOMPARE(contentsOf(path), before);
     QCOMPARE(versionOf(path), qint64(42000));
+}
+
+void tst_Migrations::upgradedFileMustPassTheOpenChecks()
+{
+    // A setting no release could have written passes the chain's steps but not the checks a
+    // current file gets on open: the upgrade is refused and rolled back.
+    const QString path = fixture(50000);
+    ExecOnFile(path, QStringLiteral("UPDATE tblSystem SET System_Month = 13"));
+    const QString before = contentsOf(path);
+    ScriptedPrompter prompter;
+    QVERIFY(!openUpgraded(path, prompter));
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages.front().contains(QStringLiteral("failed when the upgraded file was checked: its last "
+                                                               "month of the financial year (System_Month) is 13")),
+             qPrintable(prompter.messages.front()));
+    QCOMPARE(contentsOf(path), before);
+    QCOMPARE(versionOf(path), qint64(50000));
 }
 
 void tst_Migrations::cancelledAssistantChangesNothing()

@@ -4,7 +4,7 @@
 #include "testsupport.h"
 #include "upgradefixture.h"
 
-#include "fileservices/backuparchive.h"
+#include "fileservices/restorearchive.h"
 #include "fileservices/opencompanyfile.h"
 #include "fileservices/transitionalassistant.h"
 #include "fileservices/transitionalcleanup.h"

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <limits>
+
 #include "store/codetables.h"
 #include "store/money.h"
 
@@ -18,6 +20,8 @@ private slots:
     void parse();
     void formatMoney_data();
     void formatMoney();
+    void overflowIsCaught_data();
+    void overflowIsCaught();
 };
 
 void tst_Money::roundToCents_data()
@@ -111,6 +115,53 @@ void tst_Money::formatMoney()
     QFETCH(QString, format);
     QFETCH(QString, expected);
     QCOMPARE(FormatMoney(Money::fromRaw(raw), format), expected);
+}
+
+void tst_Money::overflowIsCaught_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("overflows");
+    // 0 max + 1, 1 min - 1, 2 -min, 3 += at max, 4 -= at min, 5 fromLongDouble(1e300),
+    // 6 fromLongDouble(NaN), 7 fromUnits(2^60), 8 max - 1 (in range), 9 fromLongDouble(9.2e14) (in range)
+    QTest::newRow("max + 1") << 0 << true;
+    QTest::newRow("min - 1") << 1 << true;
+    QTest::newRow("negated min") << 2 << true;
+    QTest::newRow("+= at max") << 3 << true;
+    QTest::newRow("-= at min") << 4 << true;
+    QTest::newRow("1e300 from long double") << 5 << true;
+    QTest::newRow("NaN from long double") << 6 << true;
+    QTest::newRow("units beyond range") << 7 << true;
+    QTest::newRow("max - 1 in range") << 8 << false;
+    QTest::newRow("9.2e14 in range") << 9 << false;
+}
+
+void tst_Money::overflowIsCaught()
+{
+    QFETCH(int, operation);
+    QFETCH(bool, overflows);
+    const Money max = Money::fromRaw(std::numeric_limits<std::int64_t>::max());
+    const Money min = Money::fromRaw(std::numeric_limits<std::int64_t>::min());
+    const Money one = Money::fromRaw(1);
+    bool thrown = false;
+    try {
+        Money m;
+        switch (operation) {
+        case 0: m = max + one; break;
+        case 1: m = min - one; break;
+        case 2: m = -min; break;
+        case 3: m = max; m += one; break;
+        case 4: m = min; m -= one; break;
+        case 5: m = Money::fromLongDouble(1e300L); break;
+        case 6: m = Money::fromLongDouble(std::numeric_limits<long double>::quiet_NaN()); break;
+        case 7: m = Money::fromUnits(std::int64_t(1) << 60); break;
+        case 8: m = max - one; break;
+        case 9: m = Money::fromLongDouble(9.2e14L); break;
+        }
+        Q_UNUSED(m);
+    } catch (const MoneyOverflow &) {
+        thrown = true;
+    }
+    QCOMPARE(thrown, overflows);
 }
 
 FX_TEST_MAIN(tst_Money)

@@ -1,4 +1,5 @@
 #include "store/database.h"
+#include "store/folders.h"
 #include "store/safefile.h"
 
 #include <QFile>
@@ -7,6 +8,8 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace fx;
@@ -101,6 +104,59 @@ private slots:
         const QString other = dir.filePath(QStringLiteral("other.csv"));
         QCOMPARE(::link(QFile::encodeName(dbPath).constData(), QFile::encodeName(other).constData()), 0);
         QVERIFY(!UnsafeTargetReason(other).isEmpty());
+    }
+
+    void newFileIsCreatedExclusively()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("new.dat"));
+        SafeFile first(target);
+        SafeFile second(target);
+        QVERIFY(first.open());
+        QVERIFY(second.open());
+        first.device().write("first");
+        second.device().write("second");
+        QVERIFY(first.commitNew());
+        QVERIFY(!second.commitNew());
+        QVERIFY2(second.error().contains(QStringLiteral("already exists")), qPrintable(second.error()));
+        QCOMPARE(read(target), QByteArray("first"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{QStringLiteral("new.dat")});
+    }
+
+    // A disk that fills up part-way (here a file-size limit, which fails writes the same way):
+    // the old file stays, no temporary file is left, the failure is reported.
+    void fullDiskKeepsOldFile_data()
+    {
+        QTest::addColumn<bool>("copy");
+        QTest::newRow("written") << false;
+        QTest::newRow("copied") << true;
+    }
+
+    void fullDiskKeepsOldFile()
+    {
+        QFETCH(bool, copy);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("out.csv"));
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        QVERIFY(WriteFileSafely(target, "old").isEmpty());
+        const QByteArray big(64 * 1024, 'x');
+        QVERIFY(WriteFileSafely(source, big).isEmpty());
+
+        struct rlimit saved {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool done = copy ? CopyFile(source, target, true, &error) : (error = WriteFileSafely(target, big)).isEmpty();
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!done);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(read(target), QByteArray("old"));
+        QCOMPARE(folderEntries(dir.path()), (QStringList{QStringLiteral("out.csv"), QStringLiteral("source.bin")}));
     }
 };
 

@@ -3,7 +3,11 @@
 #include "store/assetlistrebuild.h"
 #include "store/database.h"
 
+#include "store/schema.h"
+
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 
 namespace fx::test {
 
@@ -32,10 +36,56 @@ std::unique_ptr<AssetFile> MakeCompanyFile(const QString &folder, const NewCompa
     return file;
 }
 
+QString FreshCompanyFile(const QString &folder)
+{
+    QFile::remove(QDir(folder).filePath(QStringLiteral("company.dat")));
+    auto file = MakeCompanyFile(folder);
+    return file ? file->path() : QString();
+}
+
 void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params)
 {
     auto db = Database::open(path, OpenMode::ReadWrite);
     db->exec(sql, params);
+}
+
+QString DumpFile(Database &db)
+{
+    QStringList tables;
+    {
+        Statement s = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (s.next())
+            tables << s.toText(0);
+    }
+    QString out;
+    for (const QString &t : tables) {
+        out += QStringLiteral("== ") + t + u'\n';
+        Statement s = db.prepare(QStringLiteral("SELECT * FROM \"") + t + QStringLiteral("\""));
+        while (s.next()) {
+            QStringList fields;
+            for (int i = 0; i < s.columnCount(); ++i)
+                fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
+            out += fields.join(u'|') + u'\n';
+        }
+    }
+    return out;
+}
+
+CliRun RunCli(const QStringList &arguments, int timeoutMs)
+{
+    QProcess p;
+    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
+    CliRun run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    if (p.exitStatus() == QProcess::NormalExit)
+        run.code = p.exitCode();
+    run.out = QString::fromUtf8(p.readAllStandardOutput());
+    run.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return run;
 }
 
 QString SharedDataFolder()
@@ -62,6 +112,40 @@ QStringList RebuiltAssetListRows(Database &db)
     UnitOfWork uow(db); // never committed: the list is left as it was
     RebuildAssetList(db);
     return AssetListRows(db);
+}
+
+int RunCliStatus(const QStringList &arguments, QStringList *out, QString *err, int timeoutMs)
+{
+    const CliRun run = RunCli(arguments, timeoutMs);
+    if (out)
+        *out = run.lines();
+    if (err)
+        *err = run.err;
+    return run.code;
+}
+
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList TableDump(Database &db, const QStringList &skip)
+{
+    QStringList rows;
+    for (const TableDef &table : AssetFileSchema()) {
+        if (skip.contains(table.name, Qt::CaseInsensitive) || !db.tableExists(table.name))
+            continue;
+        // Table names come from the schema in code.
+        Statement s = db.prepareOnce(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table.name));
+        while (s.next()) {
+            QStringList fields{table.name};
+            for (int i = 0; i < s.columnCount(); ++i)
+                fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
+            rows << fields.join(u'|');
+        }
+    }
+    return rows;
 }
 
 } // namespace fx::test

@@ -16,10 +16,27 @@ namespace fx::test {
 // A fresh company file made from the template in a temporary folder.
 std::unique_ptr<AssetFile> MakeCompanyFile(const QString &folder, const NewCompanyOptions &options = {},
                                            const QString &name = QStringLiteral("company.dat"));
+// A fresh "company.dat" with the default options in `folder` (one left by an earlier test is
+// replaced), closed; its path, empty when it could not be made.
+QString FreshCompanyFile(const QString &folder);
 NewCompanyOptions CompanyOptions(int year = 2016, int lastMonth = 6, bool sbe = false, bool largeBusiness = true);
 
 // Runs one SQL statement on a closed file (as an outside tool would).
 void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params = {});
+
+// Every row of every table, as text: what "the file is exactly as it was" compares.
+QString DumpFile(Database &db);
+
+// fixarium-cli run as a user would run it: its exit status (-1 when it did not finish within
+// a minute), standard output and standard error.
+struct CliRun
+{
+    int code = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
+};
+CliRun RunCli(const QStringList &arguments, int timeoutMs = 60000);
 
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();
@@ -29,6 +46,16 @@ QString SharedDataFolder();
 QStringList AssetListRows(Database &db);
 // The same rows after a full rebuild; the file's own list is left as it was.
 QStringList RebuiltAssetListRows(Database &db);
+
+// The same run reduced to its exit status, with standard output split into lines.
+int RunCliStatus(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr, int timeoutMs = 60000);
+
+// The whole content of a file (empty when it cannot be read).
+QByteArray FileBytes(const QString &path);
+
+// Every row of every table of the asset file but those named in `skip`, one text per row in
+// table and key order: what "the data" of a file is when two states are compared.
+QStringList TableDump(Database &db, const QStringList &skip = {});
 
 } // namespace fx::test
 

@@ -307,10 +307,11 @@ void tst_MainWindow::fileOpenFailureOffersWelcome()
     ScriptedDialogs dialogs;
     dialogs.steps << [](QDialog &) { return int(WelcomeExit); };
     f.files.answers << bad;
-    f.prompter.answers << Answer::No; // no session report
+    f.prompter.answers << Answer::No << Answer::No; // no session report, no backup
     w.fileOpen();
     QCOMPARE(f.files.suggestedNames, QStringList{QStringLiteral("*.DAT")});
-    QCOMPARE(f.prompter.questions.size(), 1);
+    QCOMPARE(f.prompter.questions.size(), 2);
+    QCOMPARE(f.prompter.questionTitles, QStringList{QStringLiteral("Back Up Fixarium Data File")});
     QCOMPARE(f.prompter.messages, QStringList{QStringLiteral("This file was created in earlier release of version 3.0 BETA.")});
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Welcome to Fixarium Pro")});
     QVERIFY(w.isExiting());

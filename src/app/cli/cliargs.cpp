@@ -95,6 +95,8 @@ Money AmountOption(const Args &args, const QString &name)
     const auto amount = Money::parse(text);
     if (!amount)
         throw UsageError(QStringLiteral("--%1 must be a plain decimal amount such as 1234.56, not \"%2\".").arg(name, text));
+    if (const QString problem = AmountEntryProblem(*amount); !problem.isEmpty())
+        throw UsageError(QStringLiteral("--%1: %2").arg(name, problem));
     return *amount;
 }
 

@@ -105,6 +105,28 @@ void PrintTabbedRow(const QStringList &fields)
     std::printf("%s\n", clean.join(u'\t').toUtf8().constData());
 }
 
+QString EscapeLineBreaks(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+void PrintNameValue(const QString &name, const QString &value)
+{
+    std::printf("%s: %s\n", name.toUtf8().constData(), EscapeLineBreaks(value).toUtf8().constData());
+}
+
 QString PlainAmount(Money amount)
 {
     return amount.toPlain(amount.raw() % 100 == 0 ? 2 : 4);

@@ -39,6 +39,12 @@ int Refuse(ConsolePrompter &prompter, const QString &text);
 // blanks so every record stays on one line.
 void PrintTabbedRow(const QStringList &fields);
 
+// Writes one "Name: value" line. A backslash, line break or carriage return inside the value
+// is written as \\, \n or \r, so a value can never start a false line of its own.
+void PrintNameValue(const QString &name, const QString &value);
+// The escaping of PrintNameValue.
+QString EscapeLineBreaks(const QString &value);
+
 // An amount as plain decimal text: two decimals, four when it has fractions of a cent.
 QString PlainAmount(Money amount);
 

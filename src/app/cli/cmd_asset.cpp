@@ -17,11 +17,6 @@
 namespace fx::cli {
 namespace {
 
-void printLine(const QString &name, const QString &value)
-{
-    std::printf("%s: %s\n", qPrintable(name), value.toUtf8().constData());
-}
-
 int methodOption(const Args &args, const QString &name, int highest)
 {
     const QString text = args.required(name).trimmed();
@@ -271,7 +266,7 @@ int runShow(const QStringList &arguments)
         return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
     const QStringList &columns = AssetColumnNames();
     for (int i = 0; i < columns.size(); ++i)
-        printLine(columns[i], AssetColumnText(*row, i));
+        PrintNameValue(columns[i], AssetColumnText(*row, i));
     return 0;
 }
 
@@ -384,16 +379,16 @@ int RunDepreciate(const QStringList &arguments)
                                         .arg(state.FinYearStart.toString(), state.FinYearEnd.toString()));
         totals = DepreciateForPeriod(*file, AssetSelection::All(), from, to, sides, prompter);
     }
-    printLine(QStringLiteral("Assets"), QString::number(totals.assets));
+    PrintNameValue(QStringLiteral("Assets"), QString::number(totals.assets));
     if (sides != LedgerSides::Tax) {
-        printLine(QStringLiteral("BookDepreciation"), amountText(totals.ytdBook));
-        printLine(QStringLiteral("BookWdv"), amountText(totals.wdvBook));
+        PrintNameValue(QStringLiteral("BookDepreciation"), amountText(totals.ytdBook));
+        PrintNameValue(QStringLiteral("BookWdv"), amountText(totals.wdvBook));
     }
     if (sides != LedgerSides::Book) {
-        printLine(QStringLiteral("NotionalDepreciation"), amountText(totals.ytdNotional));
-        printLine(QStringLiteral("ActualDepreciation"), amountText(totals.ytdActual));
-        printLine(QStringLiteral("NotionalWdv"), amountText(totals.wdvNotional));
-        printLine(QStringLiteral("ActualWdv"), amountText(totals.wdvActual));
+        PrintNameValue(QStringLiteral("NotionalDepreciation"), amountText(totals.ytdNotional));
+        PrintNameValue(QStringLiteral("ActualDepreciation"), amountText(totals.ytdActual));
+        PrintNameValue(QStringLiteral("NotionalWdv"), amountText(totals.wdvNotional));
+        PrintNameValue(QStringLiteral("ActualWdv"), amountText(totals.wdvActual));
     }
     return 0;
 }

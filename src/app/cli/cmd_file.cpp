@@ -18,15 +18,15 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 
 namespace fx::cli {
 namespace {
 
-void printLine(const QString &name, const QString &value)
-{
-    std::printf("%s: %s\n", qPrintable(name), value.toLocal8Bit().constData());
-}
+// How long `sql` lets one statement run unless told otherwise.
+constexpr int kSqlTimeLimitSeconds = 60;
 
 QString yesNo(bool value)
 {
@@ -35,12 +35,12 @@ QString yesNo(bool value)
 
 void printRegime(const QString &suffix, const YearRegime &r)
 {
-    printLine(QStringLiteral("SbeEra") + suffix, yesNo(r.sbe));
-    printLine(QStringLiteral("BusinessSizeEra") + suffix, yesNo(r.businessSize));
-    printLine(QStringLiteral("LowValuePoolEra") + suffix, yesNo(r.lowValuePool));
-    printLine(QStringLiteral("SoftwarePoolEra") + suffix, yesNo(r.softwarePool));
-    printLine(QStringLiteral("Reform2012Era") + suffix, yesNo(r.reform2012));
-    printLine(QStringLiteral("ConversionImportEra") + suffix, yesNo(r.conversionImport));
+    PrintNameValue(QStringLiteral("SbeEra") + suffix, yesNo(r.sbe));
+    PrintNameValue(QStringLiteral("BusinessSizeEra") + suffix, yesNo(r.businessSize));
+    PrintNameValue(QStringLiteral("LowValuePoolEra") + suffix, yesNo(r.lowValuePool));
+    PrintNameValue(QStringLiteral("SoftwarePoolEra") + suffix, yesNo(r.softwarePool));
+    PrintNameValue(QStringLiteral("Reform2012Era") + suffix, yesNo(r.reform2012));
+    PrintNameValue(QStringLiteral("ConversionImportEra") + suffix, yesNo(r.conversionImport));
 }
 
 } // namespace
@@ -208,7 +208,8 @@ int RunNew(const QStringList &arguments)
                                  .arg(name));
     }
 
-    auto file = SaveNewCompanyFile(std::move(working), path, assistant.finalOptions(), prompter, &error);
+    auto file = SaveNewCompanyFile(std::move(working), path, assistant.finalOptions(), prompter, &error,
+                                   args.flag(QStringLiteral("overwrite")));
     if (!file) {
         prompter.message(error, MessageKind::Error);
         return 1;
@@ -225,41 +226,45 @@ int RunInfo(const QStringList &arguments)
     if (!file)
         return 1;
     const OpenFileState &s = file->state();
-    printLine(QStringLiteral("CurrentFile"), s.CurrentFile);
-    printLine(QStringLiteral("LastFolder"), s.LastFolder);
-    printLine(QStringLiteral("CurrentYear"), QString::number(s.CurrentYear));
-    printLine(QStringLiteral("LastMonth"), QString::number(s.LastMonth));
-    printLine(QStringLiteral("FirstMonth"), QString::number(s.FirstMonth));
-    printLine(QStringLiteral("FinYearStart"), s.FinYearStart.toString());
-    printLine(QStringLiteral("FinYearEnd"), s.FinYearEnd.toString());
-    printLine(QStringLiteral("LargeBusiness"), yesNo(s.LargeBusiness));
-    printLine(QStringLiteral("IsSbe"), yesNo(s.IsSbe));
-    printLine(QStringLiteral("Pooling"), yesNo(s.Pooling));
-    printLine(QStringLiteral("PoolingStart"), s.PoolingStart.toString());
-    printLine(QStringLiteral("Rolled"), yesNo(s.Rolled));
-    printLine(QStringLiteral("CountryIndex"), QString::number(s.CountryIndex));
+    PrintNameValue(QStringLiteral("CurrentFile"), s.CurrentFile);
+    PrintNameValue(QStringLiteral("LastFolder"), s.LastFolder);
+    PrintNameValue(QStringLiteral("CurrentYear"), QString::number(s.CurrentYear));
+    PrintNameValue(QStringLiteral("LastMonth"), QString::number(s.LastMonth));
+    PrintNameValue(QStringLiteral("FirstMonth"), QString::number(s.FirstMonth));
+    PrintNameValue(QStringLiteral("FinYearStart"), s.FinYearStart.toString());
+    PrintNameValue(QStringLiteral("FinYearEnd"), s.FinYearEnd.toString());
+    PrintNameValue(QStringLiteral("LargeBusiness"), yesNo(s.LargeBusiness));
+    PrintNameValue(QStringLiteral("IsSbe"), yesNo(s.IsSbe));
+    PrintNameValue(QStringLiteral("Pooling"), yesNo(s.Pooling));
+    PrintNameValue(QStringLiteral("PoolingStart"), s.PoolingStart.toString());
+    PrintNameValue(QStringLiteral("Rolled"), yesNo(s.Rolled));
+    PrintNameValue(QStringLiteral("CountryIndex"), QString::number(s.CountryIndex));
     printRegime(QString(), s.ThisYear);
     printRegime(QStringLiteral("NextYear"), s.NextYear);
-    printLine(QStringLiteral("MoneyFormat"), s.MoneyFormat);
-    printLine(QStringLiteral("MoneyFormatBlankZero"), s.MoneyFormatBlankZero);
-    printLine(QStringLiteral("CanRunEndOfYear"), yesNo(s.Rights.CanRunEndOfYear));
-    printLine(QStringLiteral("CanImport"), yesNo(s.Rights.CanImport));
-    printLine(QStringLiteral("CanDelete"), yesNo(s.Rights.CanDelete));
-    printLine(QStringLiteral("DataVersion"), file->dataVersion().toPlain(2));
-    printLine(QStringLiteral("FinancialYearStatus"), file->financialYearStatus());
-    printLine(QStringLiteral("AssetFileStatus"), file->assetFileStatus());
+    PrintNameValue(QStringLiteral("MoneyFormat"), s.MoneyFormat);
+    PrintNameValue(QStringLiteral("MoneyFormatBlankZero"), s.MoneyFormatBlankZero);
+    PrintNameValue(QStringLiteral("CanRunEndOfYear"), yesNo(s.Rights.CanRunEndOfYear));
+    PrintNameValue(QStringLiteral("CanImport"), yesNo(s.Rights.CanImport));
+    PrintNameValue(QStringLiteral("CanDelete"), yesNo(s.Rights.CanDelete));
+    PrintNameValue(QStringLiteral("DataVersion"), file->dataVersion().toPlain(2));
+    PrintNameValue(QStringLiteral("FinancialYearStatus"), file->financialYearStatus());
+    PrintNameValue(QStringLiteral("AssetFileStatus"), file->assetFileStatus());
     return 0;
 }
 
 int RunSql(const QStringList &arguments)
 {
-    const Args args(arguments, {}, {});
+    const Args args(arguments, {QStringLiteral("time-limit")}, {});
     const QString path = args.positional(0, QStringLiteral("FILE"));
     const QString sql = args.positional(1, QStringLiteral("SELECT statement"));
+    const int seconds = args.intValue(QStringLiteral("time-limit"), kSqlTimeLimitSeconds);
+    if (seconds < 1)
+        throw UsageError(QStringLiteral("--time-limit must be a number of seconds from 1."));
     ConsolePrompter prompter;
     try {
         auto db = Database::open(path, OpenMode::ReadOnly);
-        Statement q = db->prepareOnce(sql);
+        db->setTimeLimit(seconds);
+        Statement q = db->prepareSingle(sql);
         if (!q.isReadOnly()) {
             prompter.message(QStringLiteral("Only statements that read the file can be run here."), MessageKind::Error);
             return 1;
@@ -275,7 +280,12 @@ int RunSql(const QStringList &arguments)
             std::printf("%s\n", row.join(u'\t').toUtf8().constData());
         }
     } catch (const DbError &e) {
-        prompter.message(e.message(), MessageKind::Error);
+        if ((e.code() & 0xff) == SQLITE_INTERRUPT)
+            prompter.message(QStringLiteral("The statement was stopped after %1 seconds. Give --time-limit to allow it longer.")
+                                 .arg(seconds),
+                             MessageKind::Error);
+        else
+            prompter.message(e.message(), MessageKind::Error);
         return 1;
     }
     return 0;

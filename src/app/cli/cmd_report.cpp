@@ -9,6 +9,7 @@
 #include "reports/reportcatalogue.h"
 #include "reports/reportrunner.h"
 #include "store/assetfile.h"
+#include "store/safefile.h"
 
 #include <QFileInfo>
 
@@ -50,6 +51,12 @@ int RunReportCommand(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    // A target that cannot be written (the company file itself, a folder, a read-only file) is
+    // refused before the report's pre-computation changes anything.
+    if (const QString unsafe = UnsafeTargetReason(target); !unsafe.isEmpty()) {
+        prompter.message(QStringLiteral("The report could not be saved to %1.\n%2").arg(target, unsafe), MessageKind::Error);
+        return 1;
+    }
 
     ReportParameters parameters;
     ResetReportParameters(parameters, file->state());

@@ -33,6 +33,9 @@ int RunBalancing(const QStringList &arguments);
 int RunImportLegacy(const QStringList &arguments);
 int RunLegacyTables(const QStringList &arguments);
 int RunUpgrade(const QStringList &arguments);
+int RunBackupCommand(const QStringList &arguments);
+int RunRestoreCommand(const QStringList &arguments);
+int RunCheckUpdate(const QStringList &arguments);
 
 // Every command, in the order help lists them.
 inline constexpr Command kCommands[] = {
@@ -45,7 +48,7 @@ inline constexpr Command kCommands[] = {
      "        [--keep-group NAME ... | --no-groups] [--overwrite]",
      RunNew},
     {"info", "info FILE [--password P ...]", RunInfo},
-    {"sql", "sql FILE \"SELECT ...\"", RunSql},
+    {"sql", "sql FILE \"SELECT ...\" [--time-limit SECONDS]", RunSql},
     {"calc",
      "calc book --fy-start DATE --method N --basis daily|monthly (--rate R | --life L) --cost X --acquired DATE "
      "--to DATE [--sale DATE] [--sec X] [--sec-ytd X] [--owdv X]\n"
@@ -87,6 +90,9 @@ inline constexpr Command kCommands[] = {
     {"import-legacy", "import-legacy JETFILE NEWFILE [--yes] [--backup ZIP] [--password P ...]", RunImportLegacy, true},
     {"legacy-tables", "legacy-tables JETFILE", RunLegacyTables},
     {"upgrade", "upgrade FILE [--yes] [--backup ZIP] [--password P ...]", RunUpgrade, true},
+    {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
+    {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
+    {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},
 };
 
 } // namespace fx::cli

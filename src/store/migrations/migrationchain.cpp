@@ -1,12 +1,15 @@
 #include "store/migrations/migrationchain.h"
 
 #include "store/database.h"
+#include "store/filecheck.h"
 #include "store/migrations/dataversion.h"
 #include "store/migrations/migrationsteps.h"
 #include "store/migrations/schemachanges.h"
 #include "store/passwords.h"
 #include "store/prompter.h"
 #include "store/schema.h"
+
+#include <stdexcept>
 
 namespace fx {
 namespace {
@@ -48,6 +51,15 @@ MigrationOutcome RunMigrationChain(Database &db, std::int64_t fromVersion, const
         stage = QStringLiteral("while bringing its tables to the current structure");
         ConformToCurrentStructure(db);
         PasswordList(db).hashClearTextPasswords();
+        // The upgraded file must pass the checks a current file passes on open.
+        stage = QStringLiteral("when the upgraded file was checked");
+        const QStringList missing = MissingSchemaItems(db);
+        if (!missing.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("it lacks what Fixarium reads: %1").arg(missing.join(QStringLiteral(", "))).toStdString());
+        RepairSettings(db);
+        if (const QString setting = SettingOutOfRange(db); !setting.isEmpty())
+            throw std::runtime_error(setting.toStdString());
         db.exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"), {Money::fromRaw(kCurrentDataVersion)});
         if (hooks.progress)
             hooks.progress(total, total);

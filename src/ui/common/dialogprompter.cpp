@@ -33,6 +33,11 @@ void DialogPrompter::message(const QString &text, MessageKind kind)
 
 Answer DialogPrompter::question(const QString &text, Buttons buttons)
 {
+    return titledQuestion(ProgramTitle(), text, buttons);
+}
+
+Answer DialogPrompter::titledQuestion(const QString &title, const QString &text, Buttons buttons)
+{
     QMessageBox::StandardButtons standard;
     switch (buttons) {
     case Buttons::Ok:
@@ -48,7 +53,7 @@ Answer DialogPrompter::question(const QString &text, Buttons buttons)
         standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
-    QMessageBox box(QMessageBox::Question, ProgramTitle(), text, standard, m_parent);
+    QMessageBox box(QMessageBox::Question, title, text, standard, m_parent);
     switch (RunDialog(box)) {
     case QMessageBox::Ok:
         return Answer::Ok;

@@ -19,6 +19,7 @@ public:
 
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     Answer question(const QString &text, Buttons buttons) override;
+    Answer titledQuestion(const QString &title, const QString &text, Buttons buttons) override;
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressBegin(const QString &text, int steps) override;

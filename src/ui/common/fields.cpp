@@ -64,7 +64,11 @@ std::optional<Money> MoneyField::typedValue() const
     typed = typed.trimmed();
     if (typed.isEmpty())
         return Money();
-    return Money::parse(typed);
+    // An amount too large to compute with is refused like any text that is not an amount.
+    const auto amount = Money::parse(typed);
+    if (amount && !AmountEntryProblem(*amount).isEmpty())
+        return std::nullopt;
+    return amount;
 }
 
 void MoneyField::commitText()

@@ -1,6 +1,5 @@
 #include "ui/fileservices/transitionalwizard.h"
 
-#include "fileservices/backuparchive.h"
 #include "fileservices/transitionalassistant.h"
 #include "reports/reportparameters.h"
 #include "store/assetfile.h"
@@ -10,6 +9,7 @@
 #include "ui/common/dialogrunner.h"
 #include "ui/common/filechooser.h"
 #include "ui/common/wizardframe.h"
+#include "ui/fileservices/backuprestore.h"
 #include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 
@@ -296,41 +296,6 @@ void TransitionalWizard::choosePrinter()
         m_printer->setText(ReportPrinter().printerName());
 }
 
-namespace {
-
-// File > Restore as the assistant offers it: the archive, then a new name for the file.
-bool restoreFromAssistant(MainWindow &window)
-{
-    FileChooser &files = window.files();
-    Prompter &prompter = window.prompter();
-    const auto archive =
-        files.openFile(&window, QStringLiteral("Restore"), DocumentsFolder(), QStringLiteral("Fixarium Backups|*.zip"));
-    if (!archive)
-        return false;
-    for (;;) {
-        const auto target = files.saveFile(&window, QStringLiteral("Restore As"), DocumentsFolder(), QString(),
-                                           QStringLiteral("Fixarium Files|*.dat"), QStringLiteral("dat"));
-        if (!target)
-            return false;
-        if (QFileInfo::exists(*target)) {
-            prompter.message(QStringLiteral("You cannot use file with the name \"%1\" because that file name is already "
-                                            "in use. Please select a different file name.")
-                                 .arg(QFileInfo(*target).fileName()),
-                             MessageKind::Warning);
-            continue;
-        }
-        const QString error = RestoreBackupArchive(*archive, *target);
-        if (!error.isEmpty()) {
-            prompter.message(error, MessageKind::Error);
-            return false;
-        }
-        window.setLastFolder(QFileInfo(*target).absolutePath() + u'/');
-        return true;
-    }
-}
-
-} // namespace
-
 UpgradeFrontEnd DesktopUpgradeFrontEnd(MainWindow &window)
 {
     UpgradeFrontEnd frontEnd;
@@ -338,7 +303,7 @@ UpgradeFrontEnd DesktopUpgradeFrontEnd(MainWindow &window)
         TransitionalWizard wizard(assistant, window.prompter(), window.files(), &window);
         return RunDialog(wizard) == QDialog::Accepted;
     };
-    frontEnd.restore = [&window] { return restoreFromAssistant(window); };
+    frontEnd.restore = [&window] { return RestoreBackupAs(window).has_value(); };
     frontEnd.printAssetHistory = [&window](AssetFile &file, const TransitionalCandidate &asset, int bookTax) {
         ReportParameters answers;
         ResetReportParameters(answers, file.state());

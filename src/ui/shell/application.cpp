@@ -5,6 +5,8 @@
 #include "shell/shellsettings.h"
 #include "shell/switches.h"
 #include "store/folders.h"
+#include "ui/common/dialogprompter.h"
+#include "ui/fileservices/updatedialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
 
@@ -22,6 +24,12 @@ int RunDesktopProgram(const QStringList &arguments)
 
     KeychainSecretStore secrets;
     const ShellSettings settings = ReadShellSettings(secrets);
+
+    // Silent unless there is a new version; with no update address set nothing is sent.
+    if (settings.checkForUpdates) {
+        DialogPrompter prompter;
+        RunUpdateCheck(nullptr, prompter, settings, secrets, switches, false);
+    }
 
     ShellRegistry registry;
     RegisterAllWindows(registry);

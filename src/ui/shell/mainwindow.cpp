@@ -17,6 +17,7 @@
 #include "ui/common/filechooser.h"
 #include "ui/common/help.h"
 #include "ui/common/programicon.h"
+#include "ui/common/waitcursor.h"
 #include "ui/fileservices/transitionalwizard.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/newfilewizard.h"
@@ -26,23 +27,18 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 namespace fx::ui {
 namespace {
-
-// Cursor shown while a window is built or a file opens.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString kCommandCentreCaption = QStringLiteral("Command Centre");
 
@@ -466,7 +462,10 @@ int MainWindow::runNewFileAssistant()
     releaseFile();
     QString error;
     bool damaged = false;
-    std::unique_ptr<AssetFile> working = OpenTemplateWorkingCopy(NewFileWorkingCopyPath(), prompter(), &error, &damaged);
+    // A working copy of this run's own, so two programs making new files never share one.
+    const QString workingPath = PrivateWorkingCopyPath();
+    const auto removeWorkingCopy = qScopeGuard([&] { QFile::remove(workingPath); });
+    std::unique_ptr<AssetFile> working = OpenTemplateWorkingCopy(workingPath, prompter(), &error, &damaged);
     if (damaged) {
         prompter().message(InstallationDamagedMessage(), MessageKind::Error);
         terminate();

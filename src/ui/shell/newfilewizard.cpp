@@ -490,6 +490,7 @@ bool NewFileWizard::chooseFile()
                                     MessageKind::Warning);
         return false;
     }
+    m_assistant.replaceChosen = false;
     if (info.exists()) {
         if (IsFileInUse(path)) {
             m_window.prompter().message(QStringLiteral("%1 is open in another program and cannot be replaced. Please choose "
@@ -502,6 +503,7 @@ bool NewFileWizard::chooseFile()
                                              .arg(QDir::toNativeSeparators(path)),
                                          Buttons::YesNo) != Answer::Yes)
             return false;
+        m_assistant.replaceChosen = true;
     }
     m_assistant.chosenPath = info.absoluteFilePath();
     return true;
@@ -547,7 +549,7 @@ bool NewFileWizard::create(int result)
 {
     QString error;
     m_created = SaveNewCompanyFile(std::move(m_working), m_assistant.chosenPath, m_assistant.finalOptions(),
-                                   m_window.prompter(), &error);
+                                   m_window.prompter(), &error, m_assistant.replaceChosen);
     if (!m_created) {
         m_window.prompter().message(error.isEmpty() ? QStringLiteral("The company file could not be created.") : error,
                                     MessageKind::Error);

@@ -1,5 +1,6 @@
 #include "ui/shell/settingsviews.h"
 
+#include "fileservices/updatesettings.h"
 #include "shell/newfileassistant.h"
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
@@ -235,6 +236,16 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     proxyForm->addRow(QStringLiteral("&User Name:"), m_user);
     proxyForm->addRow(QStringLiteral("Pass&word:"), m_proxyPassword);
     m_detect = new QPushButton(QStringLiteral("&Detect Proxy Server"), internet);
+    // Where program updates come from: nothing is asked for until an address is set.
+    auto *updatesBox = new QGroupBox(QStringLiteral("Program Updates"), internet);
+    m_updateService = new QLineEdit(updatesBox);
+    m_updatePackage = new QLineEdit(updatesBox);
+    for (QLineEdit *e : {m_updateService, m_updatePackage})
+        e->setPlaceholderText(QStringLiteral("https://"));
+    auto *updatesForm = new QFormLayout(updatesBox);
+    updatesForm->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    updatesForm->addRow(QStringLiteral("Version Ser&vice:"), m_updateService);
+    updatesForm->addRow(QStringLiteral("Update Pac&kage:"), m_updatePackage);
     auto *internetLayout = new QVBoxLayout(internet);
     internetLayout->addWidget(m_useProxy);
     internetLayout->addWidget(m_proxyBox);
@@ -242,6 +253,7 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     detectRow->addWidget(m_detect);
     detectRow->addStretch(1);
     internetLayout->addLayout(detectRow);
+    internetLayout->addWidget(updatesBox);
     internetLayout->addStretch(1);
     m_tabs->addTab(internet, QStringLiteral("Internet Access"));
     connect(m_useProxy, &QCheckBox::toggled, m_proxyBox, &QWidget::setVisible);
@@ -262,6 +274,9 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     m_server->setText(shell.proxy.server);
     m_port->setText(QString::number(shell.proxy.port));
     m_user->setText(shell.proxy.userName);
+    const UpdateSettings update = ReadUpdateSettings();
+    m_updateService->setText(update.versionService);
+    m_updatePackage->setText(update.package);
 
     auto *buttons = okCancelHelp(this);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] { ok(); });
@@ -275,7 +290,7 @@ PreferencesView::PreferencesView(MainWindow &window, QWidget *parent) : Document
     layout->setSpacing(10);
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buttons);
-    resize(540, 340);
+    resize(540, 400);
 }
 
 bool PreferencesView::ok()
@@ -302,6 +317,14 @@ bool PreferencesView::ok()
     edit.shell.proxy.port = m_port->text().trimmed().toInt();
     edit.shell.proxy.userName = m_user->text().trimmed();
     edit.proxyPassword = m_proxyPassword->text();
+    edit.updateService = m_updateService->text().trimmed();
+    edit.updatePackage = m_updatePackage->text().trimmed();
+    if (const FieldProblem p = CheckUpdateAddresses(edit.updateService, edit.updatePackage)) {
+        m_window.prompter().message(p.message, MessageKind::Warning);
+        m_tabs->setCurrentIndex(m_tabs->count() - 1);
+        (p.field == u"updateService" ? m_updateService : m_updatePackage)->setFocus();
+        return false;
+    }
 
     const QString warning = SavePreferences(*file, s, edit, m_window.shellSettings(), m_window.secrets());
     m_proxyPassword->clear();

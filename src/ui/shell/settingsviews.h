@@ -87,6 +87,8 @@ public:
     QLineEdit *proxyUser() const { return m_user; }
     QLineEdit *proxyPassword() const { return m_proxyPassword; }
     QPushButton *detectProxy() const { return m_detect; }
+    QLineEdit *updateService() const { return m_updateService; }
+    QLineEdit *updatePackage() const { return m_updatePackage; }
 
     bool ok();
     void cancel();
@@ -114,6 +116,8 @@ private:
     QLineEdit *m_user = nullptr;
     QLineEdit *m_proxyPassword = nullptr;
     QPushButton *m_detect = nullptr;
+    QLineEdit *m_updateService = nullptr;
+    QLineEdit *m_updatePackage = nullptr;
 };
 
 // "Custom Field and List Names" (modal).

@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
+#include "ui/fileservices/fileserviceviews.h"
 #include "ui/ledger/ledgerviews.h"
 #include "ui/register/registerviews.h"
 #include "ui/reports/reportviews.h"
@@ -200,6 +201,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterLedgerViews(registry);
     RegisterReportViews(registry);
     RegisterRegisterViews(registry);
+    RegisterFileServiceViews(registry);
 }
 
 } // namespace fx::ui

@@ -1,0 +1,134 @@
+#include "store/filecheck.h"
+
+#include "store/codetables.h"
+#include "store/database.h"
+#include "store/schema.h"
+
+#include <QSet>
+
+namespace fx {
+
+QString FileDamage(Database &db)
+{
+    Statement check = db.prepareOnce(QStringLiteral("PRAGMA quick_check(5)"));
+    QStringList problems;
+    while (check.next())
+        problems << check.toText(0);
+    if (problems.size() == 1 && problems.first() == u"ok")
+        return {};
+    return problems.join(QStringLiteral("; "));
+}
+
+QStringList MissingSchemaItems(Database &db)
+{
+    QStringList missing;
+    for (const TableDef &table : AssetFileSchema()) {
+        // Table names come from the schema in code, never from the file.
+        Statement info = db.prepareOnce(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        info.bind(1, table.name);
+        QSet<QString> present;
+        while (info.next())
+            present.insert(info.toText(0).toLower());
+        if (present.isEmpty()) {
+            missing << table.name;
+            continue;
+        }
+        for (const ColumnDef &column : table.columns) {
+            if (!present.contains(column.name.toLower()))
+                missing << table.name + u'.' + column.name;
+        }
+    }
+    return missing;
+}
+
+namespace {
+
+struct SettingRange
+{
+    const char *column;
+    const char *label;
+    qint64 low;
+    qint64 high;
+    bool money;               // held x 10000, shown as a decimal
+    bool zeroMeansUnset = false; // 0 stands for "not set yet" and is allowed
+};
+
+// The settings every calculation depends on, with the values it can work with.
+const SettingRange kSettingRanges[] = {
+    {"System_Month", "last month of the financial year", 1, 12, false},
+    {"System_Current_Year", "current financial year", 1901, 2999, false, true},
+    {"System_Epoch", "two-digit year pivot", 0, 99, false},
+    {"System_Business_Size", "business size", 0, 1, false},
+    {"System_Pooling_Limit", "low-value pool limit", 0, 1000000000LL * 10000, true},
+    {"System_Pool_Rate_1", "low-value pool rate 1", 0, 100 * 10000, true},
+    {"System_Pool_Rate_2", "low-value pool rate 2", 0, 100 * 10000, true},
+    {"System_Pool_Rate_3", "low-value pool rate 3", 0, 100 * 10000, true},
+    {"System_GeneralPool_Limit", "general pool effective-life limit", 0, 999, false},
+    {"System_GeneralPool_Rate_1", "general pool rate 1", 0, 100 * 10000, true},
+    {"System_GeneralPool_Rate_2", "general pool rate 2", 0, 100 * 10000, true},
+    {"System_GeneralPool_Rate_3", "general pool rate 3", 0, 100 * 10000, true},
+    {"System_LongLifePool_Limit", "long-life pool effective-life limit", 0, 999, false},
+    {"System_LongLifePool_Rate_1", "long-life pool rate 1", 0, 100 * 10000, true},
+    {"System_LongLifePool_Rate_2", "long-life pool rate 2", 0, 100 * 10000, true},
+    {"System_LongLifePool_Rate_3", "long-life pool rate 3", 0, 100 * 10000, true},
+    {"System_SoftwarePooling_Year_1_Rate", "software pool rate 1", 0, 100 * 10000, true},
+    {"System_SoftwarePooling_Year_2_Rate", "software pool rate 2", 0, 100 * 10000, true},
+    {"System_SoftwarePooling_Year_3_Rate", "software pool rate 3", 0, 100 * 10000, true},
+    {"System_SoftwarePooling_Year_4_Rate", "software pool rate 4", 0, 100 * 10000, true},
+};
+
+QString shown(qint64 value, bool money)
+{
+    return money ? Money::fromRaw(value).toPlain(2) : QString::number(value);
+}
+
+} // namespace
+
+QString SettingOutOfRange(Database &db)
+{
+    const qint64 rows = db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblSystem"));
+    if (rows != 1)
+        return QStringLiteral("it has %1 company settings rows instead of one").arg(rows);
+    for (const SettingRange &r : kSettingRanges) {
+        // Column names come from the table above, never from the file.
+        Statement q = db.prepareOnce(QStringLiteral("SELECT typeof(%1), %1 FROM tblSystem").arg(QLatin1String(r.column)));
+        if (!q.next())
+            continue;
+        const QString type = q.toText(0);
+        const qint64 value = q.toInt(1);
+        if (type == u"integer" && value == 0 && r.zeroMeansUnset)
+            continue;
+        if (type != u"integer" || value < r.low || value > r.high)
+            return QStringLiteral("its %1 (%2) is %3, outside %4 to %5")
+                .arg(QLatin1String(r.label), QLatin1String(r.column),
+                     type == u"integer" ? shown(value, r.money) : q.toText(1).left(40), shown(r.low, r.money),
+                     shown(r.high, r.money));
+    }
+    const qint64 country = db.ScalarInt(QStringLiteral("SELECT System_Country_Index FROM tblSystem"));
+    if (country < 0 || country >= Countries().size())
+        return QStringLiteral("its country (System_Country_Index) is %1, outside 0 to %2")
+            .arg(country)
+            .arg(Countries().size() - 1);
+    return {};
+}
+
+QStringList RepairSettings(Database &db)
+{
+    QStringList repaired;
+    const TableDef *system = AssetFileTable(QStringLiteral("tblSystem"));
+    if (!system)
+        return repaired;
+    UnitOfWork unit(db);
+    for (const ColumnDef &column : system->columns) {
+        if (column.kind != ColumnKind::Bool)
+            continue;
+        // The column name comes from the schema in code.
+        db.exec(QStringLiteral("UPDATE tblSystem SET %1 = 1 WHERE typeof(%1) = 'integer' AND %1 NOT IN (0, 1)").arg(column.name));
+        if (db.changes() > 0)
+            repaired << column.name;
+    }
+    unit.commit();
+    return repaired;
+}
+
+} // namespace fx

@@ -1,0 +1,44 @@
+#include "usecases/restore.h"
+
+#include "fileservices/restorearchive.h"
+#include "store/folders.h"
+#include "store/prompter.h"
+#include "usecases/actionguard.h"
+
+#include <QFileInfo>
+
+namespace fx {
+
+std::optional<QString> RestoreAssetFile(Prompter &prompter, const RestoreDialogs &dialogs)
+{
+    const std::optional<QString> archive = dialogs.chooseArchive();
+    if (!archive)
+        return std::nullopt;
+    QString target;
+    for (;;) {
+        const std::optional<QString> chosen = dialogs.chooseTarget();
+        if (!chosen)
+            return std::nullopt;
+        target = QFileInfo(*chosen).absoluteFilePath();
+        if (!PathTaken(target))
+            break;
+        prompter.message(RestoreTargetInUseMessage(*chosen), MessageKind::Warning);
+    }
+    if (!RestoreAssetFileTo(*archive, target, prompter))
+        return std::nullopt;
+    return target;
+}
+
+bool RestoreAssetFileTo(const QString &archive, const QString &target, Prompter &prompter)
+{
+    const ActionStatus status = RunFileAction(prompter, QStringLiteral("Restore"), [&] {
+        ProgressScope progress(prompter, QStringLiteral("Restoring Fixarium Data File..."), 100);
+        const QString problem = RestoreBackupArchive(archive, target, [&](int done) { progress.step(done); });
+        if (!problem.isEmpty())
+            throw ActionError(problem);
+        return true;
+    });
+    return status == ActionStatus::Done;
+}
+
+} // namespace fx
