@@ -8,6 +8,8 @@
 #include "upgradefixture.h"
 
 #include "fileservices/opencompanyfile.h"
+#include "fileservices/restorearchive.h"
+#include "fileservices/ziparchive.h"
 #include "fileservices/transitionalassistant.h"
 #include "store/legacy/legacyimport.h"
 #include "store/passwords.h"
@@ -67,6 +69,7 @@ private slots:
     void readsBackAsWritten();
     void arrivesMigratesAndOpens();
     void otherPasswordRefused();
+    void backupOfTheOriginalProgramRestores();
 
 private:
     QString writeJetFile(const QString &name, const QString &password);
@@ -164,6 +167,28 @@ void tst_JetAssetFile::otherPasswordRefused()
              QStringList{QStringLiteral("Error opening Fixarium Company File.\nStranger.dat is protected by a database "
                                         "password other than the one set for older Fixarium files, so it cannot be read.")});
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), files);
+}
+
+void tst_JetAssetFile::backupOfTheOriginalProgramRestores()
+{
+    // The original program's backups hold its Jet company file: it is restored as it is and
+    // converted when opened.
+    const QString jet = writeJetFile(QStringLiteral("Backed.dat"), LegacyDatabasePassword());
+    const QString archive = m_dir.filePath(QStringLiteral("QUORV0630.ZIP"));
+    {
+        ZipWriter zip;
+        QVERIFY(zip.create(archive) && zip.addFile(QStringLiteral("Backed.dat"), jet) && zip.close());
+    }
+    const QString restored = m_dir.filePath(QStringLiteral("Restored.dat"));
+    QCOMPARE(RestoreBackupArchive(archive, restored), QString());
+    QCOMPARE(FileHash(restored), FileHash(jet));
+
+    ScriptedPrompter prompter;
+    prompter.entries << QStringLiteral("owner");
+    auto file = OpenCompanyFile(restored, prompter, UnattendedUpgrade(m_dir.path()));
+    QVERIFY2(file, qPrintable(prompter.messages.join(u'\n')));
+    QCOMPARE(file->path(), m_dir.filePath(QStringLiteral("Restored (converted).dat")));
+    QCOMPARE(file->dataVersion().raw(), kCurrentDataVersion);
 }
 
 FX_TEST_MAIN(tst_JetAssetFile)
