@@ -62,22 +62,13 @@ QLineEdit *pathRow(QVBoxLayout *layout, QWidget *parent, const std::function<voi
 
 TransitionalWizard::TransitionalWizard(TransitionalAssistant &assistant, Prompter &prompter, FileChooser &files,
                                        QWidget *parent)
-    : QDialog(parent), m_assistant(assistant), m_prompter(prompter), m_files(files)
+    : WizardDialog({QStringLiteral("< Bac&k"), QStringLiteral("Ne&xt >"), QStringLiteral("F&inish"), QStringLiteral("C&ancel")},
+                   parent),
+      m_assistant(assistant), m_prompter(prompter), m_files(files)
 {
     setWindowTitle(TransitionalAssistant::caption());
 
-    m_back = new QPushButton(QStringLiteral("< Bac&k"), this);
-    m_next = new QPushButton(QStringLiteral("Ne&xt >"), this);
-    m_finish = new QPushButton(QStringLiteral("F&inish"), this);
-    m_cancel = new QPushButton(QStringLiteral("C&ancel"), this);
-    connect(m_back, &QPushButton::clicked, this, &TransitionalWizard::goBack);
-    connect(m_next, &QPushButton::clicked, this, &TransitionalWizard::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &TransitionalWizard::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &TransitionalWizard::cancelWizard);
-    const WizardFrame frame = LayOutWizard(*this, m_back, m_next, m_finish, m_cancel);
-    m_heading = frame.title;
-    frame.step->hide();
-    m_stack = frame.stack;
+    m_step->hide();
     for (int page = 0; page < kTransitionalPageCount; ++page)
         m_stack->addWidget(makePage(page));
     resize(680, 520);
@@ -170,7 +161,7 @@ QWidget *TransitionalWizard::makePage(int page)
 
 QString TransitionalWizard::heading() const
 {
-    return m_heading->text();
+    return m_title->text();
 }
 
 void TransitionalWizard::fillAssets()
@@ -192,7 +183,7 @@ void TransitionalWizard::fillAssets()
 void TransitionalWizard::showPage()
 {
     const int page = m_assistant.page();
-    m_heading->setText(TransitionalAssistant::heading(page));
+    m_title->setText(TransitionalAssistant::heading(page));
     m_stack->setCurrentIndex(page);
     switch (page) {
     case PageBackup:

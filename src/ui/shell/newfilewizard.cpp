@@ -73,24 +73,14 @@ const char *const kRateLabels[3] = {"Rate in the year of allocation:", "Rate for
 } // namespace
 
 NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> workingCopy, QWidget *parent)
-    : QDialog(parent), m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
+    : WizardDialog({QStringLiteral("< &Back"), QStringLiteral("Ne&xt >"), QStringLiteral("&Finish"), QStringLiteral("&Cancel")},
+                   parent),
+      m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Create New Fixarium Company File Assistant"));
     if (m_working)
         m_assistant.groups = LoadTemplateGroups(m_working->db());
 
-    m_back = new QPushButton(QStringLiteral("< &Back"), this);
-    m_next = new QPushButton(QStringLiteral("Ne&xt >"), this);
-    m_finish = new QPushButton(QStringLiteral("&Finish"), this);
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    connect(m_back, &QPushButton::clicked, this, &NewFileWizard::goBack);
-    connect(m_next, &QPushButton::clicked, this, &NewFileWizard::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &NewFileWizard::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
-    const WizardFrame frame = LayOutWizard(*this, m_back, m_next, m_finish, m_cancel);
-    m_title = frame.title;
-    m_step = frame.step;
-    m_stack = frame.stack;
     for (int page : NewFilePages()) {
         m_pageIndex.insert(page, m_stack->count());
         m_stack->addWidget(makePage(page));
