@@ -46,6 +46,7 @@ private slots:
     void firstStep();
     void everyVersionComesBackEqual_data();
     void everyVersionComesBackEqual();
+    void depreciatesAsEnteredAt80_data();
     void depreciatesAsEnteredAt80();
     void unlistedVersionRunsFromTheNextListed_data();
     void unlistedVersionRunsFromTheNextListed();
@@ -155,33 +156,39 @@ void tst_Migrations::everyVersionComesBackEqual()
     QCOMPARE(FirstDumpDifference(DumpFile(file->db()), m_referenceDump), QString());
 }
 
+void tst_Migrations::depreciatesAsEnteredAt80_data()
+{
+    QTest::addColumn<qint64>("version");
+    for (std::int64_t v : ListedDataVersions())
+        QTest::newRow(qPrintable(DataVersionText(v))) << qint64(v);
+}
+
 void tst_Migrations::depreciatesAsEnteredAt80()
 {
-    for (std::int64_t version : {std::int64_t(31100), std::int64_t(40000), std::int64_t(70000)}) {
-        const QString path = fixture(version, QStringLiteral("v%1.dat").arg(version));
-        ScriptedPrompter prompter;
-        auto upgraded = openUpgraded(path, prompter);
-        QVERIFY(upgraded);
-        const QString referenceCopy = m_dir->filePath(QStringLiteral("reference-%1.dat").arg(version));
-        QVERIFY(QFile::copy(m_referencePath, referenceCopy));
-        auto reference = OpenAssetFile(referenceCopy, prompter);
-        QVERIFY(reference);
-        ExpectUpgradedLifeRates(reference->db());
-        ScriptedPrompter quiet;
-        for (const Day to : {ymd(2006, 12, 31), ymd(2007, 6, 30)}) {
-            const RunTotals a = DepreciateToDate(*upgraded, AssetSelection::All(), to, LedgerSides::Both, quiet);
-            const RunTotals b = DepreciateToDate(*reference, AssetSelection::All(), to, LedgerSides::Both, quiet);
-            QCOMPARE(a.assets, b.assets);
-            QCOMPARE(a.ytdBook, b.ytdBook);
-            QCOMPARE(a.wdvBook, b.wdvBook);
-            QCOMPARE(a.ytdNotional, b.ytdNotional);
-            QCOMPARE(a.ytdActual, b.ytdActual);
-            QCOMPARE(a.wdvNotional, b.wdvNotional);
-            QCOMPARE(a.wdvActual, b.wdvActual);
-            QVERIFY(!a.ytdBook.isZero());
-        }
-        QCOMPARE(FirstDumpDifference(DumpFile(upgraded->db()), DumpFile(reference->db())), QString());
+    QFETCH(qint64, version);
+    const QString path = fixture(version, QStringLiteral("v%1.dat").arg(version));
+    ScriptedPrompter prompter;
+    auto upgraded = openUpgraded(path, prompter);
+    QVERIFY(upgraded);
+    const QString referenceCopy = m_dir->filePath(QStringLiteral("reference-%1.dat").arg(version));
+    QVERIFY(QFile::copy(m_referencePath, referenceCopy));
+    auto reference = OpenAssetFile(referenceCopy, prompter);
+    QVERIFY(reference);
+    ExpectUpgradedLifeRates(reference->db());
+    ScriptedPrompter quiet;
+    for (const Day to : {ymd(2006, 12, 31), ymd(2007, 6, 30)}) {
+        const RunTotals a = DepreciateToDate(*upgraded, AssetSelection::All(), to, LedgerSides::Both, quiet);
+        const RunTotals b = DepreciateToDate(*reference, AssetSelection::All(), to, LedgerSides::Both, quiet);
+        QCOMPARE(a.assets, b.assets);
+        QCOMPARE(a.ytdBook, b.ytdBook);
+        QCOMPARE(a.wdvBook, b.wdvBook);
+        QCOMPARE(a.ytdNotional, b.ytdNotional);
+        QCOMPARE(a.ytdActual, b.ytdActual);
+        QCOMPARE(a.wdvNotional, b.wdvNotional);
+        QCOMPARE(a.wdvActual, b.wdvActual);
+        QVERIFY(!a.ytdBook.isZero());
     }
+    QCOMPARE(FirstDumpDifference(DumpFile(upgraded->db()), DumpFile(reference->db())), QString());
 }
 
 void tst_Migrations::unlistedVersionRunsFromTheNextListed_data()
