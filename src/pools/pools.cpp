@@ -121,6 +121,12 @@ void recomputeSoftwareRow(Database &db, int year, bool setYearInPool)
 
 } // namespace
 
+QString LowValuePoolingQuestion()
+{
+    return QStringLiteral("All your new Low-Value assets will automatically\nbe assigned to the Low-Value pool in future "
+                          "and\nyou will not be able to remove them from the pool.\nDo you want to continue?");
+}
+
 bool IsPoolType(int poolType)
 {
     return poolType >= PoolSoftware && poolType <= PoolLowValue;

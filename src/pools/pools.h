@@ -15,6 +15,9 @@ class Database;
 struct CompanySettingsTexts;
 struct SystemSettings;
 
+// Asked when the user chooses to pool every new low-cost asset from now on.
+QString LowValuePoolingQuestion();
+
 // The four pools are the pool types -1 (low-value), -2 (general SBE), -3 (long-life SBE) and
 // -4 (software) of codetables.h.
 bool IsPoolType(int poolType);

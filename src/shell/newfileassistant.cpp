@@ -1,5 +1,6 @@
 #include "shell/newfileassistant.h"
 
+#include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/database.h"
 
@@ -157,8 +158,7 @@ QString NewFileAssistant::generalPoolText() const
 
 QString NewFileAssistant::poolingQuestion()
 {
-    return QStringLiteral("All your new Low-Value assets will automatically\nbe assigned to the Low-Value pool in future "
-                          "and\nyou will not be able to remove them from the pool.\nDo you want to continue?");
+    return LowValuePoolingQuestion();
 }
 
 QString NewFileAssistant::cancelQuestion()

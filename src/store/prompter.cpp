@@ -42,4 +42,24 @@ void ScriptedPrompter::progressLabel(const QString &text)
     progressLabels << text;
 }
 
+void DetailProgressPrompter::progressBegin(const QString &text, int steps)
+{
+    m_text = text;
+    m_steps = steps;
+    m_done = 0;
+    m_outer.progressDetail(m_done, m_steps, m_text);
+}
+
+void DetailProgressPrompter::progressStep(int done)
+{
+    m_done = done;
+    m_outer.progressDetail(m_done, m_steps, m_text);
+}
+
+void DetailProgressPrompter::progressLabel(const QString &text)
+{
+    m_text = text;
+    m_outer.progressDetail(m_done, m_steps, m_text);
+}
+
 } // namespace fx

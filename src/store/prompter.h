@@ -39,6 +39,43 @@ public:
     // progressBegin stays as the window's title.
     virtual void progressLabel(const QString &text) { Q_UNUSED(text) }
     virtual void progressEnd() {}
+    // A second bar and line under the first, for long work done in steps: how far the
+    // current step has come and the row it is working on. Progress windows without a second
+    // bar ignore it.
+    virtual void progressDetail(int done, int steps, const QString &text)
+    {
+        Q_UNUSED(done) Q_UNUSED(steps) Q_UNUSED(text)
+    }
+};
+
+// Passes messages and questions to another prompter and turns the progress of the work it is
+// given to into that prompter's second bar: the caption and label of a nested run become
+// the line under the second bar.
+class DetailProgressPrompter : public Prompter
+{
+public:
+    explicit DetailProgressPrompter(Prompter &outer) : m_outer(outer) {}
+
+    void message(const QString &text, MessageKind kind = MessageKind::Information) override
+    {
+        m_outer.message(text, kind);
+    }
+    Answer question(const QString &text, Buttons buttons) override { return m_outer.question(text, buttons); }
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override
+    {
+        return m_outer.askText(title, prompt, initial);
+    }
+    std::optional<QString> askPassword(const QString &prompt) override { return m_outer.askPassword(prompt); }
+    void progressBegin(const QString &text, int steps) override;
+    void progressStep(int done) override;
+    void progressLabel(const QString &text) override;
+    void progressDetail(int done, int steps, const QString &text) override { m_outer.progressDetail(done, steps, text); }
+
+private:
+    Prompter &m_outer;
+    QString m_text;
+    int m_steps = 0;
+    int m_done = 0;
 };
 
 // Shows a progress window for the lifetime of the object.

@@ -22,6 +22,7 @@ constexpr HelpTopicSection kTopics[] = {
     {HelpTopic::AccountList, "accounts", "Account List"},
     {HelpTopic::TaxCodes, "tax-codes", "Tax Code List"},
     {HelpTopic::PendingBalancingCharges, "balancing-charges", "Pending Balancing Charges"},
+    {HelpTopic::StartNewYear, "year-end-wizard", "Start a New Year"},
 };
 
 } // namespace

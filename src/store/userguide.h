@@ -24,6 +24,7 @@ enum class HelpTopic : int {
     AccountList = 1101,
     TaxCodes = 1102,
     PendingBalancingCharges = 1103,
+    StartNewYear = 1104,
 };
 
 // A help topic, the section of the guide it opens (the id after {# in a heading of

@@ -8,6 +8,7 @@
 
 #include "domain/asset.h"
 #include "domain/transaction.h"
+#include "ledger/balancing.h"
 #include "store/database.h"
 
 #include <optional>
@@ -135,19 +136,64 @@ inline std::int64_t Post(AssetFile &file, std::int64_t assetKey, const Transacti
     return t.PostTransaction();
 }
 
-// The lines of one side of a transaction as "DR<type> CR<type> ...": the account type each
-// line hits, in posting order, the header line left out.
-inline QString LineSignature(Database &db, std::int64_t transactionKey, int side)
+// The posted lines of one side of a transaction, the header left out.
+struct PostedLine
 {
-    QStringList parts;
+    int accountType = 0;
+    Money debit;
+    Money credit;
+};
+inline std::vector<PostedLine> PostedLines(Database &db, std::int64_t transactionKey, int side)
+{
+    std::vector<PostedLine> lines;
     Statement s = db.prepare(QStringLiteral(
         "SELECT a.Account_Type, j.Journal_DR, j.Journal_CR FROM tblJournal j JOIN tblAccount a"
         " ON a.Account_Seq = j.Journal_Account_Seq WHERE j.Journal_Transaction_Seq = ? AND j.Journal_Book_Tax = ?"
         " ORDER BY j.Journal_Seq"));
     s.bindAll({static_cast<long long>(transactionKey), side});
     while (s.next())
-        parts << (s.toMoney(1).isZero() ? QStringLiteral("CR") : QStringLiteral("DR")) + QString::number(s.toInt(0));
+        lines.push_back({int(s.toInt(0)), s.toMoney(1), s.toMoney(2)});
+    return lines;
+}
+
+// The lines of one side of a transaction as "DR<type> CR<type> ...": the account type each
+// line hits, in posting order.
+inline QString LineSignature(Database &db, std::int64_t transactionKey, int side)
+{
+    QStringList parts;
+    for (const PostedLine &l : PostedLines(db, transactionKey, side))
+        parts << (l.debit.isZero() ? QStringLiteral("CR") : QStringLiteral("DR")) + QString::number(l.accountType);
     return parts.join(u' ');
+}
+
+// The same with the amounts: "DR<type> amount, CR<type> amount, ...".
+inline QString JournalAmounts(Database &db, std::int64_t transactionKey, int side = SideTax)
+{
+    QStringList parts;
+    for (const PostedLine &l : PostedLines(db, transactionKey, side)) {
+        const bool debit = !l.debit.isZero();
+        parts << QStringLiteral("%1%2 %3")
+                     .arg(debit ? QStringLiteral("DR") : QStringLiteral("CR"))
+                     .arg(l.accountType)
+                     .arg((debit ? l.debit : l.credit).toPlain(2));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// A disposal's balancing charge offset as the "Balancing Charge" window enters it: the amount
+// to offset (the gain less `notOffset`) with `allocated` of it against a replacement asset now.
+inline void OffsetDisposal(TTransaction &t, AssetFile &file, Money notOffset, std::int64_t replacement, Money allocated)
+{
+    const OpenFileState &s = file.state();
+    BalancingChargeSession session = BalancingChargeSession::ForDisposal(
+        file.db(), t.Disposal(), t.assessableGain, t.thisYearRelief, t.nextYearRelief, s.LargeBusiness, s.FinYearStart);
+    ScriptedPrompter prompter;
+    QVERIFY(session.SetAmountToOffset(prompter, t.assessableGain - notOffset));
+    QVERIFY(session.ChooseAsset(prompter, 0, replacement));
+    session.SetAllocation(0, allocated);
+    QVERIFY(session.Accept(prompter));
+    t.ApplyBalancingRelief(session.OffsetThisYear(), session.OffsetNextYear());
+    t.RecalculateTransaction();
 }
 
 // Transactions and sides whose debits and credits differ, as "key/side dr cr".

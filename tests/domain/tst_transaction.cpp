@@ -118,19 +118,7 @@ void tst_Transaction::initTestCase()
     post(QStringLiteral("A voluntary disposal, gain"), 0, a1, {TranVoluntaryDisposal, ymd(2015, 12, 31), "12100"});
     post(QStringLiteral("A voluntary disposal, loss"), 0, a2, {TranVoluntaryDisposal, ymd(2015, 12, 31), "1100"});
     post(QStringLiteral("A involuntary disposal, offset"), 0, a3, {TranInvoluntaryDisposal, ymd(2015, 12, 31), "22000", true, -1, true},
-         [&](TTransaction &t) {
-             const OpenFileState &s = m_files[0]->state();
-             BalancingChargeSession session = BalancingChargeSession::ForDisposal(
-                 m_files[0]->db(), t.Disposal(), t.assessableGain, t.thisYearRelief, t.nextYearRelief, s.LargeBusiness,
-                 s.FinYearStart);
-             ScriptedPrompter prompter;
-             QVERIFY(session.SetAmountToOffset(prompter, t.assessableGain - amount("1000")));
-             QVERIFY(session.ChooseAsset(prompter, 0, a4));
-             session.SetAllocation(0, amount("3000"));
-             QVERIFY(session.Accept(prompter));
-             t.ApplyBalancingRelief(session.OffsetThisYear(), session.OffsetNextYear());
-             t.RecalculateTransaction();
-         });
+         [&](TTransaction &t) { OffsetDisposal(t, *m_files[0], amount("1000"), a4, amount("3000")); });
     post(QStringLiteral("A write-off"), 0, a5, {TranWriteOff, ymd(2016, 3, 31)});
     post(QStringLiteral("A revaluation down"), 0, a6, {TranRevalue, ymd(2015, 9, 30), "15000"});
     post(QStringLiteral("A disposal after revaluation"), 0, a6, {TranVoluntaryDisposal, ymd(2016, 3, 31), "16500"});

@@ -68,6 +68,7 @@ const KillOperation kOperations[] = {
          return 0;
      }},
     {"depreciate", [](const QString &path) { return command({"depreciate", path, "--to", "2016-06-30"}); }},
+    {"rollover", [](const QString &path) { return command({"rollover", path}); }},
     {"report pre-computation",
      [](const QString &path) {
          return command({"report", path, "Book Depreciation Schedule", "--csv", path + QStringLiteral(".csv"), "--param",

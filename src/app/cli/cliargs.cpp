@@ -114,4 +114,14 @@ Money NumberOption(const Args &args, const QString &name, std::int64_t maximum)
     return *value;
 }
 
+void RefuseOptionsNotAsked(const Args &args, std::initializer_list<OptionPage> options, const QSet<int> &visited,
+                           const QString &notAsked)
+{
+    for (const OptionPage &o : options) {
+        const QString name = QLatin1String(o.option);
+        if ((args.has(name) || args.flag(name)) && !visited.contains(o.page))
+            throw UsageError(notAsked.arg(name));
+    }
+}
+
 } // namespace fx::cli

@@ -4,9 +4,11 @@
 #include "store/money.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 
@@ -53,5 +55,34 @@ Money AmountOption(const Args &args, const QString &name);
 Money OptionalAmountOption(const Args &args, const QString &name, Money fallback = Money());
 // A rate, life or percentage: a plain decimal number from 0 to `maximum`, held x 10000.
 Money NumberOption(const Args &args, const QString &name, std::int64_t maximum);
+
+// A pool's rates as a list ("15,30,30"), each from 0 to 100; `rates` keeps its values when the
+// option is not given.
+template<std::size_t N>
+void RatesOption(const Args &args, const QString &name, std::array<Money, N> &rates)
+{
+    const auto text = args.value(name);
+    if (!text)
+        return;
+    const QStringList parts = text->split(u',');
+    if (parts.size() != qsizetype(N))
+        throw UsageError(QStringLiteral("--%1 needs %2 rates separated by commas.").arg(name).arg(N));
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto rate = Money::parse(parts[qsizetype(i)].trimmed());
+        if (!rate || *rate < Money() || *rate > Money::fromUnits(100))
+            throw UsageError(QStringLiteral("--%1: \"%2\" is not a rate from 0 to 100.").arg(name, parts[qsizetype(i)]));
+        rates[i] = *rate;
+    }
+}
+
+// Options that belong to pages of an assistant: each given option whose page was not visited
+// is refused with `notAsked` (its %1 is the option's name).
+struct OptionPage
+{
+    const char *option;
+    int page;
+};
+void RefuseOptionsNotAsked(const Args &args, std::initializer_list<OptionPage> options, const QSet<int> &visited,
+                           const QString &notAsked);
 
 } // namespace fx::cli

@@ -47,24 +47,6 @@ void printRegime(const QString &suffix, const YearRegime &r)
 
 namespace {
 
-// A list of rates ("15,30,30") for one of the pools.
-template<std::size_t N>
-void readRates(const Args &args, const QString &name, std::array<Money, N> &rates)
-{
-    const auto text = args.value(name);
-    if (!text)
-        return;
-    const QStringList parts = text->split(u',');
-    if (parts.size() != qsizetype(N))
-        throw UsageError(QStringLiteral("--%1 needs %2 rates separated by commas.").arg(name).arg(N));
-    for (std::size_t i = 0; i < N; ++i) {
-        const auto rate = Money::parse(parts[qsizetype(i)].trimmed());
-        if (!rate || *rate < Money() || *rate > Money::fromUnits(100))
-            throw UsageError(QStringLiteral("--%1: \"%2\" is not a rate from 0 to 100.").arg(name, parts[qsizetype(i)]));
-        rates[i] = *rate;
-    }
-}
-
 int countryIndexOf(const QString &text)
 {
     bool number = false;
@@ -139,10 +121,10 @@ int RunNew(const QStringList &arguments)
             throw UsageError(QStringLiteral("--pooling-limit: \"%1\" is not an amount.").arg(*limit));
         o.poolingLimit = *amount;
     }
-    readRates(args, QStringLiteral("pool-rates"), o.poolRates);
-    readRates(args, QStringLiteral("general-pool-rates"), o.generalPoolRates);
-    readRates(args, QStringLiteral("long-life-pool-rates"), o.longLifePoolRates);
-    readRates(args, QStringLiteral("software-pool-rates"), o.softwarePoolRates);
+    RatesOption(args, QStringLiteral("pool-rates"), o.poolRates);
+    RatesOption(args, QStringLiteral("general-pool-rates"), o.generalPoolRates);
+    RatesOption(args, QStringLiteral("long-life-pool-rates"), o.longLifePoolRates);
+    RatesOption(args, QStringLiteral("software-pool-rates"), o.softwarePoolRates);
     o.generalPoolFull = args.flag(QStringLiteral("general-pool-full"));
     o.longLifePoolFull = args.flag(QStringLiteral("long-life-pool-full"));
 
@@ -190,23 +172,22 @@ int RunNew(const QStringList &arguments)
         if (const FieldProblem p = assistant.next())
             throw UsageError(p.message);
     }
-    const struct
-    {
-        const char *option;
-        int page;
-    } askedOn[] = {
-        {"business", PageBusinessSize},        {"large-business", PageBusinessSize}, {"sbe", PageSbe},
-        {"non-sbe", PageSbe},                  {"pooling", PageLowValuePool},        {"pooling-limit", PageLowValuePool},
-        {"pool-rates", PageLowValuePool},      {"general-pool-rates", PageGeneralPool}, {"general-pool-life", PageGeneralPool},
-        {"general-pool-full", PageGeneralPool}, {"long-life-pool-rates", PageLongLifePool},
-        {"long-life-pool-full", PageLongLifePool}, {"software-pool-rates", PageSoftwarePool},
-    };
-    for (const auto &a : askedOn) {
-        const QString name = QLatin1String(a.option);
-        if ((args.has(name) || args.flag(name)) && !visited.contains(a.page))
-            throw UsageError(QStringLiteral("--%1 is not asked for a company of this country, financial year and business type.")
-                                 .arg(name));
-    }
+    RefuseOptionsNotAsked(args,
+                          {{"business", PageBusinessSize},
+                           {"large-business", PageBusinessSize},
+                           {"sbe", PageSbe},
+                           {"non-sbe", PageSbe},
+                           {"pooling", PageLowValuePool},
+                           {"pooling-limit", PageLowValuePool},
+                           {"pool-rates", PageLowValuePool},
+                           {"general-pool-rates", PageGeneralPool},
+                           {"general-pool-life", PageGeneralPool},
+                           {"general-pool-full", PageGeneralPool},
+                           {"long-life-pool-rates", PageLongLifePool},
+                           {"long-life-pool-full", PageLongLifePool},
+                           {"software-pool-rates", PageSoftwarePool}},
+                          visited,
+                          QStringLiteral("--%1 is not asked for a company of this country, financial year and business type."));
 
     auto file = SaveNewCompanyFile(std::move(working), path, assistant.finalOptions(), prompter, &error,
                                    args.flag(QStringLiteral("overwrite")));

@@ -33,6 +33,7 @@ int RunBalancing(const QStringList &arguments);
 int RunImportLegacy(const QStringList &arguments);
 int RunLegacyTables(const QStringList &arguments);
 int RunUpgrade(const QStringList &arguments);
+int RunRolloverCommand(const QStringList &arguments);
 int RunBackupCommand(const QStringList &arguments);
 int RunRestoreCommand(const QStringList &arguments);
 int RunCheckUpdate(const QStringList &arguments);
@@ -90,6 +91,13 @@ inline constexpr Command kCommands[] = {
     {"import-legacy", "import-legacy JETFILE NEWFILE [--yes] [--backup ZIP] [--password P ...]", RunImportLegacy, true},
     {"legacy-tables", "legacy-tables JETFILE", RunLegacyTables},
     {"upgrade", "upgrade FILE [--yes] [--backup ZIP] [--password P ...]", RunUpgrade, true},
+    {"rollover",
+     "rollover FILE [--business large|small] [--sbe | --non-sbe] [--exclude-from-pool ID ...]\n"
+     "        [--pooling] [--pooling-limit AMOUNT] [--pool-rates R1,R2,R3] [--general-pool-life YEARS]\n"
+     "        [--general-pool-rates R1,R2,R3] [--general-pool-full | --no-general-pool-full]\n"
+     "        [--long-life-pool-rates R1,R2,R3] [--long-life-pool-full | --no-long-life-pool-full]\n"
+     "        [--software-pool-rates R1,R2,R3,R4] [--yes] [--progress] [--password P ...]",
+     RunRolloverCommand},
     {"backup", "backup FILE [--to ZIP] [--overwrite]", RunBackupCommand},
     {"restore", "restore ZIP NEWFILE", RunRestoreCommand},
     {"check-update", "check-update [--url URL] [--download]", RunCheckUpdate},

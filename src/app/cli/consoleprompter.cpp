@@ -37,4 +37,13 @@ std::optional<QString> ConsolePrompter::askPassword(const QString &)
     return passwords.takeFirst();
 }
 
+void ConsolePrompter::progressLabel(const QString &text)
+{
+    if (!showProgress)
+        return;
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
 } // namespace fx::cli

@@ -12,6 +12,8 @@ class ConsolePrompter : public Prompter
 public:
     Answer answer = Answer::No;
     QStringList passwords;
+    // Long work names each of its steps on standard error as it starts it.
+    bool showProgress = false;
 
     // The --password options of a command, tried in the order given.
     void usePasswords(const QStringList &givenLastFirst);
@@ -20,6 +22,7 @@ public:
     Answer question(const QString &text, Buttons buttons) override;
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
+    void progressLabel(const QString &text) override;
 };
 
 } // namespace fx::cli

@@ -5,7 +5,10 @@
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
+#include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 
@@ -197,6 +200,57 @@ void ApplyDisplayFormats(QWidget *root, const OpenFileState &state)
     }
     for (DayField *field : root->findChildren<DayField *>())
         field->setPivot(state.Epoch);
+}
+
+QLabel *MakeParagraph(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QFormLayout *MakePageForm(QWidget *parent)
+{
+    auto *f = new QFormLayout(parent);
+    f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    f->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
+    f->setHorizontalSpacing(12);
+    f->setVerticalSpacing(8);
+    return f;
+}
+
+QDoubleSpinBox *MakeRateBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0.0, 100.0);
+    box->setDecimals(2);
+    box->setSuffix(QStringLiteral(" %"));
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(110);
+    return box;
+}
+
+QDoubleSpinBox *MakeDollarBox(QWidget *parent)
+{
+    auto *box = new QDoubleSpinBox(parent);
+    box->setRange(0.0, 99999999.99);
+    box->setDecimals(2);
+    box->setPrefix(QStringLiteral("$ "));
+    box->setGroupSeparatorShown(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(150);
+    return box;
+}
+
+Money SpinBoxMoney(const QDoubleSpinBox *box)
+{
+    return Money::parse(QString::number(box->value(), 'f', 2)).value_or(Money());
+}
+
+void SetSpinBoxMoney(QDoubleSpinBox *box, Money value)
+{
+    box->setValue(value.toPlain(2).toDouble());
 }
 
 } // namespace fx::ui

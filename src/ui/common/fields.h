@@ -8,6 +8,9 @@
 #include <functional>
 #include <optional>
 
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
 class QPlainTextEdit;
 
 namespace fx {
@@ -111,5 +114,15 @@ void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
 
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);
+
+// The pieces of the assistants' pages: a wrapped paragraph of plain text, a form with its
+// labels on the right, a percentage box (0 to 100, two decimals), a dollar amount box and the
+// amount such a box holds.
+QLabel *MakeParagraph(const QString &text, QWidget *parent);
+QFormLayout *MakePageForm(QWidget *parent = nullptr);
+QDoubleSpinBox *MakeRateBox(QWidget *parent);
+QDoubleSpinBox *MakeDollarBox(QWidget *parent);
+Money SpinBoxMoney(const QDoubleSpinBox *box);
+void SetSpinBoxMoney(QDoubleSpinBox *box, Money value);
 
 } // namespace fx::ui

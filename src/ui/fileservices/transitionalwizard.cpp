@@ -62,15 +62,27 @@ QLineEdit *pathRow(QVBoxLayout *layout, QWidget *parent, const std::function<voi
 
 TransitionalWizard::TransitionalWizard(TransitionalAssistant &assistant, Prompter &prompter, FileChooser &files,
                                        QWidget *parent)
-    : WizardDialog({QStringLiteral("< Bac&k"), QStringLiteral("Ne&xt >"), QStringLiteral("F&inish"), QStringLiteral("C&ancel")},
-                   parent),
-      m_assistant(assistant), m_prompter(prompter), m_files(files)
+    : QDialog(parent), m_assistant(assistant), m_prompter(prompter), m_files(files)
 {
     setWindowTitle(TransitionalAssistant::caption());
 
-    m_step->hide();
+    m_stack = new QStackedWidget(this);
     for (int page = 0; page < kTransitionalPageCount; ++page)
         m_stack->addWidget(makePage(page));
+    const WizardFrame frame = BuildWizardFrame(this, m_stack);
+    m_title = frame.title;
+    m_back = frame.back;
+    m_next = frame.next;
+    m_finish = frame.finish;
+    m_cancel = frame.cancel;
+    // This assistant's own access keys.
+    m_back->setText(QStringLiteral("< Bac&k"));
+    m_finish->setText(QStringLiteral("F&inish"));
+    m_cancel->setText(QStringLiteral("C&ancel"));
+    connect(m_back, &QPushButton::clicked, this, &TransitionalWizard::goBack);
+    connect(m_next, &QPushButton::clicked, this, &TransitionalWizard::goNext);
+    connect(m_finish, &QPushButton::clicked, this, &TransitionalWizard::finish);
+    connect(m_cancel, &QPushButton::clicked, this, &TransitionalWizard::cancelWizard);
     resize(680, 520);
 
     m_assistant.progress = [this](int percent) {

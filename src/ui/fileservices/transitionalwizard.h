@@ -1,8 +1,8 @@
 #pragma once
 
 #include "fileservices/opencompanyfile.h"
-#include "ui/common/wizardframe.h"
 
+#include <QDialog>
 
 class QButtonGroup;
 class QLabel;
@@ -25,7 +25,7 @@ class MainWindow;
 
 // The "Korv Fixarium Pro Transitional Assistant": the pages of TransitionalAssistant as a
 // wizard. Accepted when it finished on the done page; rejected on Cancel and after a restore.
-class TransitionalWizard : public WizardDialog
+class TransitionalWizard : public QDialog
 {
     Q_OBJECT
 
@@ -36,10 +36,14 @@ public:
     TransitionalAssistant &assistant() { return m_assistant; }
 
     // The buttons.
-    void goNext() override;
-    void goBack() override;
-    void finish() override;
-    void cancelWizard() override;
+    void goNext();
+    void goBack();
+    void finish();
+    void cancelWizard();
+    QPushButton *backButton() const { return m_back; }
+    QPushButton *nextButton() const { return m_next; }
+    QPushButton *finishButton() const { return m_finish; }
+    QPushButton *cancelButton() const { return m_cancel; }
     QString heading() const;
 
     // The page widgets, for tests.
@@ -64,6 +68,12 @@ private:
     TransitionalAssistant &m_assistant;
     Prompter &m_prompter;
     FileChooser &m_files;
+    QLabel *m_title = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_finish = nullptr;
+    QPushButton *m_cancel = nullptr;
     QLineEdit *m_backupPath = nullptr;
     QRadioButton *m_restore = nullptr;
     QRadioButton *m_continue = nullptr;

@@ -28,63 +28,35 @@
 namespace fx::ui {
 namespace {
 
-QLabel *paragraph(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QDoubleSpinBox *rateBox(QWidget *parent)
-{
-    auto *box = new QDoubleSpinBox(parent);
-    box->setRange(0.0, 100.0);
-    box->setDecimals(2);
-    box->setSuffix(QStringLiteral(" %"));
-    box->setAlignment(Qt::AlignRight);
-    box->setFixedWidth(110);
-    return box;
-}
-
-Money boxMoney(const QDoubleSpinBox *box)
-{
-    return Money::parse(QString::number(box->value(), 'f', 2)).value_or(Money());
-}
-
-void setBoxMoney(QDoubleSpinBox *box, Money value)
-{
-    box->setValue(value.toPlain(2).toDouble());
-}
-
-QFormLayout *form(QWidget *parent = nullptr)
-{
-    auto *f = new QFormLayout(parent);
-    f->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    f->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
-    f->setHorizontalSpacing(12);
-    f->setVerticalSpacing(8);
-    return f;
-}
-
 const char *const kRateLabels[3] = {"Rate in the year of allocation:", "Rate for assets moved into the pool:",
                                     "Rate for later years:"};
 
 } // namespace
 
 NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> workingCopy, QWidget *parent)
-    : WizardDialog({QStringLiteral("< &Back"), QStringLiteral("Ne&xt >"), QStringLiteral("&Finish"), QStringLiteral("&Cancel")},
-                   parent),
-      m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
+    : QDialog(parent), m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Create New Fixarium Company File Assistant"));
     if (m_working)
         m_assistant.groups = LoadTemplateGroups(m_working->db());
 
+    m_stack = new QStackedWidget(this);
     for (int page : NewFilePages()) {
         m_pageIndex.insert(page, m_stack->count());
         m_stack->addWidget(makePage(page));
     }
+    const WizardFrame frame = BuildWizardFrame(this, m_stack);
+    m_title = frame.title;
+    m_step = frame.subtitle;
+    m_step->show();
+    m_back = frame.back;
+    m_next = frame.next;
+    m_finish = frame.finish;
+    m_cancel = frame.cancel;
+    connect(m_back, &QPushButton::clicked, this, &NewFileWizard::goBack);
+    connect(m_next, &QPushButton::clicked, this, &NewFileWizard::goNext);
+    connect(m_finish, &QPushButton::clicked, this, &NewFileWizard::finish);
+    connect(m_cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
     resize(720, 540);
     loadPage();
     showPage();
@@ -110,11 +82,11 @@ QWidget *NewFileWizard::makePage(int page)
     v->setSpacing(12);
     switch (page) {
     case PageWelcome: {
-        v->addWidget(paragraph(QStringLiteral("This assistant creates a new company file. It asks for the company's details, its "
+        v->addWidget(MakeParagraph(QStringLiteral("This assistant creates a new company file. It asks for the company's details, its "
                                               "financial year, its business type and how low-cost assets are pooled, and lets "
                                               "you choose the asset groups to start with."),
                                w));
-        auto *f = form();
+        auto *f = MakePageForm();
         m_country = new QComboBox(w);
         m_country->addItems(Countries());
         m_country->setMinimumWidth(240);
@@ -123,8 +95,8 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageCompany: {
-        v->addWidget(paragraph(QStringLiteral("Enter the name, address and phone number of the company."), w));
-        auto *f = form();
+        v->addWidget(MakeParagraph(QStringLiteral("Enter the name, address and phone number of the company."), w));
+        auto *f = MakePageForm();
         m_companyName = new QLineEdit(w);
         m_companyName->setMaxLength(50);
         m_address = MakeAddressEdit(w);
@@ -137,10 +109,10 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageCompanyMore: {
-        v->addWidget(paragraph(QStringLiteral("Enter the company's registration numbers. Leave a number blank when the company "
+        v->addWidget(MakeParagraph(QStringLiteral("Enter the company's registration numbers. Leave a number blank when the company "
                                               "does not have one."),
                                w));
-        auto *f = form();
+        auto *f = MakePageForm();
         m_abn = MakeMaskedEdit(kAbnMask, w);
         m_abnBranch = MakeMaskedEdit(kAbnBranchMask, w);
         m_acn = MakeMaskedEdit(kAcnMask, w);
@@ -153,10 +125,10 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageAccountingPeriod: {
-        v->addWidget(paragraph(QStringLiteral("Enter the financial year the company file starts in (the calendar year in which "
+        v->addWidget(MakeParagraph(QStringLiteral("Enter the financial year the company file starts in (the calendar year in which "
                                               "it ends) and the last month of the company's financial year."),
                                w));
-        auto *f = form();
+        auto *f = MakePageForm();
         m_year = new QSpinBox(w);
         m_year->setRange(0, 9999);
         m_year->setGroupSeparatorShown(false);
@@ -171,7 +143,7 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageBusinessSize: {
-        v->addWidget(paragraph(QStringLiteral("Choose the business type of the company for tax purposes."), w));
+        v->addWidget(MakeParagraph(QStringLiteral("Choose the business type of the company for tax purposes."), w));
         m_large = new QRadioButton(QStringLiteral("&Large Business Taxpayer"), w);
         m_small = new QRadioButton(QStringLiteral("&Small Business Taxpayer"), w);
         v->addWidget(m_large);
@@ -179,7 +151,7 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageSbe: {
-        v->addWidget(paragraph(QStringLiteral("Choose whether the company is a small business entity for tax purposes."), w));
+        v->addWidget(MakeParagraph(QStringLiteral("Choose whether the company is a small business entity for tax purposes."), w));
         m_sbe = new QRadioButton(QStringLiteral("&Small Business Entity (SBE) Taxpayer"), w);
         m_nonSbe = new QRadioButton(QStringLiteral("&Non Small Business Entity (Non SBE) Taxpayer"), w);
         v->addWidget(m_sbe);
@@ -190,18 +162,12 @@ QWidget *NewFileWizard::makePage(int page)
         m_pooling = new QCheckBox(QStringLiteral("&Pool all new low-cost assets from the next Financial Year"), w);
         v->addWidget(m_pooling);
         m_poolingDetails = new QWidget(w);
-        auto *f = form(m_poolingDetails);
+        auto *f = MakePageForm(m_poolingDetails);
         f->setContentsMargins(24, 0, 0, 0);
-        m_poolingLimit = new QDoubleSpinBox(m_poolingDetails);
-        m_poolingLimit->setRange(0.0, 99999999.99);
-        m_poolingLimit->setDecimals(2);
-        m_poolingLimit->setPrefix(QStringLiteral("$ "));
-        m_poolingLimit->setGroupSeparatorShown(true);
-        m_poolingLimit->setAlignment(Qt::AlignRight);
-        m_poolingLimit->setFixedWidth(150);
+        m_poolingLimit = MakeDollarBox(m_poolingDetails);
         f->addRow(QStringLiteral("Low-cost &limit:"), m_poolingLimit);
         for (int i = 0; i < 3; ++i) {
-            m_poolRates << rateBox(m_poolingDetails);
+            m_poolRates << MakeRateBox(m_poolingDetails);
             f->addRow(QString::fromLatin1(kRateLabels[i]), m_poolRates.last());
         }
         v->addWidget(m_poolingDetails);
@@ -209,9 +175,9 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageGeneralPool: {
-        m_generalText = paragraph(QString(), w);
+        m_generalText = MakeParagraph(QString(), w);
         v->addWidget(m_generalText);
-        auto *f = form();
+        auto *f = MakePageForm();
         m_generalLife = new QSpinBox(w);
         m_generalLife->setRange(1, 999);
         m_generalLife->setSuffix(QStringLiteral(" years"));
@@ -219,7 +185,7 @@ QWidget *NewFileWizard::makePage(int page)
         f->addRow(QStringLiteral("Effective life &limit:"), m_generalLife);
         m_generalLifeLabel = qobject_cast<QLabel *>(f->labelForField(m_generalLife));
         for (int i = 0; i < 3; ++i) {
-            m_generalRates << rateBox(w);
+            m_generalRates << MakeRateBox(w);
             f->addRow(QString::fromLatin1(kRateLabels[i]), m_generalRates.last());
         }
         v->addLayout(f);
@@ -228,11 +194,11 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageLongLifePool: {
-        m_longLifeLimit = paragraph(QString(), w);
+        m_longLifeLimit = MakeParagraph(QString(), w);
         v->addWidget(m_longLifeLimit);
-        auto *f = form();
+        auto *f = MakePageForm();
         for (int i = 0; i < 3; ++i) {
-            m_longLifeRates << rateBox(w);
+            m_longLifeRates << MakeRateBox(w);
             f->addRow(QString::fromLatin1(kRateLabels[i]), m_longLifeRates.last());
         }
         v->addLayout(f);
@@ -241,19 +207,19 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageSoftwarePool: {
-        v->addWidget(paragraph(QStringLiteral("In-house software is depreciated in the software development pool at these "
+        v->addWidget(MakeParagraph(QStringLiteral("In-house software is depreciated in the software development pool at these "
                                               "rates for each year the expenditure is in the pool."),
                                w));
-        auto *f = form();
+        auto *f = MakePageForm();
         for (int i = 0; i < 4; ++i) {
-            m_softwareRates << rateBox(w);
+            m_softwareRates << MakeRateBox(w);
             f->addRow(QStringLiteral("Rate in year %1:").arg(i + 1), m_softwareRates.last());
         }
         v->addLayout(f);
         break;
     }
     case PageGroups: {
-        v->addWidget(paragraph(QStringLiteral("These asset groups are created in the new file. Untick the groups the company "
+        v->addWidget(MakeParagraph(QStringLiteral("These asset groups are created in the new file. Untick the groups the company "
                                               "does not need; you can add groups later."),
                                w));
         m_allGroups = new QCheckBox(QStringLiteral("&All"), w);
@@ -281,13 +247,13 @@ QWidget *NewFileWizard::makePage(int page)
         break;
     }
     case PageSave:
-        m_saveText = paragraph(QStringLiteral("Click Next to choose the folder and the name under which the new company file "
+        m_saveText = MakeParagraph(QStringLiteral("Click Next to choose the folder and the name under which the new company file "
                                               "is saved. Company files have the extension .DAT."),
                                w);
         v->addWidget(m_saveText);
         break;
     case PageFinish:
-        v->addWidget(paragraph(QStringLiteral("Everything is ready. The new company file is created when you click Finish, "
+        v->addWidget(MakeParagraph(QStringLiteral("Everything is ready. The new company file is created when you click Finish, "
                                               "and it opens straight away.\n\nClick Setup instead to create it and go to "
                                               "its accounts list first."),
                                w));
@@ -318,14 +284,14 @@ void NewFileWizard::loadPage()
     m_pooling->setChecked(o.pooling);
     m_settingPooling = false;
     m_poolingDetails->setVisible(o.pooling);
-    setBoxMoney(m_poolingLimit, o.poolingLimit);
+    SetSpinBoxMoney(m_poolingLimit, o.poolingLimit);
     for (int i = 0; i < 3; ++i) {
-        setBoxMoney(m_poolRates[i], o.poolRates[i]);
-        setBoxMoney(m_generalRates[i], o.generalPoolRates[i]);
-        setBoxMoney(m_longLifeRates[i], o.longLifePoolRates[i]);
+        SetSpinBoxMoney(m_poolRates[i], o.poolRates[i]);
+        SetSpinBoxMoney(m_generalRates[i], o.generalPoolRates[i]);
+        SetSpinBoxMoney(m_longLifeRates[i], o.longLifePoolRates[i]);
     }
     for (int i = 0; i < 4; ++i)
-        setBoxMoney(m_softwareRates[i], o.softwarePoolRates[i]);
+        SetSpinBoxMoney(m_softwareRates[i], o.softwarePoolRates[i]);
     m_generalLife->setValue(o.generalPoolLifeLimit);
     m_generalFull->setChecked(o.generalPoolFull);
     m_longLifeFull->setChecked(o.longLifePoolFull);
@@ -361,25 +327,25 @@ void NewFileWizard::storePage()
         break;
     case PageLowValuePool:
         o.pooling = m_pooling->isChecked();
-        o.poolingLimit = boxMoney(m_poolingLimit);
+        o.poolingLimit = SpinBoxMoney(m_poolingLimit);
         for (int i = 0; i < 3; ++i)
-            o.poolRates[i] = boxMoney(m_poolRates[i]);
+            o.poolRates[i] = SpinBoxMoney(m_poolRates[i]);
         break;
     case PageGeneralPool:
         if (m_assistant.generalPoolLimitShown())
             o.generalPoolLifeLimit = m_generalLife->value();
         for (int i = 0; i < 3; ++i)
-            o.generalPoolRates[i] = boxMoney(m_generalRates[i]);
+            o.generalPoolRates[i] = SpinBoxMoney(m_generalRates[i]);
         o.generalPoolFull = m_generalFull->isChecked();
         break;
     case PageLongLifePool:
         for (int i = 0; i < 3; ++i)
-            o.longLifePoolRates[i] = boxMoney(m_longLifeRates[i]);
+            o.longLifePoolRates[i] = SpinBoxMoney(m_longLifeRates[i]);
         o.longLifePoolFull = m_longLifeFull->isChecked();
         break;
     case PageSoftwarePool:
         for (int i = 0; i < 4; ++i)
-            o.softwarePoolRates[i] = boxMoney(m_softwareRates[i]);
+            o.softwarePoolRates[i] = SpinBoxMoney(m_softwareRates[i]);
         break;
     case PageGroups:
         for (int i = 0; i < m_groups->count() && i < m_assistant.groups.size(); ++i)

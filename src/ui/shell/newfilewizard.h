@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/newfileassistant.h"
-#include "ui/common/wizardframe.h"
 
+#include <QDialog>
 #include <QHash>
 
 #include <memory>
@@ -30,7 +30,7 @@ class MainWindow;
 // The "Create New Fixarium Company File Assistant". It edits a working copy of the template
 // and, when finished, writes it under the name the user chose. Its result is 0 (cancelled),
 // WelcomeCreate (Finish) or WizardCreatedSetup (Setup).
-class NewFileWizard : public WizardDialog
+class NewFileWizard : public QDialog
 {
     Q_OBJECT
 
@@ -44,10 +44,14 @@ public:
     std::unique_ptr<AssetFile> takeCreatedFile();
 
     // The buttons.
-    void goNext() override;
-    void goBack() override;
-    void finish() override;
-    void cancelWizard() override;
+    void goNext();
+    void goBack();
+    void finish();
+    void cancelWizard();
+    QPushButton *backButton() const { return m_back; }
+    QPushButton *nextButton() const { return m_next; }
+    QPushButton *finishButton() const { return m_finish; }
+    QPushButton *cancelButton() const { return m_cancel; }
     QString pageTitle() const;
 
     // The page widgets, for keyboard order and tests.
@@ -91,6 +95,14 @@ private:
     std::unique_ptr<AssetFile> m_created;
     NewFileAssistant m_assistant;
     QHash<int, int> m_pageIndex;
+
+    QLabel *m_title = nullptr;
+    QLabel *m_step = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QPushButton *m_back = nullptr;
+    QPushButton *m_next = nullptr;
+    QPushButton *m_finish = nullptr;
+    QPushButton *m_cancel = nullptr;
 
     QComboBox *m_country = nullptr;
     QLineEdit *m_companyName = nullptr;

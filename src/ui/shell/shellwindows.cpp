@@ -20,6 +20,8 @@
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/settingsviews.h"
 #include "ui/shell/shellregistry.h"
+#include "ui/yearend/yearendviews.h"
+#include "usecases/startnewyear.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,10 +117,8 @@ void RegisterShellWindows(ShellRegistry &r)
         AssetFile *file = w.assetFile();
         if (!file || !w.closeFilePrompts())
             return;
-        if (HasPendingBalancingCharges(file->db(), file->state().FinYearEnd)) {
-            w.prompter().message(PendingBalancingChargesMessage(), MessageKind::Warning);
+        if (!YearEndGateOpen(*file, w.prompter()))
             return;
-        }
         const QString path = file->path();
         w.closeAllViews();
         if (w.registry().hooks.runEndOfYearWizard(w)) {
@@ -201,6 +201,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterLedgerViews(registry);
     RegisterReportViews(registry);
     RegisterRegisterViews(registry);
+    RegisterYearEndViews(registry);
     RegisterFileServiceViews(registry);
 }
 
