@@ -53,7 +53,8 @@ enum class AssetCheck {
     NoGroup,
     GroupIncomplete, // the window opens the group editor on the asset's group
     NoAcquisitionDate,
-    ZeroCostDeclined,
+    ZeroCostDeclined,   // the question about a zero cost was answered No
+    PoolDisposalsDeclined, // the warning about SBE pool disposals with a gain was answered No
     NoTaxCode,
     // Field checks of the entry window.
     DateAfterYearEnd,
@@ -77,6 +78,11 @@ struct AssetValidation
     bool ok() const { return code == AssetCheck::Ok; }
     // A warning that lets the value stand.
     bool warningOnly() const { return code == AssetCheck::LifeBelowMinimum; }
+    // A question answered No; `message` holds the question.
+    bool declinedQuestion() const
+    {
+        return code == AssetCheck::ZeroCostDeclined || code == AssetCheck::PoolDisposalsDeclined;
+    }
 };
 
 inline const QString kAssetProfilePage = QStringLiteral("Asset Profile");
@@ -184,6 +190,11 @@ public:
     int PooledYear() const;
     // Fills tblTranJournal with the acquisition posting (nothing is written elsewhere).
     void PreviewAcquisitionJournal();
+    // The journal preview was accepted: its accounts (bank and loan lines redirected by the
+    // user) become the posting table of the next save.
+    void UsePreviewAccounts();
+    // Reads the asset's service log again (newest first).
+    void loadServices();
 
     // --- what the entry window does when a field is left ---------------------------------
     // The records behind a key; loading them keeps the members in step.
@@ -233,7 +244,8 @@ public:
     ScheduleInput BookScheduleInput() const;
     ScheduleInput TaxScheduleInput() const;
     // What the pooled amount is a share of: the cost, the notional opening value of a
-    // low-value asset acquired before this year, or the car limit below the cost (SBE pools).
+    // low-value asset acquired before this year, or the car limit below the cost (SBE pools:
+    // the asset's own cost limit, else its tax code's).
     Money PooledBase() const;
     // The keys that place the asset in the asset list.
     AssetListKeys ListKeys() const;
@@ -248,7 +260,6 @@ private:
     Day finYearStart() const;
     FinYearContext finYear() const;
     void loadRecords();
-    void loadServices();
     void seedLifeLists();
     void resetDerived();
     bool savePrivateUse();
@@ -260,6 +271,7 @@ private:
 
     AssetFile &m_file;
     PostingAccounts m_accounts;
+    bool m_previewAccounts = false; // m_accounts holds the accepted preview's accounts
 };
 
 } // namespace fx

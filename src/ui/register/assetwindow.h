@@ -91,6 +91,14 @@ public:
     void groupSettingsChanged(std::int64_t groupKey);
     // Whether the service log entry window exists (the "Service" button shows then).
     void setServiceAvailable(bool available);
+    // Whether the window shows this saved asset.
+    bool showsAsset(std::int64_t assetSeq) const;
+    // A service entry of the asset shown was saved: its log is read again, and a next service
+    // date (unless null) goes into the asset, whose save keeps it.
+    void serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue);
+    // A policy's assets were saved: the asset shown takes its policy from the file, so that its
+    // own save does not undo the change.
+    void policyAssignmentsChanged();
 
     AssetEntryForm &form() { return *m_form; }
     QTabWidget *pages() const { return m_pages; }
@@ -101,6 +109,8 @@ signals:
     // The group window on a group whose settings must be completed.
     void openGroupRequested(std::int64_t groupKey);
     void serviceRequested(std::int64_t assetSeq);
+    // A line of the service log grid opened.
+    void serviceEntryRequested(std::int64_t assetSeq, std::int64_t serviceSeq);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -108,6 +118,7 @@ protected:
 private:
     void buildProfilePage();
     void buildAcquisitionPage();
+    QGroupBox *buildDepreciationSide(int side);
     void buildDetailsPage();
     void buildServicePage();
     void buildInsurancePage();
