@@ -149,6 +149,15 @@ QString CommandFileProblem(const QString &path, FileUse use)
     return {};
 }
 
+QString CommandFilesProblem(std::initializer_list<std::pair<QString, FileUse>> files)
+{
+    for (const auto &[path, use] : files) {
+        if (QString problem = CommandFileProblem(path, use); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter,
                                               const CommandLineUpgrade &upgrade)
 {

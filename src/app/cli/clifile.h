@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace fx::cli {
 
@@ -33,6 +35,9 @@ enum class FileUse {
 // its journal), held by another program, not an asset file; for a file to be written, a
 // folder in the way or a folder that is missing or cannot be written. Empty when it can be used.
 QString CommandFileProblem(const QString &path, FileUse use);
+// The first problem of several files, in the order given (the files a command reads, then the
+// ones it writes). Empty when every one can be used.
+QString CommandFilesProblem(std::initializer_list<std::pair<QString, FileUse>> files);
 
 // How the command line upgrades an older file: the transitional assistant's unattended path.
 // Its backup goes to `backupPath` (the proposed place when empty); the listed assets'

@@ -39,10 +39,9 @@ int runImportLegacy(const Args &args)
     ConsolePrompter prompter;
     if (PathTaken(newPath))
         return Refuse(prompter, QStringLiteral("%1 already exists; give the name of a new file.").arg(newPath));
-    for (const auto &[typed, use] : {std::pair{typedJet, FileUse::Read}, std::pair{typedNew, FileUse::CreateFile}}) {
-        if (const QString problem = CommandFileProblem(typed, use); !problem.isEmpty())
-            return Refuse(prompter, problem);
-    }
+    if (const QString problem = CommandFilesProblem({{typedJet, FileUse::Read}, {typedNew, FileUse::CreateFile}});
+        !problem.isEmpty())
+        return Refuse(prompter, problem);
     prompter.usePasswords(args.values(QStringLiteral("password")));
     std::vector<CopiedTable> tables;
     auto file = ConvertLegacyCompanyFile(jetPath, newPath, prompter, CommandLineUpgradeFrontEnd(upgradeChoices(args), prompter),
