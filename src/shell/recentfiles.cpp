@@ -1,0 +1,65 @@
+#include "shell/recentfiles.h"
+
+#include "store/settings.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace fx {
+namespace {
+
+const QString kRecentFiles = QStringLiteral("Recent_Files");
+const QString kLastFolder = QStringLiteral("Last_Folder");
+
+// One path per line: a file name never holds a line break worth remembering.
+QStringList splitLines(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QStringList WithRecentFile(QStringList list, const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    list.removeIf([&](const QString &p) { return QFileInfo(p).absoluteFilePath() == absolute; });
+    list.prepend(absolute);
+    while (list.size() > kRecentFileCount)
+        list.removeLast();
+    return list;
+}
+
+QStringList ExistingFiles(const QStringList &list)
+{
+    QStringList out;
+    for (const QString &p : list) {
+        if (QFileInfo(p).isFile())
+            out << p;
+    }
+    return out;
+}
+
+QStringList ReadRecentFiles()
+{
+    return ExistingFiles(splitLines(ReadSettingText(kSettingsKey, kRecentFiles)));
+}
+
+void RememberRecentFile(const QString &path)
+{
+    if (path.contains(u'\n'))
+        return;
+    WriteSettingText(kSettingsKey, kRecentFiles, WithRecentFile(ReadRecentFiles(), path).join(u'\n'));
+}
+
+QString ReadLastFolder()
+{
+    const QString folder = ReadSettingText(kSettingsKey, kLastFolder);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void RememberLastFolder(const QString &folder)
+{
+    WriteSettingText(kSettingsKey, kLastFolder, folder);
+}
+
+} // namespace fx
