@@ -7,12 +7,14 @@
 #include "ui/common/fields.h"
 #include "ui/common/gridcolumns.h"
 #include "ui/common/popupplacement.h"
+#include "ui/common/printer.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -254,6 +256,18 @@ private slots:
         QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
         QCOMPARE(placed.bottom(), anchor.mapToGlobal(QPoint(0, 0)).y() - 1);
         QCOMPARE(placed.height(), 200);
+    }
+
+    // Print Setup on a machine without printers says so instead of showing an empty list.
+    void printSetupWithoutPrinters()
+    {
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            QSKIP("this machine has a printer");
+        ScriptedPrompter prompter;
+        ScriptedDialogs dialogs;
+        QVERIFY(!RunPrintSetup(nullptr, prompter));
+        QCOMPARE(prompter.messages, QStringList{QStringLiteral("No printer is installed; reports can still be exported to PDF")});
+        QVERIFY(dialogs.titles.isEmpty());
     }
 };
 

@@ -5,6 +5,8 @@
 #include "uitest.h"
 
 #include "shell/session.h"
+#include "store/assetfile.h"
+#include "store/database.h"
 #include "ui/common/accesskeys.h"
 #include "ui/common/gridcolumns.h"
 
@@ -110,27 +112,41 @@ void tst_EveryWindow::everyWindowOnASampleCompany()
             continue;
         QCoreApplication::processEvents();
         for (const QString &fault : faultsOf(sub))
-            faults << caption + u": " + fault;
+            faults << caption + QStringLiteral(": ") + fault;
         shoot(caption);
         // The account window opened from the list: its captions too.
         if (caption == u"Account List") {
             child<QPushButton>(sub->widget(), "cmdEdit")->click();
             QCoreApplication::processEvents();
+            bool seen = false;
             for (QWidget *top : QApplication::topLevelWidgets()) {
-                if (top->isVisible() && top->windowTitle().contains(u"Account") && top != &w) {
+                if (top->isVisible() && top->windowTitle() == u"Edit Account") {
+                    seen = true;
                     for (const QString &fault : faultsOf(top))
-                        faults << top->windowTitle() + u": " + fault;
+                        faults << top->windowTitle() + QStringLiteral(": ") + fault;
                     if (!shots.isEmpty())
                         QVERIFY(top->grab().save(QDir(shots).filePath(QStringLiteral("%1-Edit-Account.png")
                                                                            .arg(sbe ? QStringLiteral("sbe") : QStringLiteral("nonsbe")))));
                     top->close();
                 }
             }
+            QVERIFY(seen);
         }
         sub->close();
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+    // A sold asset says so above its pages; its depreciation page shows this year's figures.
+    const qint64 sold = w.assetFile()->db().ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Sold = 1 LIMIT 1"));
+    QVERIFY(sold > 0);
+    QMdiSubWindow *asset = w.OpenView(QStringLiteral("Asset Information"), QVariantMap{{"asset", sold}, {"page", 1}});
+    QVERIFY(asset);
+    auto *status = child<QLabel>(asset->widget(), "lblStatus");
+    QVERIFY(!status->isHidden());
+    QVERIFY(status->text().startsWith(u"Sold on "));
+    QVERIFY(!child<QLabel>(asset->widget(), "lblBookToDate")->text().isEmpty());
+    shoot(QStringLiteral("Asset Information sold"));
     f.prompter.answers << Answer::No << Answer::No << Answer::No;
 }
 

@@ -111,6 +111,13 @@ void tst_MainWindow::openViewByCaption()
     beta->close();
     QTRY_COMPARE(w.windowCount(), 1);
     QCOMPARE(w.OpenView(QStringLiteral("Gamma"))->pos(), QPoint(44, 44));
+
+    // Further down, the cascade starts again at the top rather than run off the area.
+    const QSize area(1000, 600), window(400, 300);
+    for (int n = 1; n < 40; ++n)
+        QVERIFY(CascadePosition(n, window, area).y() + window.height() <= area.height());
+    QCOMPARE(CascadePosition(13, window, area), QPoint(297, 297));
+    QCOMPARE(CascadePosition(14, window, area), QPoint(21, 21));
 }
 
 void tst_MainWindow::viewsOfUnknownCaption()

@@ -264,6 +264,12 @@ private slots:
         w.excelButton()->click();
         w.filtersButton()->click();
         QCOMPARE(acted, (QStringList{"0 Session Report", "1 Session Report", "2 Asset List", "3 Asset List"}));
+
+        // Opened from the Reports chooser: the tab of the type picked.
+        w.setArgument(QStringLiteral("Tax"));
+        QCOMPARE(w.tabs()->tabText(w.tabs()->currentIndex()), QStringLiteral("Tax"));
+        w.setArgument(QStringLiteral("Journal"));
+        QCOMPARE(w.tabs()->tabText(w.tabs()->currentIndex()), QStringLiteral("Journal"));
     }
 
     // The Pools tab and the large-business reports appear for a large business or a pooled year.

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QHeaderView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
@@ -84,6 +85,10 @@ public:
         }
         const int room = m_view->viewport()->width() - fixed;
         int total = std::accumulate(wants.begin(), wants.end(), 0, [](int sum, const Want &w) { return sum + w.width; });
+        if (total > room && growWindow(total - room)) {
+            m_fitting = false;
+            return; // the grid fits again at its new size
+        }
         // Too wide for the grid: the widest text columns give way, down to their header or a
         // readable width.
         while (total > room) {
@@ -130,6 +135,28 @@ protected:
     }
 
 private:
+    // Once, when the grid first fits in a document window: the window widens (within the
+    // document area) so the columns need not give way.
+    bool growWindow(int wanted)
+    {
+        if (m_grown || !m_view->isVisible())
+            return false;
+        m_grown = true;
+        QMdiSubWindow *sub = nullptr;
+        for (QWidget *w = m_view->parentWidget(); w && !sub; w = w->parentWidget())
+            sub = qobject_cast<QMdiSubWindow *>(w);
+        QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+        if (!area || sub->isMaximized() || sub->isMinimized())
+            return false;
+        const int areaWidth = area->viewport()->width();
+        const int grow = std::min(wanted, areaWidth - sub->width());
+        if (grow <= 0)
+            return false;
+        const int x = std::min(sub->x(), areaWidth - sub->width() - grow);
+        sub->setGeometry(std::max(0, x), sub->y(), sub->width() + grow, sub->height());
+        return true;
+    }
+
     void watchModel()
     {
         QAbstractItemModel *model = m_view->model();
@@ -215,6 +242,7 @@ private:
     bool m_fitting = false;
     bool m_pending = false;
     bool m_userResizing = false;
+    bool m_grown = false;
 };
 
 } // namespace

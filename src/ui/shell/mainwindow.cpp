@@ -47,6 +47,18 @@ const QString kCommandCentreCaption = QStringLiteral("Command Centre");
 
 } // namespace
 
+QPoint CascadePosition(int windowNumber, QSize window, QSize area)
+{
+    constexpr int step = 23;
+    const auto offsetOf = [](int n) { return n * step - 2; };
+    // The most windows that fit down the cascade; past them it starts again at the top.
+    int fitting = 1;
+    while (offsetOf(fitting + 1) + window.height() <= area.height() && offsetOf(fitting + 1) + window.width() <= area.width())
+        ++fitting;
+    const int n = 1 + (std::max(windowNumber, 1) - 1) % fitting;
+    return QPoint(offsetOf(n), offsetOf(n));
+}
+
 MainWindow::MainWindow(ShellRegistry &registry, const StartupSwitches &switches, QWidget *parent)
     : QMainWindow(parent), m_registry(registry), m_switches(switches)
 {
@@ -377,10 +389,8 @@ QMdiSubWindow *MainWindow::createView(const QString &caption, const QVariant &ar
         ApplyDisplayFormats(widget, m_file->state());
     sub->resize(widget->size().expandedTo(widget->minimumSizeHint()) + QSize(8, 32));
     const QMdiSubWindow *active = m_mdi->activeSubWindow();
-    if (!(active && active->isMaximized())) {
-        const int offset = m_windowCount * 23 - 2;
-        sub->move(offset, offset);
-    }
+    if (!(active && active->isMaximized()))
+        sub->move(CascadePosition(m_windowCount, sub->size(), m_mdi->viewport()->size()));
     sub->show();
     if (auto *view = qobject_cast<DocumentView *>(widget))
         view->setArgument(argument);

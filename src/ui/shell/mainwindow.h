@@ -28,6 +28,10 @@ class CommandCentre;
 class FileChooser;
 class ShellRegistry;
 
+// Where the n-th document window of the cascade opens (1 first): one step further down and
+// right per window, starting again at the top when the window would run past the area.
+QPoint CascadePosition(int windowNumber, QSize window, QSize area);
+
 // The program's main window: the menus built from the command table, the document area with
 // its windows opened by caption, the command centre, the status bar, and the file session
 // (welcome choices, new, open, close and exit).
