@@ -85,6 +85,9 @@ void tst_EveryWindow::everyWindowOnASampleCompany()
     ShellFixture f;
     MainWindow &w = f.make();
     w.resize(1366, 850);
+    // The start-up work of the program: the report catalogue among it.
+    for (const auto &task : f.registry.hooks.startupTasks)
+        QVERIFY(task(w));
     QVERIFY(w.openAssetFile(path));
     // Windows that ask something first are answered No or Cancel.
     ScriptedDialogs dialogs;
