@@ -628,10 +628,22 @@ void MainWindow::fileNew()
     if (result != WelcomeNone || m_terminated)
         return;
     m_lastFolder = DocumentsFolder();
+    offerWelcomeChoices();
+}
+
+void MainWindow::offerWelcomeChoices()
+{
     if (runWelcomeLoop() == WelcomeExit) {
         m_exiting = true;
         close();
     }
+}
+
+void MainWindow::openOrOfferWelcome(const QString &path)
+{
+    // A refused file leaves no file open: the welcome choices are offered again.
+    if (!openAssetFile(path))
+        offerWelcomeChoices();
 }
 
 void MainWindow::fileOpen()
@@ -643,13 +655,7 @@ void MainWindow::fileOpen()
     if (!chosen)
         return;
     m_lastFolder = QFileInfo(*chosen).absolutePath() + u'/';
-    if (openAssetFile(*chosen))
-        return;
-    // The refused file left no file open: offer the welcome choices again.
-    if (runWelcomeLoop() == WelcomeExit) {
-        m_exiting = true;
-        close();
-    }
+    openOrOfferWelcome(*chosen);
 }
 
 void MainWindow::fileOpenRecent(const QString &path)
@@ -660,12 +666,7 @@ void MainWindow::fileOpenRecent(const QString &path)
         m_recent.removeAll(path);
         updateMenus();
     }
-    if (openAssetFile(path))
-        return;
-    if (runWelcomeLoop() == WelcomeExit) {
-        m_exiting = true;
-        close();
-    }
+    openOrOfferWelcome(path);
 }
 
 void MainWindow::fileClose()
@@ -674,10 +675,7 @@ void MainWindow::fileClose()
         return;
     releaseFile();
     updateMenus();
-    if (runWelcomeLoop() == WelcomeExit) {
-        m_exiting = true;
-        close();
-    }
+    offerWelcomeChoices();
 }
 
 bool MainWindow::fileExit()

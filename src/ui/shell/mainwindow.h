@@ -129,6 +129,9 @@ private:
     void addToolPlugins();
     void afterFileOpened();
     void fillRecentMenu();
+    // The welcome choices after the file went; WelcomeExit ends the program.
+    void offerWelcomeChoices();
+    void openOrOfferWelcome(const QString &path);
     // Remembers a file that was opened or created: the recent-files list and its folder.
     void rememberOpened(const QString &path);
     void updateEditCommands();
