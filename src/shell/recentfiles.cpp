@@ -8,7 +8,9 @@
 namespace fx {
 namespace {
 
-const QString kRecentFiles = QStringLiteral("Recent_Files");
+// A key of its own: the mere presence of the Settings key changes the update-check default.
+const QString kRecentKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/Recent Files");
+const QString kRecentFiles = QStringLiteral("Files");
 const QString kLastFolder = QStringLiteral("Last_Folder");
 
 // One path per line: a file name never holds a line break worth remembering.
@@ -41,25 +43,25 @@ QStringList ExistingFiles(const QStringList &list)
 
 QStringList ReadRecentFiles()
 {
-    return ExistingFiles(splitLines(ReadSettingText(kSettingsKey, kRecentFiles)));
+    return ExistingFiles(splitLines(ReadSettingText(kRecentKey, kRecentFiles)));
 }
 
 void RememberRecentFile(const QString &path)
 {
     if (path.contains(u'\n'))
         return;
-    WriteSettingText(kSettingsKey, kRecentFiles, WithRecentFile(ReadRecentFiles(), path).join(u'\n'));
+    WriteSettingText(kRecentKey, kRecentFiles, WithRecentFile(ReadRecentFiles(), path).join(u'\n'));
 }
 
 QString ReadLastFolder()
 {
-    const QString folder = ReadSettingText(kSettingsKey, kLastFolder);
+    const QString folder = ReadSettingText(kRecentKey, kLastFolder);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
 }
 
 void RememberLastFolder(const QString &folder)
 {
-    WriteSettingText(kSettingsKey, kLastFolder, folder);
+    WriteSettingText(kRecentKey, kLastFolder, folder);
 }
 
 } // namespace fx
