@@ -3,6 +3,8 @@
 #include "store/codetables.h"
 #include "store/database.h"
 
+#include <algorithm>
+
 namespace fx {
 
 void LoadRevaluations(Database &db, std::int64_t assetSeq, Day toDate, std::vector<Revaluation> &out)
@@ -53,6 +55,22 @@ TaxDepreciationResult CalcTaxDepreciation(Database &db, std::int64_t assetSeq, T
 {
     in.balancingCharges = BalancingChargeSum(db, assetSeq);
     return CalcTaxDepreciation(in, fy);
+}
+
+DepreciationToDate CalcDepreciationToDate(Database &db, const AssetDepreciationValues &asset, const FinYearContext &fy,
+                                          Day toDate)
+{
+    DepreciationToDate out;
+    out.toDate = std::clamp(toDate, fy.start, fy.end);
+    const bool gone = asset.goneBy(out.toDate);
+    const Day effective = gone ? asset.sold : out.toDate;
+    const BookDepreciationResult book = CalcBookDepreciation(db, asset.seq, asset.bookInput(effective), fy);
+    const TaxDepreciationResult tax = CalcTaxDepreciation(db, asset.seq, asset.taxInput(effective), fy);
+    out.bookYtd = book.YearToDate;
+    out.bookWdv = gone ? Money() : book.ClosingWdv;
+    out.taxYtd = tax.NotionalDepreciation;
+    out.taxWdv = gone ? Money() : tax.NotionalWdv;
+    return out;
 }
 
 } // namespace fx

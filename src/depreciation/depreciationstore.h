@@ -3,6 +3,7 @@
 // Reads the two things the depreciation engine needs from an open asset file: an asset's
 // revaluations and the balancing charges allocated to it. Values are always bound.
 
+#include "depreciation/assetvalues.h"
 #include "depreciation/depreciation.h"
 
 #include <cstdint>
@@ -29,5 +30,20 @@ BookDepreciationResult CalcBookDepreciation(Database &db, std::int64_t assetSeq,
                                             const FinYearContext &fy);
 TaxDepreciationResult CalcTaxDepreciation(Database &db, std::int64_t assetSeq, TaxDepreciationInput in,
                                           const FinYearContext &fy);
+
+// An asset's depreciation this year up to a day and its written-down values on that day, book
+// and tax (notional), worked out without saving anything.
+struct DepreciationToDate
+{
+    Day toDate; // the day asked for, kept within the current year
+    Money bookYtd;
+    Money bookWdv;
+    Money taxYtd;
+    Money taxWdv;
+};
+// `toDate` outside the current year counts as its first or last day. An asset sold or written
+// off by then is depreciated to that day and has no written-down value left.
+DepreciationToDate CalcDepreciationToDate(Database &db, const AssetDepreciationValues &asset, const FinYearContext &fy,
+                                          Day toDate);
 
 } // namespace fx

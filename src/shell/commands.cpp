@@ -41,6 +41,9 @@ QList<CommandDef> buildCommands()
     t << menu(MenuFile, QString(), QStringLiteral("&File"));
     t << action(FileNew, MenuFile, QStringLiteral("&New"));
     t << action(FileOpen, MenuFile, QStringLiteral("&Open"));
+    t << action(FileClose, MenuFile, QStringLiteral("&Close"), [](const ShellContext &c) { return c.fileOpen; });
+    // Filled by the main window with the recently opened files.
+    t << menu(FileRecent, MenuFile, QStringLiteral("Recent &Files"));
     t << action(FileCloseWindow, MenuFile, QStringLiteral("Close &Window"));
     t << separator(MenuFile);
     t << view(FilePrint, MenuFile, QStringLiteral("&Print"), QStringLiteral("Reports"));
@@ -153,6 +156,12 @@ QList<CommandDef> buildCommands()
     t << view(CcIdentifiers, MenuCardFile, QStringLiteral("I&dentifiers"), QStringLiteral("Identifiers"));
 
     t << menu(MenuTools, QString(), QStringLiteral("&Tools"));
+
+    // The window list below these entries is the main window's own.
+    t << menu(MenuWindow, QString(), QStringLiteral("&Window"));
+    t << action(WindowCascade, MenuWindow, QStringLiteral("&Cascade"));
+    t << action(WindowTile, MenuWindow, QStringLiteral("&Tile"));
+    t << action(WindowCloseAll, MenuWindow, QStringLiteral("Close &All"));
 
     t << menu(MenuHelp, QString(), QStringLiteral("&Help"));
     t << action(HelpGuide, MenuHelp, QStringLiteral("User Guide"));

@@ -53,6 +53,8 @@ namespace cmd {
 inline const QString FileNew = QStringLiteral("file.new");
 inline const QString FileOpen = QStringLiteral("file.open");
 inline const QString FileCloseWindow = QStringLiteral("file.closeWindow");
+inline const QString FileClose = QStringLiteral("file.close");
+inline const QString FileRecent = QStringLiteral("file.recent");
 inline const QString FilePrint = QStringLiteral("file.print");
 inline const QString FilePrintSetup = QStringLiteral("file.printSetup");
 inline const QString FileBackup = QStringLiteral("file.backup");
@@ -131,6 +133,10 @@ inline const QString MenuAssetCount = QStringLiteral("cc.assetCount");
 inline const QString MenuCardFile = QStringLiteral("cc.cardFile");
 inline const QString MenuTools = QStringLiteral("tools");
 inline const QString MenuHelp = QStringLiteral("help");
+inline const QString MenuWindow = QStringLiteral("window");
+inline const QString WindowCascade = QStringLiteral("window.cascade");
+inline const QString WindowTile = QStringLiteral("window.tile");
+inline const QString WindowCloseAll = QStringLiteral("window.closeAll");
 inline const QString MenuMaintenance = QStringLiteral("maintenance");
 inline const QString MenuSupport = QStringLiteral("support");
 } // namespace cmd

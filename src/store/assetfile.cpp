@@ -265,20 +265,17 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
 bool CloseAssetFile(AssetFile &file, Prompter &prompter, const CloseHooks &hooks)
 {
     Database &db = file.db();
-    if (file.settings().promptSession) {
+    // The session report lists the transactions posted since the last one: with none, there
+    // is nothing to offer.
+    const bool posted = db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Saved = 0")) > 0;
+    if (file.settings().promptSession && posted) {
         const Answer answer = prompter.question(
             QStringLiteral("You may produce session report before closing this Asset file.\nPrint Session Report?"),
             Buttons::YesNoCancel);
         if (answer == Answer::Cancel)
             return false;
-        if (answer == Answer::Yes) {
-            if (db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Saved = 0")) > 0) {
-                if (hooks.printSessionReport)
-                    hooks.printSessionReport(file);
-            } else {
-                prompter.message(QStringLiteral("Nothing to print."));
-            }
-        }
+        if (answer == Answer::Yes && hooks.printSessionReport)
+            hooks.printSessionReport(file);
     }
     db.ExecSql(QStringLiteral("UPDATE tblTransaction SET Transaction_Saved = 1"));
     if (file.settings().promptBackup && hooks.runBackup)

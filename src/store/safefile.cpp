@@ -42,10 +42,12 @@ struct OpenDatabases
     QHash<QString, FileIdentity> identities;
 };
 
+// Never destroyed: databases held by other statics (the report catalogue) close at exit,
+// after any static made later than them has gone.
 OpenDatabases &Registry()
 {
-    static OpenDatabases registry;
-    return registry;
+    static OpenDatabases *registry = new OpenDatabases;
+    return *registry;
 }
 
 QString Canonical(const QString &path)

@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
+#include "depreciation/depreciationstore.h"
 #include "depreciation/runs.h"
+#include "domain/asset.h"
 #include "domain/assetrow.h"
 #include "ledger/posting.h"
 #include "store/codetables.h"
@@ -55,6 +57,7 @@ private slots:
     void journalForPartOfYear();
     void accountTotalsUseTheJournal();
     void insurance();
+    void toDateWithoutSaving();
 
 private:
     std::int64_t add(const AssetRow &row);
@@ -388,6 +391,27 @@ void tst_Runs::insurance()
     QCOMPARE(plain(column("Asset_WDV_Book", a3)), QStringLiteral("0.00"));
     DepreciateForInsurance(db, m_fy, ymd(2011, 1, 1), ymd(2011, 6, 30), m_prompter);
     QCOMPARE(plain(column("Asset_WDV_Book", a6)), QStringLiteral("12000.00"));
+}
+
+// The asset window's figures to a day: the same as a run to that day, nothing saved; a day
+// outside the year counts as its last day; a sale ends the period and leaves no value.
+void tst_Runs::toDateWithoutSaving()
+{
+    // As the asset window holds them: the cost as entered.
+    m_file->db().ExecSql(QStringLiteral("UPDATE tblAsset SET Asset_Cost_Displayed = Asset_Cost"));
+    const auto toDate = [this](std::int64_t key, Day day) {
+        TAsset asset(*m_file);
+        if (!asset.LoadAsset(key))
+            qWarning("asset %lld not loaded", static_cast<long long>(key));
+        const DepreciationToDate d = CalcDepreciationToDate(m_file->db(), asset.DepreciationValues(), m_fy, day);
+        return QStringLiteral("%1 %2 %3 %4 %5").arg(d.toDate.toString(), plain(d.bookYtd), plain(d.bookWdv), plain(d.taxYtd),
+                                                     plain(d.taxWdv));
+    };
+    QCOMPARE(toDate(a1, ymd(2012, 3, 31)), QStringLiteral("31/03/2012 185.79 9814.21 185.79 9814.21"));
+    QCOMPARE(toDate(a2, ymd(2011, 12, 31)), QStringLiteral("31/12/2011 4398.91 65601.09 7222.50 50243.50"));
+    QCOMPARE(toDate(a2, ymd(2013, 1, 1)), QStringLiteral("30/06/2012 8750.00 61250.00 14366.50 43099.50"));
+    QCOMPARE(toDate(a3, ymd(2012, 6, 30)), QStringLiteral("30/06/2012 751.37 0.00 751.37 0.00"));
+    QCOMPARE(column("Asset_YTD_Book", a1), Money());
 }
 
 FX_TEST_MAIN(tst_Runs)

@@ -185,11 +185,11 @@ void tst_Commands::separatorsCollapse()
     c.actions.remove(cmd::FileBackup);
     c.actions.remove(cmd::FileRestore);
     QCOMPARE(captions(cmd::MenuFile, c),
-             QStringList({"&New", "&Open", "Close &Window", "-", "&Print", "Print Se&tup", "-", "Start New &Year",
+             QStringList({"&New", "&Open", "&Close", "Close &Window", "-", "&Print", "Print Se&tup", "-", "Start New &Year",
                           "Import Data", "Export Data", "-", "E&xit"}));
     c.state.Rights = {false, false, true};
     QCOMPARE(captions(cmd::MenuFile, c),
-             QStringList({"&New", "&Open", "Close &Window", "-", "&Print", "Print Se&tup", "-", "Export Data", "-", "E&xit"}));
+             QStringList({"&New", "&Open", "&Close", "Close &Window", "-", "&Print", "Print Se&tup", "-", "Export Data", "-", "E&xit"}));
 }
 
 void tst_Commands::deleteCommand_data()

@@ -220,10 +220,12 @@ void tst_AssetFile::closePrompts()
     QCOMPARE(backups, 1);
     QCOMPARE(file->db().ScalarInt(unsaved), qint64(0));
 
-    prompter.answers = {Answer::Yes};
+    // Nothing posted since that session report: closing asks nothing.
+    const auto asked = prompter.questions.size();
     QVERIFY(CloseAssetFile(*file, prompter, hooks));
+    QCOMPARE(prompter.questions.size(), asked);
     QCOMPARE(reports, 1);
-    QCOMPARE(prompter.messages.last(), QStringLiteral("Nothing to print."));
+    QCOMPARE(backups, 2);
 }
 
 void tst_AssetFile::emptyYearPanel()

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -149,6 +150,12 @@ void tst_BalancingWindows::disposalAllocationGrid()
     QVERIFY(dialog->chooseAsset(0, m_replacement));
     QCOMPARE(grid->rowCount(), 1);
     grid->item(0, BalancingChargeDialog::ColCharge)->setText(QStringLiteral("2500"));
+    // The charge shows in the money format like the amounts beside it.
+    const QModelIndex charge = grid->model()->index(0, BalancingChargeDialog::ColCharge);
+    auto *chargeDelegate = qobject_cast<QStyledItemDelegate *>(grid->itemDelegateForColumn(BalancingChargeDialog::ColCharge));
+    QVERIFY(chargeDelegate);
+    QCOMPARE(chargeDelegate->displayText(charge.data(), QLocale()), QStringLiteral("$2,500.00"));
+    QVERIFY(grid->item(0, BalancingChargeDialog::ColReceived)->text().startsWith(u'$'));
     grid->setFocus();
     grid->setCurrentCell(0, BalancingChargeDialog::ColCharge);
     QTest::keyClick(grid, Qt::Key_Tab);

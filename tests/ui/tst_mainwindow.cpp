@@ -60,6 +60,9 @@ private slots:
     void poolInformationWhenNotPooled();
     void exploreTheSampleCompanies_data();
     void exploreTheSampleCompanies();
+    void windowMenuListsTheOpenWindows();
+    void recentFilesAndFileClose();
+    void reportsChooserOpensThePickedType();
 
 private:
     QString makeFile(const NewCompanyOptions &options = CompanyOptions(), const QString &name = QStringLiteral("co.dat"));
@@ -108,6 +111,13 @@ void tst_MainWindow::openViewByCaption()
     beta->close();
     QTRY_COMPARE(w.windowCount(), 1);
     QCOMPARE(w.OpenView(QStringLiteral("Gamma"))->pos(), QPoint(44, 44));
+
+    // Further down, the cascade starts again at the top rather than run off the area.
+    const QSize area(1000, 600), window(400, 300);
+    for (int n = 1; n < 40; ++n)
+        QVERIFY(CascadePosition(n, window, area).y() + window.height() <= area.height());
+    QCOMPARE(CascadePosition(13, window, area), QPoint(297, 297));
+    QCOMPARE(CascadePosition(14, window, area), QPoint(21, 21));
 }
 
 void tst_MainWindow::viewsOfUnknownCaption()
@@ -221,6 +231,9 @@ void tst_MainWindow::commandCentre()
     QVERIFY(centre->chooserButton(Chooser::Graphs));
     QVERIFY(visible(w, cmd::MenuCommandCentre));
     QVERIFY(!visible(w, cmd::MenuAssetCount));
+    // Without its windows the Asset Count page has nothing to show and is not offered.
+    QVERIFY(centre->isPageOffered(0));
+    QVERIFY(!centre->isPageOffered(2));
 }
 
 void tst_MainWindow::chooserRemembersChoice()
@@ -307,10 +320,10 @@ void tst_MainWindow::fileOpenFailureOffersWelcome()
     ScriptedDialogs dialogs;
     dialogs.steps << [](QDialog &) { return int(WelcomeExit); };
     f.files.answers << bad;
-    f.prompter.answers << Answer::No << Answer::No; // no session report, no backup
+    f.prompter.answers << Answer::No; // no backup (nothing was posted: no session report asked)
     w.fileOpen();
     QCOMPARE(f.files.suggestedNames, QStringList{QStringLiteral("*.DAT")});
-    QCOMPARE(f.prompter.questions.size(), 2);
+    QCOMPARE(f.prompter.questions.size(), 1);
     QCOMPARE(f.prompter.questionTitles, QStringList{QStringLiteral("Back Up Fixarium Data File")});
     QCOMPARE(f.prompter.messages, QStringList{QStringLiteral("This file was created in earlier release of version 3.0 BETA.")});
     QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Welcome to Fixarium Pro")});
@@ -322,6 +335,7 @@ void tst_MainWindow::cancelledClosePromptKeepsFile()
 {
     const QString path = makeFile();
     ExecOnFile(path, QStringLiteral("UPDATE tblSystem SET System_Prompt_Session = 1"));
+    ExecOnFile(path, QStringLiteral("INSERT INTO tblTransaction (Transaction_Type, Transaction_Saved) VALUES (1, 0)"));
     ShellFixture f;
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(path));
@@ -405,6 +419,123 @@ void tst_MainWindow::exploreTheSampleCompanies()
     QCOMPARE(f.prompter.messages, QStringList());
     // The sample's pending balancing charge is listed.
     QVERIFY(w.OpenView(QStringLiteral("Pending Balancing Charges")));
+}
+
+namespace {
+
+// The entries of a menu as it is about to show, and the one ticked.
+QStringList menuEntries(QMenu *menu, QString *ticked = nullptr)
+{
+    emit menu->aboutToShow();
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        out << a->text();
+        if (ticked && a->isChecked())
+            *ticked = a->text();
+    }
+    return out;
+}
+
+QAction *menuEntry(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void tst_MainWindow::windowMenuListsTheOpenWindows()
+{
+    ShellFixture f;
+    f.addTestView(QStringLiteral("Alpha"));
+    f.addTestView(QStringLiteral("Beta && Co"));
+    MainWindow &w = f.make();
+    QVERIFY(w.openAssetFile(makeFile()));
+    QMdiSubWindow *alpha = w.OpenView(QStringLiteral("Alpha"));
+    QMdiSubWindow *beta = w.OpenView(QStringLiteral("Beta && Co"));
+    QVERIFY(visible(w, cmd::MenuWindow));
+    QMenu *menu = w.menu(cmd::MenuWindow);
+    QString ticked;
+    QCOMPARE(menuEntries(menu, &ticked),
+             (QStringList{"&Cascade", "&Tile", "Close &All", "&1 Command Centre", "&2 Alpha", "&3 Beta &&&& Co"}));
+    QCOMPARE(ticked, QStringLiteral("&3 Beta &&&& Co"));
+
+    menuEntry(menu, QStringLiteral("&2 Alpha"))->trigger();
+    QCOMPARE(w.documentArea()->activeSubWindow(), alpha);
+    QCOMPARE(menuEntries(menu, &ticked).size(), 6);
+    QCOMPARE(ticked, QStringLiteral("&2 Alpha"));
+
+    // Closing a window brings back the one used before it, not the command centre.
+    w.OpenView(QStringLiteral("Beta && Co"));
+    beta->close();
+    QTRY_COMPARE(w.documentArea()->activeSubWindow(), alpha);
+
+    w.runCommand(cmd::WindowTile);
+    w.runCommand(cmd::WindowCascade);
+    w.runCommand(cmd::WindowCloseAll);
+    QTRY_COMPARE(w.documentArea()->subWindowList().size(), 1);
+    QVERIFY(w.commandCentre());
+    QCOMPARE(menuEntries(menu), (QStringList{"&Cascade", "&Tile", "Close &All", "&1 Command Centre"}));
+}
+
+void tst_MainWindow::recentFilesAndFileClose()
+{
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << makeFile(CompanyOptions(), QStringLiteral("co%1.dat").arg(i));
+    {
+        ShellFixture f;
+        MainWindow &w = f.make();
+        QVERIFY(!visible(w, cmd::FileRecent));
+        for (const QString &p : paths)
+            QVERIFY(w.openAssetFile(p));
+        // Opening one again moves it to the top.
+        QVERIFY(w.openAssetFile(paths[3]));
+        QCOMPARE(w.recentFiles(), (QStringList{paths[3], paths[5], paths[4], paths[2], paths[1]}));
+        QVERIFY(visible(w, cmd::FileRecent));
+        QVERIFY(visible(w, cmd::FileClose));
+
+        // File > Close lets go of the file and offers the welcome choices.
+        ScriptedDialogs dialogs;
+        dialogs.steps << [](QDialog &) { return int(WelcomeExit); };
+        f.prompter.answers << Answer::No << Answer::No;
+        w.runCommand(cmd::FileClose);
+        QVERIFY(!w.assetFile());
+        QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Welcome to Fixarium Pro")});
+    }
+    // The next run offers them, without the file that has gone, and opens in the last folder.
+    QVERIFY(QFile::remove(paths[5]));
+    ShellFixture f;
+    MainWindow &w = f.make();
+    QCOMPARE(w.lastFolder(), QFileInfo(paths[3]).absolutePath() + u'/');
+    const QStringList shown = menuEntries(w.menu(cmd::FileRecent));
+    QCOMPARE(shown, (QStringList{"&1 " + paths[3], "&2 " + paths[4], "&3 " + paths[2], "&4 " + paths[1]}));
+    menuEntry(w.menu(cmd::FileRecent), shown[2])->trigger();
+    QVERIFY(w.assetFile());
+    QCOMPARE(w.assetFile()->path(), paths[2]);
+    QCOMPARE(w.recentFiles().first(), paths[2]);
+}
+
+void tst_MainWindow::reportsChooserOpensThePickedType()
+{
+    ShellFixture f;
+    f.addTestView(QStringLiteral("Reports"));
+    MainWindow &w = f.make();
+    f.registry.hooks.reportTypes = [] { return QStringList{QStringLiteral("Asset"), QStringLiteral("Tax"), QStringLiteral("Pools")}; };
+    QVERIFY(w.openAssetFile(makeFile()));
+    w.updateMenus();
+    CommandCentre *centre = w.commandCentre();
+    QVERIFY(centre->chooserButton(Chooser::Reports));
+    centre->pickChoice(Chooser::Reports, 1);
+    auto *reports = static_cast<TestView *>(w.findView(QStringLiteral("Reports"))->widget());
+    QCOMPARE(reports->arguments.last(), QVariant(QStringLiteral("Tax")));
+    centre->pickChoice(Chooser::Reports, 2);
+    QCOMPARE(reports->arguments.last(), QVariant(QStringLiteral("Pools")));
 }
 
 FX_WIDGET_TEST_MAIN(tst_MainWindow)

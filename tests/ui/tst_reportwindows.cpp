@@ -22,9 +22,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -260,6 +264,12 @@ private slots:
         w.excelButton()->click();
         w.filtersButton()->click();
         QCOMPARE(acted, (QStringList{"0 Session Report", "1 Session Report", "2 Asset List", "3 Asset List"}));
+
+        // Opened from the Reports chooser: the tab of the type picked.
+        w.setArgument(QStringLiteral("Tax"));
+        QCOMPARE(w.tabs()->tabText(w.tabs()->currentIndex()), QStringLiteral("Tax"));
+        w.setArgument(QStringLiteral("Journal"));
+        QCOMPARE(w.tabs()->tabText(w.tabs()->currentIndex()), QStringLiteral("Journal"));
     }
 
     // The Pools tab and the large-business reports appear for a large business or a pooled year.
@@ -344,6 +354,35 @@ private slots:
         w.close();
     }
 
+    // Inside the document area: the first page opens at the page width the later pages get,
+    // and Close takes the whole document window with it.
+    void previewInDocumentArea()
+    {
+        QMdiArea area;
+        area.resize(1280, 760);
+        area.show();
+        auto *w = new ReportPreviewWindow(runPreview(QStringLiteral("Asset History")));
+        QPointer<QMdiSubWindow> sub = area.addSubWindow(w);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setGeometry(QRect(QPoint(0, 0), area.viewport()->size()));
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QWidget *page = w->findChild<QScrollArea *>()->widget();
+        const int firstWidth = page->width();
+        QVERIFY(firstWidth > area.width() / 2);
+        w->nextPage();
+        QCOMPARE(page->width(), firstWidth);
+        QPushButton *close = nullptr;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == u"C&lose")
+                close = b;
+        QVERIFY(close);
+        close->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(sub.isNull());
+        QVERIFY(area.subWindowList().isEmpty());
+    }
+
     void exportDialogAndDestinations()
     {
         const auto report = runPreview(QStringLiteral("Asset List"));
@@ -374,6 +413,7 @@ private slots:
         QCOMPARE(ExportReportTo(*report, body, pages, ReportExportFormat::Html, ExportDestination::DiskFile, 7, prompter, services),
                  QStringList{dir.filePath(QStringLiteral("chosen.htm"))});
         QCOMPARE(asked, (QStringList{"Asset List.htm", "HTML Document (*.htm)", "htm", "Export report to ..."}));
+        QCOMPARE(prompter.messages.last(), QStringLiteral("The report was saved to %1.").arg(dir.filePath(QStringLiteral("chosen.htm"))));
         // An existing file is replaced only after Yes.
         prompter.answers = {Answer::No};
         QVERIFY(ExportReportTo(*report, body, pages, ReportExportFormat::Html, ExportDestination::DiskFile, 7, prompter, services).isEmpty());

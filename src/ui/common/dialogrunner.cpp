@@ -1,5 +1,7 @@
 #include "ui/common/dialogrunner.h"
 
+#include "ui/common/windowrules.h"
+
 #include <QDialog>
 
 namespace fx::ui {
@@ -15,6 +17,7 @@ DialogRunner &currentRunner()
 
 int RunDialog(QDialog &dialog)
 {
+    ApplyWindowRules(&dialog);
     if (currentRunner())
         return currentRunner()(dialog);
     return dialog.exec();

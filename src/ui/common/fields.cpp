@@ -4,6 +4,7 @@
 
 #include "store/codetables.h"
 #include "store/openfilestate.h"
+#include "ui/common/gridcolumns.h"
 
 #include <QBoxLayout>
 #include <QDoubleSpinBox>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -96,19 +98,54 @@ DayField::DayField(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::editingFinished, this, &DayField::normalise);
 }
 
+namespace {
+
+std::optional<Day> dayOf(int year, int month, int day)
+{
+    const Day d = Day::fromYmd(year, month, day);
+    return d.isNull() ? std::nullopt : std::optional<Day>(d);
+}
+
+// A year as typed: two digits read with the pivot, four as they are.
+std::optional<int> typedYear(const QString &digits, int pivot)
+{
+    if (digits.size() == 2)
+        return ExpandTwoDigitYear(digits.toInt(), pivot);
+    if (digits.size() == 4)
+        return digits.toInt();
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Day> ParseTypedDay(const QString &text, int pivot)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return Day();
-    static const QRegularExpression shortForm(QStringLiteral("^(\\d{1,2})/(\\d{1,2})/(\\d{2})$"));
-    const auto m = shortForm.match(t);
-    if (m.hasMatch()) {
-        const int year = ExpandTwoDigitYear(m.captured(3).toInt(), pivot);
-        const Day day = Day::fromYmd(year, m.captured(2).toInt(), m.captured(1).toInt());
-        return day.isNull() ? std::nullopt : std::optional<Day>(day);
+    // Day, month and year run together: ddmmyyyy or ddmmyy.
+    static const QRegularExpression packed(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    if (const auto m = packed.match(t); m.hasMatch()) {
+        const auto year = typedYear(m.captured(3), pivot);
+        return year ? dayOf(*year, m.captured(2).toInt(), m.captured(1).toInt()) : std::nullopt;
     }
-    return Day::parse(t);
+    // Year first: yyyy-mm-dd (or with slashes or points).
+    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
+    if (const auto m = yearFirst.match(t); m.hasMatch())
+        return dayOf(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    // Day first with any of the usual separators: 15/8/15, 15-08-2015, 15.08.2015, 15 8 2015.
+    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})\\s*[-/. ]\\s*(\\d{1,2})\\s*[-/. ]\\s*(\\d{2}|\\d{4})$"));
+    if (const auto m = dayFirst.match(t); m.hasMatch()) {
+        const auto year = typedYear(m.captured(3), pivot);
+        return year ? dayOf(*year, m.captured(2).toInt(), m.captured(1).toInt()) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString DateFormProblem()
+{
+    return QStringLiteral("This is not a date. Type the date as dd/mm/yyyy, for example 15/08/2015 (15/8/15 and 15082015 "
+                          "are read the same way).");
 }
 
 Day DayField::value() const
@@ -119,12 +156,32 @@ Day DayField::value() const
 void DayField::setValue(Day day)
 {
     setText(day.isNull() ? QString() : day.toString());
+    showProblem(QString());
+}
+
+bool DayField::isValidText() const
+{
+    return ParseTypedDay(text(), m_pivot).has_value();
 }
 
 void DayField::normalise()
 {
-    if (const auto day = ParseTypedDay(text(), m_pivot))
+    const auto day = ParseTypedDay(text(), m_pivot);
+    if (day)
         setValue(*day);
+    showProblem(day ? QString() : DateFormProblem());
+}
+
+void DayField::showProblem(const QString &problem)
+{
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
+    // The box stays as typed, marked and explained, so the date can be put right in place.
+    setToolTip(problem);
+    setStyleSheet(problem.isEmpty() ? QString() : QStringLiteral("QLineEdit { background: #ffe4e1; }"));
+    if (!problem.isEmpty() && isVisible())
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), problem, this);
 }
 
 TypeAheadEdit::TypeAheadEdit(QWidget *parent) : QLineEdit(parent)
@@ -151,9 +208,38 @@ void TypeAheadEdit::edited(const QString &text)
     }
 }
 
+MaskedEdit::MaskedEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void MaskedEdit::keepCaretInTypedPart()
+{
+    // A caret put beyond what was typed moves back to the first empty place, so typing
+    // goes on from there instead of leaving gaps.
+    const qsizetype blank = displayText().indexOf(u'_');
+    if (blank >= 0 && cursorPosition() > blank && !hasSelectedText())
+        setCursorPosition(int(blank));
+}
+
+void MaskedEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    keepCaretInTypedPart();
+}
+
+void MaskedEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    keepCaretInTypedPart();
+}
+
+void MaskedEdit::keyPressEvent(QKeyEvent *event)
+{
+    keepCaretInTypedPart();
+    QLineEdit::keyPressEvent(event);
+}
+
 QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent)
 {
-    auto *edit = new QLineEdit(parent);
+    auto *edit = new MaskedEdit(parent);
     edit->setInputMask(mask + QStringLiteral(";_"));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QString(mask.size() + 4, u'9')) + 16);
     return edit;
@@ -198,6 +284,12 @@ void ApplyDisplayFormats(QWidget *root, const OpenFileState &state)
             field->setFormat(state.MoneyFormat);
         else if (field->tag() == 1)
             field->setFormat(state.MoneyFormatBlankZero);
+    }
+    for (MoneyDelegate *delegate : root->findChildren<MoneyDelegate *>()) {
+        if (delegate->tag() == 0)
+            delegate->setFormat(state.MoneyFormat);
+        else if (delegate->tag() == 1)
+            delegate->setFormat(state.MoneyFormatBlankZero);
     }
     for (DayField *field : root->findChildren<DayField *>())
         field->setPivot(state.Epoch);

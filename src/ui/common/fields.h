@@ -54,8 +54,10 @@ private:
     QString m_format = QStringLiteral("#,0.00;-#,0.00");
 };
 
-// A date box for dd/mm/yyyy. A two-digit year is read with the open file's pivot year: above
-// the pivot it is 19xx, otherwise 20xx.
+// The program's date box: it takes a date as people type it (see ParseTypedDay) and shows it
+// as dd/mm/yyyy once the box is left. A two-digit year is read with the open file's pivot
+// year: above the pivot it is 19xx, otherwise 20xx. Text that is no date stays as typed,
+// marked, with a note saying what form is expected (problem()).
 class DayField : public QLineEdit
 {
     Q_OBJECT
@@ -63,14 +65,20 @@ class DayField : public QLineEdit
 public:
     explicit DayField(QWidget *parent = nullptr);
 
+    // The date typed; a null date when the box is empty or holds no date.
     Day value() const;
     void setValue(Day day);
+    // Whether the box is empty or holds a date.
+    bool isValidText() const;
+    QString problem() const { return m_problem; }
     int pivot() const { return m_pivot; }
     void setPivot(int pivot) { m_pivot = pivot; }
 
 private:
     void normalise();
+    void showProblem(const QString &problem);
     int m_pivot = 0;
+    QString m_problem;
 };
 
 // A text box that completes what is typed: after every key but Backspace and Delete it asks
@@ -97,8 +105,30 @@ private:
     bool m_deleting = false;
 };
 
-// Reads a typed date: dd/mm/yyyy, d/m/yy (with the pivot) or yyyy-mm-dd.
+// Reads a typed date: day, month and year separated by "/", "-", "." or a space (15/8/15,
+// 15-08-2015), run together (15082015, 150815), or year first (2015-08-15). A two-digit year
+// is read with the pivot. An empty text is the null date; nothing when it is no date.
 std::optional<Day> ParseTypedDay(const QString &text, int pivot);
+// What a date box says about text that is no date.
+QString DateFormProblem();
+
+// A box with an input mask whose caret never rests beyond what was typed: a click or a key
+// there moves it to the first empty place, so typing works wherever the caret was put.
+class MaskedEdit : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit MaskedEdit(QWidget *parent = nullptr);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void keepCaretInTypedPart();
+};
 
 // A text box with an input mask of 9s and separators ("99 999 999 999"), sized to the mask.
 QLineEdit *MakeMaskedEdit(const QString &mask, QWidget *parent);

@@ -1,5 +1,6 @@
 #include "ui/common/printer.h"
 
+#include "store/prompter.h"
 #include "store/settings.h"
 #include "ui/common/dialogrunner.h"
 
@@ -29,8 +30,18 @@ QPrinter &ProgramPrinter()
     return *printer;
 }
 
-bool RunPrintSetup(QWidget *parent)
+QString NoPrinterMessage()
 {
+    return QStringLiteral("No printer is installed; reports can still be exported to PDF");
+}
+
+bool RunPrintSetup(QWidget *parent, Prompter &prompter)
+{
+    // The system's dialog would offer an empty list of printers.
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        prompter.message(NoPrinterMessage(), MessageKind::Information);
+        return false;
+    }
     QPrinter &printer = ProgramPrinter();
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Setup"));

@@ -2,6 +2,7 @@
 
 #include "store/assetfile.h"
 #include "ui/common/fields.h"
+#include "ui/common/gridcolumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,6 +28,7 @@ void ConfigureRecordGrid(QTableView *view)
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->verticalHeader()->hide();
     view->horizontalHeader()->setStretchLastSection(true);
+    SetUpGridColumns(view);
 }
 
 bool HandleListKeys(QKeyEvent *event, DocumentView &view, const QAbstractItemView *grid, const std::function<void()> &open)

@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
+#include "ui/common/gridcolumns.h"
 #include "ui/register/chooserwidgets.h"
 #include "usecases/transactionactions.h"
 
@@ -15,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,17 +31,15 @@ QLabel *valueLabel(QWidget *parent, const QString &name)
     return l;
 }
 
-// An empty "Charge Value" cell opened for editing starts with what the row may still take.
-class ChargeDelegate : public QStyledItemDelegate
+// The "Charge Value" cells show in the money format; an empty one opened for editing starts
+// with what the row may still take.
+class ChargeDelegate : public MoneyDelegate
 {
 public:
-    ChargeDelegate(const BalancingChargeSession &session, QObject *parent)
-        : QStyledItemDelegate(parent), m_session(session)
-    {
-    }
+    ChargeDelegate(const BalancingChargeSession &session, QObject *parent) : MoneyDelegate(parent), m_session(session) {}
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::setEditorData(editor, index);
+        MoneyDelegate::setEditorData(editor, index);
         auto *line = qobject_cast<QLineEdit *>(editor);
         const auto typed = Money::parse(index.data(Qt::EditRole).toString().trimmed());
         if (line && (!typed || typed->isZero()))

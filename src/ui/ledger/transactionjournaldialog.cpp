@@ -100,16 +100,34 @@ void TransactionJournalDialog::reload(int keepRow)
     m_lines = LoadPreviewLines(m_file.db(), side());
     const QString money = m_file.state().MoneyFormatBlankZero;
     m_grid->clearContents();
-    m_grid->setRowCount(int(m_lines.size()));
-    for (int r = 0; r < int(m_lines.size()); ++r) {
-        const PreviewLine &l = m_lines[std::size_t(r)];
-        const QStringList texts{l.divider ? l.date.toString() : QString(), l.accountNumber, l.accountName,
-                                FormatMoney(l.debit, money), FormatMoney(l.credit, money)};
+    // The lines, then their Total row (in the grid, so its amounts sit under their columns).
+    m_grid->setRowCount(m_lines.empty() ? 0 : int(m_lines.size()) + 1);
+    Money debit, credit;
+    const auto setCells = [this](int row, const QStringList &texts) {
         for (int c = 0; c < ColumnCount; ++c) {
             auto *item = new QTableWidgetItem(texts[c]);
             if (c == ColDebit || c == ColCredit)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_grid->setItem(r, c, item);
+            m_grid->setItem(row, c, item);
+        }
+    };
+    for (int r = 0; r < int(m_lines.size()); ++r) {
+        const PreviewLine &l = m_lines[std::size_t(r)];
+        debit += l.debit;
+        credit += l.credit;
+        setCells(r, {l.date.isNull() ? QString() : l.date.toString(), l.accountNumber, l.accountName,
+                     FormatMoney(l.debit, money), FormatMoney(l.credit, money)});
+    }
+    if (!m_lines.empty()) {
+        const int total = int(m_lines.size());
+        const QString plain = m_file.state().MoneyFormat;
+        setCells(total, {QString(), QString(), QStringLiteral("Total"), FormatMoney(debit, plain), FormatMoney(credit, plain)});
+        for (int c = 0; c < ColumnCount; ++c) {
+            QTableWidgetItem *item = m_grid->item(total, c);
+            item->setFlags(Qt::ItemIsEnabled);
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
         }
     }
     if (!m_lines.empty())

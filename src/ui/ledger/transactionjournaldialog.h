@@ -27,7 +27,8 @@ struct PreviewAccountChange
 };
 
 // "Transaction Journal": the lines a transaction (or an asset's acquisition) would post, as
-// the journal preview holds them, one side at a time. Double-clicking a line, or the button at
+// the journal preview holds them, one side at a time, each with its date, and their Total row
+// beneath. Double-clicking a line, or the button at
 // the right end of its "Account No." cell, redirects the bank and loan lines (and, for a
 // transaction, the expense and loss lines) to another account with the restricted account
 // picker. OK keeps the changes for the posting that follows; Cancel forgets them.

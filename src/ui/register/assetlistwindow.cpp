@@ -186,7 +186,9 @@ void AssetListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         // The arrow column is always black on white.
         opt.state &= ~QStyle::State_Selected;
     } else if (selected && index.data(AssetListModel::DisposedRole).toBool()) {
-        opt.palette.setColor(QPalette::HighlightedText, kSilver);
+        // Grey text would vanish on the selection colour: a selected disposed row keeps the
+        // selection's own text colour and shows in italics instead.
+        opt.font.setItalic(true);
     }
     QStyledItemDelegate::paint(painter, opt, index);
     if (index.column() > AssetListModel::Id) {

@@ -1,5 +1,7 @@
 #include "ui/register/assetwindow.h"
 
+#include "ui/register/assetsummary.h"
+
 #include "register/assetlistview.h"
 #include "register/choosers.h"
 #include "store/assetfile.h"
@@ -132,7 +134,12 @@ AssetWindow::AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(m_help);
+    // A sold, written-off or pooled asset says so above every page.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    m_status->setStyleSheet(QStringLiteral("font-weight: bold; color: #800000;"));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_status);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
@@ -417,9 +424,11 @@ void AssetWindow::buildAcquisitionPage()
     panelLayout->addWidget(m_lowValue);
     panelLayout->addWidget(m_future);
 
+    m_toDate = new DepreciationToDatePanel(page);
     auto *layout = new QVBoxLayout(page);
     layout->addLayout(top);
     layout->addWidget(m_panel, 1);
+    layout->addWidget(m_toDate);
     layout->addStretch(0);
     m_pages->addTab(page, QStringLiteral("&Acquisition && Depreciation"));
 
@@ -788,6 +797,8 @@ void AssetWindow::fill()
     const QString heading = FormatAssetID(a.id) + QStringLiteral("   ") + a.description;
     for (QLabel *h : m_headings)
         h->setText(heading);
+    m_status->setText(AssetStatusText(a));
+    m_status->setVisible(!m_status->text().isEmpty());
 
     // "Asset Profile"
     showAll({m_detail, m_header}, l.typeChoice);
@@ -833,6 +844,9 @@ void AssetWindow::fill()
     m_taxInclusive->setChecked(a.taxInclusive);
     m_tax->setValue(a.taxValue);
     fillPanel(l);
+    m_toDate->setVisible(!l.header && l.panel != EntryPanel::None);
+    if (!m_toDate->isHidden())
+        m_toDate->showFor(m_file, a);
 
     // "Asset Details" and "Service Details"
     const SystemSettings &settings = m_file.settings();

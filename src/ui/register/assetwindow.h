@@ -31,6 +31,7 @@ namespace fx::ui {
 
 class ChooserField;
 class DayField;
+class DepreciationToDatePanel;
 class FileChooser;
 class LeaveChecks;
 class MoneyField;
@@ -149,6 +150,8 @@ private:
 
     QTabWidget *m_pages = nullptr;
     QList<QLabel *> m_headings;
+    QLabel *m_status = nullptr;
+    DepreciationToDatePanel *m_toDate = nullptr;
     // "Asset Profile"
     QLabel *m_typeLabel = nullptr;
     QRadioButton *m_detail = nullptr;

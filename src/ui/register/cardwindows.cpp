@@ -163,7 +163,8 @@ CardEntryWindow::CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *p
     m_typeText = new QLabel(this);
     m_typeText->setObjectName(QStringLiteral("lblType"));
 
-    m_addressTypeBox = new QGroupBox(QStringLiteral("Card Type"), this);
+    // Captioned apart from the "Card Type" list above it: this chooses how the name is kept.
+    m_addressTypeBox = new QGroupBox(QStringLiteral("Company or Individual"), this);
     m_addressTypeBox->setObjectName(QStringLiteral("grpAddressType"));
     m_company = new QRadioButton(QStringLiteral("Co&mpany"), m_addressTypeBox);
     m_company->setObjectName(QStringLiteral("optCompany"));

@@ -99,7 +99,10 @@ QStringList ExportReportTo(const PreparedReport &report, const ReportBody &body,
                          MessageKind::Error);
         return {};
     }
-    if (destination == ExportDestination::Application) {
+    if (destination == ExportDestination::DiskFile) {
+        prompter.message(QStringLiteral("The report was saved to %1.").arg(QDir::toNativeSeparators(written.first())),
+                         MessageKind::Information);
+    } else if (destination == ExportDestination::Application) {
         if (!services.openFile || !services.openFile(written.first()))
             prompter.message(QStringLiteral("The report was saved to %1, but no program could be found to open it.")
                                  .arg(QDir::toNativeSeparators(written.first())),

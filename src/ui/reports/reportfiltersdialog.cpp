@@ -1,5 +1,7 @@
 #include "ui/reports/reportfiltersdialog.h"
 
+#include "ui/common/fields.h"
+
 #include "ledger/grouplist.h"
 #include "register/choosers.h"
 #include "store/assetfile.h"
@@ -231,10 +233,10 @@ ReportFiltersDialog::ReportFiltersDialog(const ReportEntry &entry, AssetFile &fi
     box = addPanel(QStringLiteral("DateRange"), QStringLiteral("Date Range"), entry.asks(Ask::DateRange));
     {
         auto *form = new QFormLayout(box);
-        m_dateFrom = new QLineEdit(box);
-        m_dateTo = new QLineEdit(box);
-        m_dateFrom->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
-        m_dateTo->setPlaceholderText(QStringLiteral("dd/mm/yyyy"));
+        m_dateFrom = new DayField(box);
+        m_dateTo = new DayField(box);
+        m_dateFrom->setPivot(file.state().Epoch);
+        m_dateTo->setPivot(file.state().Epoch);
         form->addRow(QStringLiteral("Date From:"), m_dateFrom);
         form->addRow(QStringLiteral("Date To:"), m_dateTo);
     }
@@ -516,19 +518,13 @@ std::optional<FilterAnswers> ReportFiltersDialog::collect(QString *problem) cons
     }
     if (m_entry.asks(Ask::DateRange)) {
         for (auto [edit, target] : {std::pair{m_dateFrom, &v.dateFrom}, std::pair{m_dateTo, &v.dateTo}}) {
-            const QString t = edit->text().trimmed();
-            if (t.isEmpty()) {
-                *target = Day();
-                continue;
-            }
-            const auto d = Day::parse(t);
-            if (!d || d->isNull()) {
+            if (!edit->isValidText()) {
                 if (problem)
-                    *problem = QStringLiteral("Please enter a valid date (dd/mm/yyyy).");
+                    *problem = DateFormProblem();
                 edit->setFocus();
                 return std::nullopt;
             }
-            *target = *d;
+            *target = edit->value();
         }
     }
     a.stripMonthCell = m_strip->selectedCell();

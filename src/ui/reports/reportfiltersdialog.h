@@ -19,6 +19,7 @@ class AssetFile;
 
 namespace fx::ui {
 
+class DayField;
 class LookupField;
 
 // The month strip of the "Report for period" panel: twelve cells from the first month of the
@@ -93,8 +94,8 @@ private:
     QButtonGroup *m_cardAll = nullptr;
     LookupField *m_card = nullptr;
     QButtonGroup *m_bookNotionalActual = nullptr;
-    QLineEdit *m_dateFrom = nullptr;
-    QLineEdit *m_dateTo = nullptr;
+    DayField *m_dateFrom = nullptr;
+    DayField *m_dateTo = nullptr;
     MonthStrip *m_strip = nullptr;
     QTableWidget *m_levels = nullptr;
     QButtonGroup *m_assetAll = nullptr;

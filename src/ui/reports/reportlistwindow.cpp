@@ -29,7 +29,7 @@ bool ReportListWindow::appliesTo(const ReportEntry &entry, const OpenFileState &
 }
 
 ReportListWindow::ReportListWindow(const ReportCatalogue &catalogue, const OpenFileState &state, QWidget *parent)
-    : QWidget(parent), m_catalogue(catalogue)
+    : DocumentView(parent), m_catalogue(catalogue)
 {
     setWindowTitle(QStringLiteral("Reports"));
     setObjectName(QStringLiteral("Reports"));
@@ -92,7 +92,7 @@ ReportListWindow::ReportListWindow(const ReportCatalogue &catalogue, const OpenF
     connect(m_print, &QPushButton::clicked, this, [this] { act(Action::Print); });
     connect(m_excel, &QPushButton::clicked, this, [this] { act(Action::Excel); });
     connect(m_filters, &QPushButton::clicked, this, [this] { act(Action::Filters); });
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &DocumentView::closeView);
     connect(m_tabs, &QTabWidget::currentChanged, this, &ReportListWindow::refreshButtons);
 
     onAction = [](Action action, const QString &title) {
@@ -177,6 +177,17 @@ void ReportListWindow::act(Action action)
     if (title.isEmpty() || !onAction)
         return;
     onAction(action, title);
+}
+
+void ReportListWindow::setArgument(const QVariant &argument)
+{
+    const QString type = argument.toString();
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        if (m_tabs->tabText(tab) == type && m_tabs->isTabEnabled(tab)) {
+            m_tabs->setCurrentIndex(tab);
+            return;
+        }
+    }
 }
 
 } // namespace fx::ui

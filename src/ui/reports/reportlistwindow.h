@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reports/reportcatalogue.h"
+#include "ui/common/documentview.h"
 
-#include <QWidget>
 
 #include <functional>
 
@@ -20,7 +20,7 @@ namespace fx::ui {
 // "Reports": the catalogue by type, one tab each. Selecting a report shows its description;
 // Display previews it, Print prints it, Excel extracts it, Filters (or a double-click) opens
 // its parameter dialog without running it.
-class ReportListWindow : public QWidget
+class ReportListWindow : public DocumentView
 {
     Q_OBJECT
 
@@ -31,6 +31,9 @@ public:
 
     // What the buttons do; by default the desktop program's RunReport.
     std::function<void(Action, const QString &title)> onAction;
+
+    // Opened with a report type (the Reports chooser's pick): shows that type's tab.
+    void setArgument(const QVariant &argument) override;
 
     QTabWidget *tabs() const { return m_tabs; }
     QTableWidget *grid(int tab) const;

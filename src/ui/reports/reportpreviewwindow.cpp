@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -158,7 +159,15 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
     connect(m_save, &QPushButton::clicked, this, &ReportPreviewWindow::saveToFile);
     connect(m_print, &QPushButton::clicked, this, &ReportPreviewWindow::printReport);
     connect(m_cancelButton, &QPushButton::clicked, this, &ReportPreviewWindow::cancelPrint);
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    // Close closes the document window that holds the preview, not only the preview in it.
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    // The fitting zooms follow the page area's own size, which is known only once laid out.
+    m_scroll->viewport()->installEventFilter(this);
     resize(900, 700);
     showPage(0);
 }
@@ -208,12 +217,14 @@ void ReportPreviewWindow::updateStatus(const QString &text)
     m_pageLine->setText(text.isEmpty() ? pageText : text);
 }
 
-void ReportPreviewWindow::resizeEvent(QResizeEvent *event)
+bool ReportPreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    const QString zoom = m_zoom->currentText();
-    if (zoom == u"Page Width" || zoom.startsWith(QLatin1String("Whole Page")))
-        updateView();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        const QString zoom = m_zoom->currentText();
+        if (zoom == u"Page Width" || zoom.startsWith(QLatin1String("Whole Page")))
+            updateView();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportPreviewWindow::saveToFile()

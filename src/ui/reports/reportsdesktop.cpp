@@ -65,8 +65,10 @@ public:
             if (QMdiArea *area = environment().documentArea) {
                 QMdiSubWindow *sub = area->addSubWindow(window);
                 sub->setAttribute(Qt::WA_DeleteOnClose);
-                sub->resize(std::min(area->width(), 960), std::min(area->height(), 760));
+                // The preview fills the document area, so the page opens at a readable width.
+                sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
                 sub->show();
+                area->setActiveSubWindow(sub);
             } else {
                 window->show();
             }

@@ -4,6 +4,7 @@
 #include "store/assetfile.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "ui/common/popupplacement.h"
 #include "usecases/settingsactions.h"
 
 #include <QApplication>
@@ -142,6 +143,11 @@ int CommandCentre::currentPage() const
     return m_pages->currentIndex();
 }
 
+bool CommandCentre::isPageOffered(int page) const
+{
+    return m_tabs->isTabVisible(page);
+}
+
 QString CommandCentre::pageTitle() const
 {
     return m_title->text();
@@ -165,6 +171,16 @@ void CommandCentre::update(const ShellContext &context)
             }
         }
         grid->setRowStretch(3, 1);
+        // A page with no link to show is not offered.
+        m_tabs->setTabVisible(p, shown > 0);
+    }
+    if (!m_tabs->isTabVisible(m_tabs->currentIndex())) {
+        for (int p = 0; p < m_tabs->count(); ++p) {
+            if (m_tabs->isTabVisible(p)) {
+                showPage(p);
+                break;
+            }
+        }
     }
     AssetFile *file = m_window.assetFile();
     for (const ChooserDef &def : Choosers()) {
@@ -261,7 +277,7 @@ QWidget *CommandCentre::makeChooserList(Chooser which)
     const int height = qMax(ChooserListHeight(int(c.size()), factor), int(c.size()) * rowHeight + 2 * list->frameWidth() + 2);
     const ChooserWidgets &w = m_choosers[int(which)];
     list->resize(qMax(w.box->width(), list->sizeHintForColumn(0) + 24), height);
-    list->move(w.box->mapToGlobal(QPoint(0, w.arrow->height())));
+    PlacePopupBelow(list, w.box, w.arrow->height());
     const auto pick = [this, which, list](QListWidgetItem *item) {
         if (list->property("picked").toBool())
             return;

@@ -29,6 +29,8 @@ public:
     void showPage(int index);
     int currentPage() const;
     QString pageTitle() const;
+    // Whether the page's tab is offered (a page with no link to show is not).
+    bool isPageOffered(int page) const;
     // The shown link buttons of a page, in order.
     QList<QToolButton *> shownLinks(int page) const;
     QToolButton *chooserButton(Chooser which) const;

@@ -3,6 +3,7 @@
 #include "fileservices/newcompanyfile.h"
 #include "fileservices/opencompanyfile.h"
 #include "shell/newfileassistant.h"
+#include "shell/recentfiles.h"
 #include "shell/secretstore.h"
 #include "shell/session.h"
 #include "shell/shellsettings.h"
@@ -18,6 +19,7 @@
 #include "ui/common/help.h"
 #include "ui/common/programicon.h"
 #include "ui/common/waitcursor.h"
+#include "ui/common/windowrules.h"
 #include "ui/fileservices/transitionalwizard.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/newfilewizard.h"
@@ -26,6 +28,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +36,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
 
@@ -43,6 +48,18 @@ namespace {
 const QString kCommandCentreCaption = QStringLiteral("Command Centre");
 
 } // namespace
+
+QPoint CascadePosition(int windowNumber, QSize window, QSize area)
+{
+    constexpr int step = 23;
+    const auto offsetOf = [](int n) { return n * step - 2; };
+    // The most windows that fit down the cascade; past them it starts again at the top.
+    int fitting = 1;
+    while (offsetOf(fitting + 1) + window.height() <= area.height() && offsetOf(fitting + 1) + window.width() <= area.width())
+        ++fitting;
+    const int n = 1 + (std::max(windowNumber, 1) - 1) % fitting;
+    return QPoint(offsetOf(n), offsetOf(n));
+}
 
 MainWindow::MainWindow(ShellRegistry &registry, const StartupSwitches &switches, QWidget *parent)
     : QMainWindow(parent), m_registry(registry), m_switches(switches)
@@ -56,9 +73,15 @@ MainWindow::MainWindow(ShellRegistry &registry, const StartupSwitches &switches,
     m_files = m_ownFiles.get();
     m_ownSecrets = std::make_unique<KeychainSecretStore>();
     m_secrets = m_ownSecrets.get();
-    m_lastFolder = DocumentsFolder();
+    m_lastFolder = ReadLastFolder();
+    if (m_lastFolder.isEmpty())
+        m_lastFolder = DocumentsFolder();
+    m_recent = ReadRecentFiles();
 
+    InstallWindowRules();
     m_mdi = new QMdiArea(this);
+    // Closing a window brings forward the one used before it, not the first one opened.
+    m_mdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdi);
@@ -132,6 +155,53 @@ void MainWindow::buildMenus()
     }
     addToolPlugins();
     connect(m_menus.value(cmd::MenuEdit), &QMenu::aboutToShow, this, &MainWindow::updateEditCommands);
+    connect(m_menus.value(cmd::FileRecent), &QMenu::aboutToShow, this, &MainWindow::fillRecentMenu);
+    connect(m_menus.value(cmd::MenuWindow), &QMenu::aboutToShow, this, &MainWindow::fillWindowMenu);
+}
+
+void MainWindow::fillRecentMenu()
+{
+    QMenu *menu = m_menus.value(cmd::FileRecent);
+    menu->clear();
+    m_recent = ExistingFiles(m_recent);
+    for (int i = 0; i < m_recent.size(); ++i) {
+        const QString path = m_recent[i];
+        QString caption = QDir::toNativeSeparators(path);
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction *a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+        connect(a, &QAction::triggered, this, [this, path] { fileOpenRecent(path); });
+    }
+}
+
+void MainWindow::fillWindowMenu()
+{
+    QMenu *menu = m_menus.value(cmd::MenuWindow);
+    for (QAction *a : std::as_const(m_windowList)) {
+        menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    m_windowList << menu->addSeparator();
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow *sub = windows[i];
+        QString caption = sub->windowTitle();
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction *a = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(caption) : caption);
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        const QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (!target)
+                return;
+            if (target->isMinimized())
+                target->showNormal();
+            m_mdi->setActiveSubWindow(target);
+        });
+        m_windowList << a;
+    }
 }
 
 void MainWindow::buildMenu(QMenu *menu, const QString &menuId)
@@ -198,6 +268,7 @@ ShellContext MainWindow::shellContext() const
     }
     if (QMenu *tools = m_menus.value(cmd::MenuTools))
         c.added.insert(cmd::MenuTools, int(tools->actions().size()));
+    c.added.insert(cmd::FileRecent, int(m_recent.size()));
     if (QMenu *reports = m_menus.value(cmd::MenuReports)) {
         int added = 0;
         for (QAction *a : reports->actions()) {
@@ -320,10 +391,8 @@ QMdiSubWindow *MainWindow::createView(const QString &caption, const QVariant &ar
         ApplyDisplayFormats(widget, m_file->state());
     sub->resize(widget->size().expandedTo(widget->minimumSizeHint()) + QSize(8, 32));
     const QMdiSubWindow *active = m_mdi->activeSubWindow();
-    if (!(active && active->isMaximized())) {
-        const int offset = m_windowCount * 23 - 2;
-        sub->move(offset, offset);
-    }
+    if (!(active && active->isMaximized()))
+        sub->move(CascadePosition(m_windowCount, sub->size(), m_mdi->viewport()->size()));
     sub->show();
     if (auto *view = qobject_cast<DocumentView *>(widget))
         view->setArgument(argument);
@@ -403,8 +472,19 @@ bool MainWindow::openAssetFile(const QString &path)
     }
     m_file = std::move(file);
     m_file->state().LastFolder = m_lastFolder;
+    rememberOpened(path);
     afterFileOpened();
     return true;
+}
+
+void MainWindow::rememberOpened(const QString &path)
+{
+    RememberRecentFile(path);
+    m_recent = WithRecentFile(m_recent, path);
+    m_lastFolder = QFileInfo(path).absolutePath() + u'/';
+    RememberLastFolder(m_lastFolder);
+    if (m_file)
+        m_file->state().LastFolder = m_lastFolder;
 }
 
 void MainWindow::adoptFile(std::unique_ptr<AssetFile> file)
@@ -480,8 +560,9 @@ int MainWindow::runNewFileAssistant()
     std::unique_ptr<AssetFile> created = wizard.takeCreatedFile();
     if (!created)
         return WelcomeNone;
-    m_lastFolder = QFileInfo(created->path()).absolutePath() + u'/';
+    const QString createdPath = created->path();
     adoptFile(std::move(created));
+    rememberOpened(createdPath);
     if (result == WizardCreatedSetup)
         OpenView(QStringLiteral("Account List"));
     return result;
@@ -549,10 +630,22 @@ void MainWindow::fileNew()
     if (result != WelcomeNone || m_terminated)
         return;
     m_lastFolder = DocumentsFolder();
+    offerWelcomeChoices();
+}
+
+void MainWindow::offerWelcomeChoices()
+{
     if (runWelcomeLoop() == WelcomeExit) {
         m_exiting = true;
         close();
     }
+}
+
+void MainWindow::openOrOfferWelcome(const QString &path)
+{
+    // A refused file leaves no file open: the welcome choices are offered again.
+    if (!openAssetFile(path))
+        offerWelcomeChoices();
 }
 
 void MainWindow::fileOpen()
@@ -564,13 +657,27 @@ void MainWindow::fileOpen()
     if (!chosen)
         return;
     m_lastFolder = QFileInfo(*chosen).absolutePath() + u'/';
-    if (openAssetFile(*chosen))
+    openOrOfferWelcome(*chosen);
+}
+
+void MainWindow::fileOpenRecent(const QString &path)
+{
+    if (!closeFilePrompts())
         return;
-    // The refused file left no file open: offer the welcome choices again.
-    if (runWelcomeLoop() == WelcomeExit) {
-        m_exiting = true;
-        close();
+    if (!QFileInfo(path).isFile()) {
+        m_recent.removeAll(path);
+        updateMenus();
     }
+    openOrOfferWelcome(path);
+}
+
+void MainWindow::fileClose()
+{
+    if (!closeFilePrompts())
+        return;
+    releaseFile();
+    updateMenus();
+    offerWelcomeChoices();
 }
 
 bool MainWindow::fileExit()

@@ -28,6 +28,10 @@ class CommandCentre;
 class FileChooser;
 class ShellRegistry;
 
+// Where the n-th document window of the cascade opens (1 first): one step further down and
+// right per window, starting again at the top when the window would run past the area.
+QPoint CascadePosition(int windowNumber, QSize window, QSize area);
+
 // The program's main window: the menus built from the command table, the document area with
 // its windows opened by caption, the command centre, the status bar, and the file session
 // (welcome choices, new, open, close and exit).
@@ -91,7 +95,15 @@ public:
     // The file session.
     void fileNew();
     void fileOpen();
+    // Opens a file of the recent-files list (after the close prompts of the open one).
+    void fileOpenRecent(const QString &path);
+    // Closes the open file and offers the welcome choices again.
+    void fileClose();
     bool fileExit();
+    // The recently opened asset files the File menu offers, most recent first.
+    QStringList recentFiles() const { return m_recent; }
+    // Fills the Window menu's list of open windows (the active one ticked).
+    void fillWindowMenu();
     // The welcome choices, shown until one succeeds; the result of the choice (WelcomeExit
     // ends the program).
     int runWelcomeLoop();
@@ -116,6 +128,12 @@ private:
     void registerOwnActions();
     void addToolPlugins();
     void afterFileOpened();
+    void fillRecentMenu();
+    // The welcome choices after the file went; WelcomeExit ends the program.
+    void offerWelcomeChoices();
+    void openOrOfferWelcome(const QString &path);
+    // Remembers a file that was opened or created: the recent-files list and its folder.
+    void rememberOpened(const QString &path);
     void updateEditCommands();
     int exploreSample();
     QMdiSubWindow *createView(const QString &caption, const QVariant &argument);
@@ -132,6 +150,8 @@ private:
 
     std::unique_ptr<AssetFile> m_file;
     QString m_lastFolder;
+    QStringList m_recent;
+    QList<QAction *> m_windowList;
     bool m_exiting = false;
     bool m_terminated = false;
 

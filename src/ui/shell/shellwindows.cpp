@@ -98,13 +98,23 @@ void RegisterShellWindows(ShellRegistry &r)
 
     r.addAction(cmd::FileNew, [](MainWindow &w) { w.fileNew(); });
     r.addAction(cmd::FileOpen, [](MainWindow &w) { w.fileOpen(); });
+    r.addAction(cmd::FileClose, [](MainWindow &w) { w.fileClose(); });
+    r.addAction(cmd::WindowCascade, [](MainWindow &w) { w.documentArea()->cascadeSubWindows(); });
+    r.addAction(cmd::WindowTile, [](MainWindow &w) { w.documentArea()->tileSubWindows(); });
+    r.addAction(cmd::WindowCloseAll, [](MainWindow &w) {
+        // The command centre stays: it is where the work starts.
+        for (QMdiSubWindow *sub : w.documentArea()->subWindowList()) {
+            if (sub->widget() != w.commandCentre())
+                sub->close();
+        }
+    });
     r.addAction(cmd::FileCloseWindow, [](MainWindow &w) {
         // Errors while a window closes are not the user's concern here.
         QMdiSubWindow *active = w.documentArea()->activeSubWindow();
         if (active && active->widget() != w.commandCentre())
             active->close();
     });
-    r.addAction(cmd::FilePrintSetup, [](MainWindow &w) { RunPrintSetup(&w); });
+    r.addAction(cmd::FilePrintSetup, [](MainWindow &w) { RunPrintSetup(&w, w.prompter()); });
     r.addAction(cmd::FileStartNewYear, [](MainWindow &w) {
         AssetFile *file = w.assetFile();
         if (!file || !w.closeFilePrompts())
