@@ -193,8 +193,9 @@ void installStamp(Database &db)
     const QString columns = AssetListSourceColumns().join(QStringLiteral(", "));
     for (const StampTrigger &t : kStampTriggers) {
         // Names and columns come from this file, never from the data.
+        const QString event = QString::fromLatin1(t.event).replace(QStringLiteral("%1"), columns);
         db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 BEGIN DELETE FROM tblAssetListStamp; END")
-                    .arg(QLatin1String(t.name), QString::fromLatin1(t.event).arg(columns)));
+                    .arg(QLatin1String(t.name), event));
     }
 }
 

@@ -49,13 +49,14 @@ public:
             error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
             break;
         }
-        case Output::Pdf:
-        case Output::Csv: {
+        case Output::Csv:
+            // Rows straight to the file: no page is laid out.
+            SaveReportCsv(*report, m_path, &error);
+            break;
+        case Output::Pdf: {
             const ReportBody body = BuildReportBody(*report);
             const PagedReport pages = PagedReport::layOut(body);
-            if (ExportReport(*report, body, pages, m_output == Output::Pdf ? ReportExportFormat::Pdf : ReportExportFormat::Csv, m_path, &error)
-                    .isEmpty() &&
-                error.isEmpty())
+            if (ExportReport(*report, body, pages, ReportExportFormat::Pdf, m_path, &error).isEmpty() && error.isEmpty())
                 error = QStringLiteral("The file could not be written.");
             break;
         }
@@ -127,6 +128,8 @@ int runReport(const Args &args)
     }
     FileFrontEnd frontEnd(output, target, args.flag(QStringLiteral("debug")), prompter);
     ReportRunContext context{*file, catalogue, parameters, prompter, frontEnd, nullptr, args.flag(QStringLiteral("debug"))};
+    if (output == Output::Csv)
+        context.streamBatch = kCsvBatchRows;
     RunReport(context, title, output != Output::Xlsx, output == Output::Xlsx, true, false);
     if (!frontEnd.written)
         return 1;
