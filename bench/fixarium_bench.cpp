@@ -341,8 +341,8 @@ Generated generate(const QString &path, int count, std::uint64_t seed)
 // ---------------------------------------------------------------------------------------------
 // Timing steps in this process, for the comparison
 
-// Opens the file (not timed) and prints the seconds of the fused book-and-tax run alone.
-int timeRun(const QString &path, Day toDate)
+// Opens the file (not timed) and prints the seconds of one step on it.
+int timeAfterOpen(const QString &path, const std::function<void(AssetFile &, Prompter &)> &step)
 {
     ScriptedPrompter prompter;
     std::unique_ptr<AssetFile> file = OpenAssetFile(path, prompter);
@@ -350,21 +350,7 @@ int timeRun(const QString &path, Day toDate)
         return 1;
     QElapsedTimer timer;
     timer.start();
-    DepreciateToDate(*file, AssetSelection::All(), toDate, LedgerSides::Both, prompter);
-    std::printf("%.6f\n", double(timer.nsecsElapsed()) / 1e9);
-    return 0;
-}
-
-// Opens the file (not timed) and prints the seconds of a full rebuild of the asset list.
-int timeRebuild(const QString &path)
-{
-    ScriptedPrompter prompter;
-    std::unique_ptr<AssetFile> file = OpenAssetFile(path, prompter);
-    if (!file)
-        return 1;
-    QElapsedTimer timer;
-    timer.start();
-    RebuildAssetList(file->db());
+    step(*file, prompter);
     std::printf("%.6f\n", double(timer.nsecsElapsed()) / 1e9);
     return 0;
 }
@@ -576,9 +562,12 @@ int main(int argc, char *argv[])
     if (args.contains(QStringLiteral("--compare")))
         return compareWithFloor(option(args, QStringLiteral("--compare")), option(args, QStringLiteral("--pairs"), QStringLiteral("5")).toInt(), toDate);
     if (args.contains(QStringLiteral("--time-run")))
-        return timeRun(option(args, QStringLiteral("--time-run")), toDate);
+        return timeAfterOpen(option(args, QStringLiteral("--time-run")), [&](AssetFile &file, Prompter &prompter) {
+            DepreciateToDate(file, AssetSelection::All(), toDate, LedgerSides::Both, prompter);
+        });
     if (args.contains(QStringLiteral("--time-rebuild")))
-        return timeRebuild(option(args, QStringLiteral("--time-rebuild")));
+        return timeAfterOpen(option(args, QStringLiteral("--time-rebuild")),
+                             [](AssetFile &file, Prompter &) { RebuildAssetList(file.db()); });
 
     if (args.contains(QStringLiteral("--generate"))) {
         const QString path = option(args, QStringLiteral("--generate"));

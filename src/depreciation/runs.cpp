@@ -104,6 +104,7 @@ void readValues(const Statement &s, const ValueColumns &c, AssetDepreciationValu
 struct SelectionSql
 {
     QString from;
+    QString countFrom; // the same rows, counted from the narrow index on the kind
     SqlParams params;
     bool narrowed = false; // not every asset of the file
 };
@@ -139,6 +140,7 @@ SelectionSql selectionSql(Database &db, const AssetSelection &selection, const Q
         }
     }
     s.from += extraConditions;
+    s.countFrom = QString(s.from).replace(QStringLiteral(" WHERE +a."), QStringLiteral(" WHERE a."));
     s.narrowed = s.narrowed || !extraConditions.isEmpty();
     return s;
 }
@@ -251,7 +253,7 @@ private:
 template<typename F>
 int forEachAsset(Database &db, const SelectionSql &selection, const QString &caption, Prompter &prompter, F &&perAsset)
 {
-    const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.from, selection.params));
+    const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.countFrom, selection.params));
     RunProgress progress(prompter, caption, count);
     Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + selection.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
     s.bindAll(selection.params);
@@ -394,26 +396,37 @@ private:
     QHash<std::int32_t, QByteArray> m_texts;
 };
 
+// What a run reads besides the asset rows: its selection, and the revaluations up to a date
+// (book) and the balancing charges (tax) of its assets.
+struct RunSources
+{
+    RunSources(Database &db, const AssetSelection &selection, RunSides sides, Day upTo)
+        : sql(selectionSql(db, selection, QString())), charges(sides.tax ? balancingCharges(db) : ForwardIndex<Money>())
+    {
+        if (sides.book)
+            revaluations.emplace(db, sql, upTo);
+    }
+    SelectionSql sql;
+    std::optional<RevaluationIndex> revaluations;
+    ForwardIndex<Money> charges;
+};
+
 RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
                            RunSides sides, Prompter &prompter)
 {
     return InUnitOfWork(db, [&] {
         RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        std::optional<RevaluationIndex> revaluations;
-        if (sides.book)
-            revaluations.emplace(db, sql, toDate);
-        ForwardIndex<Money> charges = sides.tax ? balancingCharges(db) : ForwardIndex<Money>();
+        RunSources sources(db, selection, sides, toDate);
         HistoryWriter history(db, sides);
         DateTexts texts;
         AssetUpdate update(db, sides);
-        totals.assets = forEachAsset(db, sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+        totals.assets = forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
             const bool gone = v.goneBy(toDate);
             const Day effective = gone ? v.sold : toDate;
             Money historyBook, notional, actual;
             if (sides.book) {
                 BookDepreciationInput in = v.bookInput(effective);
-                in.revaluations = revaluations->of(v.seq);
+                in.revaluations = sources.revaluations->of(v.seq);
                 const BookDepreciationResult r = CalcBookDepreciation(in, fy);
                 const Money wdv = gone ? Money() : r.ClosingWdv;
                 update.book(r.YearToDate, wdv, effective);
@@ -423,7 +436,7 @@ RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSe
             }
             if (sides.tax) {
                 TaxDepreciationInput in = v.taxInput(effective);
-                if (const Money *charge = charges.find(v.seq))
+                if (const Money *charge = sources.charges.find(v.seq))
                     in.balancingCharges = *charge;
                 const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
                 const Money notionalWdv = gone ? Money() : r.NotionalWdv;
@@ -450,19 +463,15 @@ RunTotals depreciateForPeriod(Database &db, const FinYearContext &fy, const Asse
 {
     return InUnitOfWork(db, [&] {
         RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        std::optional<RevaluationIndex> revaluations;
-        if (sides.book)
-            revaluations.emplace(db, sql, end);
-        ForwardIndex<Money> charges = sides.tax ? balancingCharges(db) : ForwardIndex<Money>();
+        RunSources sources(db, selection, sides, end);
         AssetUpdate update(db, sides);
-        totals.assets = forEachAsset(db, sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+        totals.assets = forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
             // An asset gone before the period gets zeros.
             const bool inPeriod = !(v.soldFlag || v.writtenOff) || v.sold > start;
             const bool gone = v.goneBy(end);
             if (sides.book) {
                 Money ytd, wdv;
-                const std::span<const Revaluation> revalued = revaluations->of(v.seq);
+                const std::span<const Revaluation> revalued = sources.revaluations->of(v.seq);
                 if (inPeriod) {
                     BookDepreciationInput in = v.bookInput(start - 1);
                     in.revaluations = revalued;
@@ -478,7 +487,7 @@ RunTotals depreciateForPeriod(Database &db, const FinYearContext &fy, const Asse
             }
             if (sides.tax) {
                 Money notional, actual, notionalWdv, actualWdv;
-                const Money *charge = charges.find(v.seq);
+                const Money *charge = sources.charges.find(v.seq);
                 if (inPeriod) {
                     TaxDepreciationInput in = v.taxInput(start - 1);
                     if (charge)
