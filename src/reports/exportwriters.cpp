@@ -463,12 +463,13 @@ namespace {
 // The CSV line of each row of a batch, each ended by CR LF.
 void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QString &out)
 {
-    for (int r = 0; r < data.rowCount(); ++r) {
+    static const QVariant none;
+    for (const QVariantList &row : data.rows) {
         bool first = true;
         for (const ResolvedColumn &c : cols) {
-            const QVariant v = data.value(r, c.index);
+            const QVariant &v = c.index >= 0 && c.index < row.size() ? row[c.index] : none;
             QString text;
-            if (c.index < 0 || v.isNull())
+            if (v.isNull())
                 text = QString();
             else if (c.moneyTotal)
                 text = Money::fromRaw(v.toLongLong()).toPlain(2);
