@@ -4,15 +4,18 @@
 //
 //   fixarium-bench [--assets N] [--seed S] [--file PATH] [--keep]
 //   fixarium-bench --generate FILE [--assets N] [--seed S]
-//   fixarium-bench --plain FILE [--to YYYY-MM-DD]
+//   fixarium-bench --compare FILE [--pairs P] [--to YYYY-MM-DD]
 //
-// --plain is the yardstick: a pass with SQLite alone that reads the columns the book and tax
-// runs read and writes the columns they write (the asset rows and the temporary history
-// lines), with no depreciation arithmetic, each side in one transaction.
+// --compare times the command line against the floor (fixarium-floor, SQLite alone doing the
+// same reads and writes without the arithmetic) in interleaved pairs, each run on a fresh
+// synced copy of FILE, and prints the medians and the spread of the ratios with the machine's
+// load: the depreciate command, the run alone, info on an unchanged register, a forced
+// asset-list rebuild, and the Asset List report to CSV and to PDF.
 #include "depreciation/runs.h"
 #include "domain/asset.h"
 #include "fileservices/newcompanyfile.h"
 #include "store/assetfile.h"
+#include "store/assetlistrebuild.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/prompter.h"
@@ -21,16 +24,27 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
 
 using namespace fx;
+
+extern char **environ;
 
 namespace {
 
@@ -325,112 +339,206 @@ Generated generate(const QString &path, int count, std::uint64_t seed)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The plain SQLite pass
+// Timing steps in this process, for the comparison
 
-void check(int rc, sqlite3 *db)
+// Opens the file (not timed) and prints the seconds of one step on it.
+int timeAfterOpen(const QString &path, const std::function<void(AssetFile &, Prompter &)> &step)
 {
-    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
-        std::exit(1);
-    }
-}
-
-sqlite3_stmt *prepare(sqlite3 *db, const char *sql)
-{
-    sqlite3_stmt *s = nullptr;
-    check(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), db);
-    return s;
-}
-
-// One side: read the run's columns, write the run's asset columns and history line.
-void plainSide(sqlite3 *db, bool book, int toDate)
-{
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> lines;
-    {
-        sqlite3_stmt *s = prepare(db, "SELECT History_Asset_Seq, MIN(History_Seq) FROM tblHistory WHERE History_Temp = 1"
-                                      " GROUP BY History_Asset_Seq ORDER BY History_Asset_Seq");
-        while (sqlite3_step(s) == SQLITE_ROW)
-            lines.emplace_back(sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1));
-        sqlite3_finalize(s);
-    }
-    sqlite3_stmt *read = prepare(db,
-        "SELECT a.Asset_Seq, a.Asset_Group_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Sold,"
-        " a.Asset_Written_Off, a.Asset_Use_Rate, a.Asset_Book_Depreciation_Method, a.Asset_Book_Depreciation_Calculated,"
-        " a.Asset_Book_Depreciation_Rate, a.Asset_Book_Depreciation_Life, a.Asset_Tax_Depreciation_Method,"
-        " a.Asset_Tax_Depreciation_Calculated, a.Asset_Tax_Depreciation_Rate, a.Asset_Tax_Depreciation_Life, a.Asset_Cost,"
-        " a.Asset_Cost_Limit, a.Asset_SEC, a.Asset_SEC_YTD, a.Asset_Book_OWDV, a.Asset_Pooled, a.Asset_Date_Pooled,"
-        " a.Asset_Tax_OWDV, a.Asset_Tax_Actual_OWDV, a.Asset_Tax_Notional_OWDV, a.Asset_Private_Use, a.Asset_Adjustment,"
-        " a.Asset_Adjustment_YTD, a.Asset_Description FROM tblAsset a WHERE a.Asset_Asset_Type = 128 ORDER BY a.Asset_Seq");
-    sqlite3_stmt *update = prepare(db, book ? "UPDATE tblAsset SET Asset_YTD_Book = ?, Asset_WDV_Book = ?,"
-                                              " Asset_WDV_Book_Date = ? WHERE Asset_Seq = ?"
-                                            : "UPDATE tblAsset SET Asset_YTD_Notional = ?, Asset_YTD_Actual = ?,"
-                                              " Asset_WDV_Notional = ?, Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = ?"
-                                              " WHERE Asset_Seq = ?");
-    sqlite3_stmt *historyUpdate =
-        prepare(db, book ? "UPDATE tblHistory SET History_Date = ?, History_Description = ?, History_Book = ? WHERE History_Seq = ?"
-                         : "UPDATE tblHistory SET History_Date = ?, History_Description = ?, History_Notional = ?,"
-                           " History_Actual = ?, History_Reduction = ? WHERE History_Seq = ?");
-    sqlite3_stmt *historyInsert = prepare(db,
-        "INSERT INTO tblHistory (History_Asset_Seq, History_Transaction_Seq, History_Date, History_Description, History_Book,"
-        " History_Notional, History_Actual, History_Reduction, History_Temp, History_Revalue) VALUES (?, 0, ?, ?, ?, ?, ?, ?, 1, 0)");
-    const QByteArray textBytes = (QStringLiteral("Depreciation to ") + Day(toDate).toString()).toUtf8();
-    const char *text = textBytes.constData();
-    std::size_t at = 0;
-    while (sqlite3_step(read) == SQLITE_ROW) {
-        const sqlite3_int64 seq = sqlite3_column_int64(read, 0);
-        const sqlite3_int64 cost = sqlite3_column_int64(read, 15);
-        const sqlite3_int64 amount = cost / 10;
-        if (book) {
-            sqlite3_bind_int64(update, 1, amount);
-            sqlite3_bind_int64(update, 2, cost - amount);
-            sqlite3_bind_int(update, 3, toDate);
-            sqlite3_bind_int64(update, 4, seq);
-        } else {
-            for (int i = 1; i <= 4; ++i)
-                sqlite3_bind_int64(update, i, amount);
-            sqlite3_bind_int(update, 5, toDate);
-            sqlite3_bind_int64(update, 6, seq);
-        }
-        check(sqlite3_step(update), db);
-        sqlite3_reset(update);
-        while (at < lines.size() && lines[at].first < seq)
-            ++at;
-        if (at < lines.size() && lines[at].first == seq) {
-            sqlite3_bind_int(historyUpdate, 1, toDate);
-            sqlite3_bind_text(historyUpdate, 2, text, -1, SQLITE_STATIC);
-            const int last = book ? 3 : 5;
-            for (int i = 3; i <= last; ++i)
-                sqlite3_bind_int64(historyUpdate, i, -amount);
-            sqlite3_bind_int64(historyUpdate, last + 1, lines[at].second);
-            check(sqlite3_step(historyUpdate), db);
-            sqlite3_reset(historyUpdate);
-        } else {
-            sqlite3_bind_int64(historyInsert, 1, seq);
-            sqlite3_bind_int(historyInsert, 2, toDate);
-            sqlite3_bind_text(historyInsert, 3, text, -1, SQLITE_STATIC);
-            for (int i = 4; i <= 7; ++i)
-                sqlite3_bind_int64(historyInsert, i, book == (i == 4) ? -amount : 0);
-            check(sqlite3_step(historyInsert), db);
-            sqlite3_reset(historyInsert);
-        }
-    }
-    for (sqlite3_stmt *s : {read, update, historyUpdate, historyInsert})
-        sqlite3_finalize(s);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-}
-
-int plainPass(const QString &path, Day toDate)
-{
+    ScriptedPrompter prompter;
+    std::unique_ptr<AssetFile> file = OpenAssetFile(path, prompter);
+    if (!file)
+        return 1;
     QElapsedTimer timer;
     timer.start();
-    sqlite3 *db = nullptr;
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
-    sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    plainSide(db, true, toDate.number());
-    plainSide(db, false, toDate.number());
-    sqlite3_close(db);
-    std::printf("plain SQLite pass (book and tax)   %8.3f s\n", double(timer.nsecsElapsed()) / 1e9);
+    step(*file, prompter);
+    std::printf("%.6f\n", double(timer.nsecsElapsed()) / 1e9);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The comparison with the floor: interleaved pairs on fresh synced copies
+
+struct Measured
+{
+    double seconds = 0;
+    double peakMegabytes = 0;
+    QByteArray out;
+};
+
+// Runs a program with its standard output to `outPath`; its wall time and peak memory.
+Measured spawn(const QStringList &command, const QString &outPath)
+{
+    std::vector<QByteArray> bytes;
+    for (const QString &a : command)
+        bytes.push_back(QFile::encodeName(a));
+    std::vector<char *> argv;
+    for (QByteArray &b : bytes)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray out = QFile::encodeName(outPath);
+    posix_spawn_file_actions_addopen(&actions, 1, out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    QElapsedTimer timer;
+    timer.start();
+    pid_t pid = 0;
+    Measured m;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "Cannot run %s\n", argv[0]);
+        std::exit(1);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    m.seconds = double(timer.nsecsElapsed()) / 1e9;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    m.peakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    QFile f(outPath);
+    if (f.open(QIODevice::ReadOnly))
+        m.out = f.read(4096);
+    return m;
+}
+
+// A fresh copy of the original, written to disk before it is used.
+void freshCopy(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        std::fprintf(stderr, "Cannot copy %s\n", qPrintable(from));
+        std::exit(1);
+    }
+    QFile f(to);
+    if (f.open(QIODevice::ReadWrite))
+        ::fsync(f.handle());
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
+}
+
+// One side of a pair: a command over the fresh copy, timed by wall clock or by the seconds
+// the command prints itself.
+struct Side
+{
+    QStringList command; // "%FILE" stands for the copy
+    bool selfTimed = false;
+};
+
+struct Comparison
+{
+    const char *name;
+    Side program;
+    Side floor; // no command: the program's figures alone
+};
+
+Measured measureSide(const Side &side, const QString &original, const QString &work)
+{
+    const QString copy = work + QStringLiteral("/run.dat");
+    freshCopy(original, copy);
+    QStringList command = side.command;
+    command.replaceInStrings(QStringLiteral("%FILE"), copy);
+    Measured m = spawn(command, work + QStringLiteral("/out.txt"));
+    if (side.selfTimed)
+        m.seconds = m.out.trimmed().toDouble();
+    return m;
+}
+
+void compare(const Comparison &c, const QString &original, const QString &work, int pairs)
+{
+    std::vector<double> program, floor, ratios, programPeak, floorPeak;
+    for (int i = 0; i < pairs; ++i) {
+        // Interleaved: the order of the two alternates from pair to pair.
+        Measured a, b;
+        if (i % 2 == 0 || c.floor.command.isEmpty()) {
+            a = measureSide(c.program, original, work);
+            if (!c.floor.command.isEmpty())
+                b = measureSide(c.floor, original, work);
+        } else {
+            b = measureSide(c.floor, original, work);
+            a = measureSide(c.program, original, work);
+        }
+        program.push_back(a.seconds);
+        programPeak.push_back(a.peakMegabytes);
+        if (!c.floor.command.isEmpty()) {
+            floor.push_back(b.seconds);
+            floorPeak.push_back(b.peakMegabytes);
+            ratios.push_back(a.seconds / b.seconds);
+        }
+    }
+    std::printf("%-34s %8.3f s  peak %7.1f MB", c.name, median(program), *std::max_element(programPeak.begin(), programPeak.end()));
+    if (!ratios.empty()) {
+        std::printf("   floor %8.3f s   ratio median %5.2f (%.2f-%.2f)", median(floor), median(ratios),
+                    *std::min_element(ratios.begin(), ratios.end()), *std::max_element(ratios.begin(), ratios.end()));
+    }
+    std::printf("   load %s\n", qPrintable(loadAverage()));
+    std::fflush(stdout);
+}
+
+// The report's own query as the command line shows it with --debug, its parameters written in.
+QString reportQuery(const QString &cli, const QString &original, const QString &work)
+{
+    const QString copy = work + QStringLiteral("/query.dat");
+    freshCopy(original, copy);
+    QProcess p;
+    p.start(cli, {QStringLiteral("report"), copy, QStringLiteral("Asset List"), QStringLiteral("--csv"),
+                  work + QStringLiteral("/query.csv"), QStringLiteral("--debug")});
+    p.waitForFinished(-1);
+    const QString debug = QString::fromUtf8(p.readAllStandardError());
+    QString sql = debug.section(QStringLiteral("\n\n-- Parameters"), 0, 0).trimmed();
+    QList<QPair<QString, QString>> params;
+    static const QRegularExpression line(QStringLiteral("^-- (:\\w+) = (.*)$"), QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &m : line.globalMatch(debug))
+        params.append({m.captured(1), m.captured(2)});
+    // Longer names first, so no name is replaced inside another.
+    std::sort(params.begin(), params.end(), [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    for (const auto &[name, value] : params)
+        sql.replace(name, value);
+    return sql;
+}
+
+int compareWithFloor(const QString &original, int pairs, Day toDate)
+{
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString cli = bin + QStringLiteral("/fixarium-cli");
+    const QString floor = bin + QStringLiteral("/fixarium-floor");
+    const QString self = QCoreApplication::applicationFilePath();
+    QTemporaryDir dir(QFileInfo(original).absolutePath() + QStringLiteral("/compare-XXXXXX"));
+    const QString work = dir.path();
+    const QString day = QString::number(toDate.number());
+    const QString date = toDate.toIso();
+
+    // The register was opened once before, as a user's file has been.
+    spawn({cli, QStringLiteral("info"), original}, work + QStringLiteral("/out.txt"));
+    const QString query = reportQuery(cli, original, work);
+    const QString out = work + QStringLiteral("/report");
+    std::printf("%d interleaved pairs on fresh synced copies of %s; %d cores, load at the start %s\n", pairs,
+                qPrintable(original), QThread::idealThreadCount(), qPrintable(loadAverage()));
+    const Side floorRun{{floor, QStringLiteral("run"), QStringLiteral("%FILE"), day}};
+    const Side floorCsv{{floor, QStringLiteral("csv"), QStringLiteral("%FILE"), query}};
+    const Comparison comparisons[] = {
+        {"depreciate (open included)", {{cli, QStringLiteral("depreciate"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}}, floorRun},
+        {"book and tax run alone", {{self, QStringLiteral("--time-run"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}, true}, floorRun},
+        {"info (register unchanged)", {{cli, QStringLiteral("info"), QStringLiteral("%FILE")}}, floorRun},
+        {"forced asset-list rebuild", {{self, QStringLiteral("--time-rebuild"), QStringLiteral("%FILE")}, true}, {}},
+        {"report Asset List --csv", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--csv"), out + QStringLiteral(".csv")}}, floorCsv},
+        {"report Asset List --pdf", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--pdf"), out + QStringLiteral(".pdf")}}, floorCsv},
+    };
+    for (const Comparison &c : comparisons)
+        compare(c, original, work, pairs);
     return 0;
 }
 
@@ -451,8 +559,15 @@ int main(int argc, char *argv[])
     const std::uint64_t seed = option(args, QStringLiteral("--seed"), QStringLiteral("1")).toULongLong();
     const Day toDate = Day::parse(option(args, QStringLiteral("--to"), QStringLiteral("2016-06-30"))).value_or(Day());
 
-    if (args.contains(QStringLiteral("--plain")))
-        return plainPass(option(args, QStringLiteral("--plain")), toDate);
+    if (args.contains(QStringLiteral("--compare")))
+        return compareWithFloor(option(args, QStringLiteral("--compare")), option(args, QStringLiteral("--pairs"), QStringLiteral("5")).toInt(), toDate);
+    if (args.contains(QStringLiteral("--time-run")))
+        return timeAfterOpen(option(args, QStringLiteral("--time-run")), [&](AssetFile &file, Prompter &prompter) {
+            DepreciateToDate(file, AssetSelection::All(), toDate, LedgerSides::Both, prompter);
+        });
+    if (args.contains(QStringLiteral("--time-rebuild")))
+        return timeAfterOpen(option(args, QStringLiteral("--time-rebuild")),
+                             [](AssetFile &file, Prompter &) { RebuildAssetList(file.db()); });
 
     if (args.contains(QStringLiteral("--generate"))) {
         const QString path = option(args, QStringLiteral("--generate"));
@@ -488,6 +603,8 @@ int main(int argc, char *argv[])
     measure("book run to 30/06/2016", [&] { book = DepreciateBookToDate(file->db(), fy, AssetSelection::All(), toDate, prompter); });
     measure("tax run to 30/06/2016", [&] { tax = DepreciateTaxToDate(file->db(), fy, AssetSelection::All(), toDate, prompter); });
     measure("book run again (history in place)", [&] { DepreciateBookToDate(file->db(), fy, AssetSelection::All(), toDate, prompter); });
+    measure("book and tax run, one pass", [&] { DepreciateToDate(file->db(), fy, AssetSelection::All(), toDate, LedgerSides::Both, prompter); });
+    measure("asset-list rebuild", [&] { RebuildAssetList(file->db()); });
     measure("depreciation journal, book", [&] { BuildDepreciationJournal(file->db(), fy, SideBook, fy.start, toDate, prompter); });
     measure("depreciation journal, tax", [&] { BuildDepreciationJournal(file->db(), fy, SideTax, fy.start, toDate, prompter); });
     std::printf("  book depreciation %s, tax actual %s over %d assets\n", qPrintable(book.ytdBook.toPlain(2)),

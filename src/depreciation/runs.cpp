@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace fx {
@@ -103,6 +104,7 @@ void readValues(const Statement &s, const ValueColumns &c, AssetDepreciationValu
 struct SelectionSql
 {
     QString from;
+    QString countFrom; // the same rows, counted from the narrow index on the kind
     SqlParams params;
     bool narrowed = false; // not every asset of the file
 };
@@ -138,6 +140,7 @@ SelectionSql selectionSql(Database &db, const AssetSelection &selection, const Q
         }
     }
     s.from += extraConditions;
+    s.countFrom = QString(s.from).replace(QStringLiteral(" WHERE +a."), QStringLiteral(" WHERE a."));
     s.narrowed = s.narrowed || !extraConditions.isEmpty();
     return s;
 }
@@ -250,7 +253,7 @@ private:
 template<typename F>
 int forEachAsset(Database &db, const SelectionSql &selection, const QString &caption, Prompter &prompter, F &&perAsset)
 {
-    const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.from, selection.params));
+    const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.countFrom, selection.params));
     RunProgress progress(prompter, caption, count);
     Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + selection.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
     s.bindAll(selection.params);
@@ -266,36 +269,105 @@ int forEachAsset(Database &db, const SelectionSql &selection, const QString &cap
     return index;
 }
 
-// The temporary history line of each asset: updated in place or appended.
+// Which sides a run computes and writes. Both sides run fused: each asset is read once,
+// computed for book and tax, and written with one UPDATE and one history write.
+struct RunSides
+{
+    bool book = false;
+    bool tax = false;
+
+    static RunSides of(LedgerSides sides)
+    {
+        return {sides != LedgerSides::Tax, sides != LedgerSides::Book};
+    }
+    const QString &caption() const
+    {
+        return book && tax ? kBookAndTaxRunCaption : book ? kBookRunCaption : kTaxRunCaption;
+    }
+};
+
+// The result columns of the asset row a run writes, then the key. The dates are bound: the
+// depreciated-to date of a to-date run, 0 for a period run.
+QString assetUpdateSql(RunSides sides)
+{
+    QStringList set;
+    if (sides.book)
+        set << QStringLiteral("Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = ?");
+    if (sides.tax)
+        set << QStringLiteral("Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
+                              " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = ?");
+    return QStringLiteral("UPDATE tblAsset SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Asset_Seq = ?");
+}
+
+// One asset's results, bound straight into the run's UPDATE in column order.
+class AssetUpdate
+{
+public:
+    AssetUpdate(Database &db, RunSides sides) : m_update(db.prepare(assetUpdateSql(sides))) {}
+    void book(Money ytd, Money wdv, Day date)
+    {
+        next(ytd.raw());
+        next(wdv.raw());
+        next(date.number());
+    }
+    void tax(Money notional, Money actual, Money notionalWdv, Money actualWdv, Day date)
+    {
+        for (const Money m : {notional, actual, notionalWdv, actualWdv})
+            next(m.raw());
+        next(date.number());
+    }
+    void run(std::int64_t assetSeq)
+    {
+        m_update.bindInt(m_at, assetSeq);
+        m_update.run();
+        m_at = 1;
+    }
+
+private:
+    void next(std::int64_t value) { m_update.bindInt(m_at++, value); }
+
+    Statement m_update;
+    int m_at = 1;
+};
+
+// The temporary history line of each asset: updated in place (only the amounts of the sides
+// the run computes) or appended (zeros for a side not run).
 class HistoryWriter
 {
 public:
-    HistoryWriter(Database &db, bool book)
+    HistoryWriter(Database &db, RunSides sides)
         : m_lines(temporaryHistoryLines(db)),
-          m_update(db.prepare(book ? QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?,"
-                                                    " History_Book = ? WHERE History_Seq = ?")
-                                   : QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?,"
-                                                    " History_Notional = ?, History_Actual = ?, History_Reduction = ?"
-                                                    " WHERE History_Seq = ?"))),
+          m_update(db.prepare(QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?")
+                              + (sides.book ? QStringLiteral(", History_Book = ?") : QString())
+                              + (sides.tax ? QStringLiteral(", History_Notional = ?, History_Actual = ?, History_Reduction = ?")
+                                           : QString())
+                              + QStringLiteral(" WHERE History_Seq = ?"))),
           m_insert(db.prepare(QStringLiteral(
               "INSERT INTO tblHistory (History_Asset_Seq, History_Transaction_Seq, History_Date, History_Description,"
               " History_Book, History_Notional, History_Actual, History_Reduction, History_Temp, History_Revalue)"
               " VALUES (?, 0, ?, ?, ?, ?, ?, ?, 1, 0)"))),
-          m_book(book)
+          m_sides(sides)
     {
     }
 
-    void write(std::int64_t assetSeq, Day date, const QString &text, Money bookAmount, Money notional, Money actual,
+    void write(std::int64_t assetSeq, Day date, const QByteArray &text, Money bookAmount, Money notional, Money actual,
                Money reduction)
     {
         if (const std::int64_t *line = m_lines.find(assetSeq)) {
-            if (m_book)
-                m_update.bindAll({date, text, bookAmount, static_cast<long long>(*line)});
-            else
-                m_update.bindAll({date, text, notional, actual, reduction, static_cast<long long>(*line)});
+            m_update.bindInt(1, date.number());
+            m_update.bindUtf8(2, text);
+            int at = 3;
+            if (m_sides.book)
+                m_update.bindInt(at++, bookAmount.raw());
+            if (m_sides.tax) {
+                for (const Money m : {notional, actual, reduction})
+                    m_update.bindInt(at++, m.raw());
+            }
+            m_update.bindInt(at, *line);
             m_update.run();
         } else {
-            m_insert.bindAll({static_cast<long long>(assetSeq), date, text, bookAmount, notional, actual, reduction});
+            m_insert.bindInt(1, assetSeq).bindInt(2, date.number()).bindUtf8(3, text).bindInt(4, bookAmount.raw());
+            m_insert.bindInt(5, notional.raw()).bindInt(6, actual.raw()).bindInt(7, reduction.raw());
             m_insert.run();
         }
     }
@@ -304,26 +376,141 @@ private:
     ForwardIndex<std::int64_t> m_lines;
     Statement m_update;
     Statement m_insert;
-    bool m_book;
+    RunSides m_sides;
 };
 
-// "Depreciation to dd/mm/yyyy", made once per date.
+// "Depreciation to dd/mm/yyyy" as UTF-8, made once per date (the to-date and the sale dates).
+// The bytes stay put while the run binds them.
 class DateTexts
 {
 public:
-    const QString &operator()(Day date)
+    const QByteArray &operator()(Day date)
     {
-        if (date != m_date || m_text.isEmpty()) {
-            m_date = date;
-            m_text = DepreciationToText(date);
-        }
-        return m_text;
+        auto it = m_texts.constFind(date.number());
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(date.number(), DepreciationToText(date).toUtf8());
+        return *it;
     }
 
 private:
-    Day m_date;
-    QString m_text;
+    QHash<std::int32_t, QByteArray> m_texts;
 };
+
+// What a run reads besides the asset rows: its selection, and the revaluations up to a date
+// (book) and the balancing charges (tax) of its assets.
+struct RunSources
+{
+    RunSources(Database &db, const AssetSelection &selection, RunSides sides, Day upTo)
+        : sql(selectionSql(db, selection, QString())), charges(sides.tax ? balancingCharges(db) : ForwardIndex<Money>())
+    {
+        if (sides.book)
+            revaluations.emplace(db, sql, upTo);
+    }
+    SelectionSql sql;
+    std::optional<RevaluationIndex> revaluations;
+    ForwardIndex<Money> charges;
+};
+
+RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
+                           RunSides sides, Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        RunSources sources(db, selection, sides, toDate);
+        HistoryWriter history(db, sides);
+        DateTexts texts;
+        AssetUpdate update(db, sides);
+        totals.assets = forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            const bool gone = v.goneBy(toDate);
+            const Day effective = gone ? v.sold : toDate;
+            Money historyBook, notional, actual;
+            if (sides.book) {
+                BookDepreciationInput in = v.bookInput(effective);
+                in.revaluations = sources.revaluations->of(v.seq);
+                const BookDepreciationResult r = CalcBookDepreciation(in, fy);
+                const Money wdv = gone ? Money() : r.ClosingWdv;
+                update.book(r.YearToDate, wdv, effective);
+                historyBook = gone ? Money() : -r.LastPeriod;
+                totals.ytdBook += r.YearToDate;
+                totals.wdvBook += wdv;
+            }
+            if (sides.tax) {
+                TaxDepreciationInput in = v.taxInput(effective);
+                if (const Money *charge = sources.charges.find(v.seq))
+                    in.balancingCharges = *charge;
+                const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+                const Money notionalWdv = gone ? Money() : r.NotionalWdv;
+                const Money actualWdv = gone ? Money() : r.ActualWdv;
+                update.tax(r.NotionalDepreciation, r.ActualDepreciation, notionalWdv, actualWdv, effective);
+                if (v.taxMethod != MethodFullAtPurchase && !gone) {
+                    notional = r.NotionalDepreciation;
+                    actual = r.ActualDepreciation;
+                }
+                totals.ytdNotional += r.NotionalDepreciation;
+                totals.ytdActual += r.ActualDepreciation;
+                totals.wdvNotional += notionalWdv;
+                totals.wdvActual += actualWdv;
+            }
+            update.run(v.seq);
+            history.write(v.seq, effective, texts(effective), historyBook, -notional, -actual, -(notional - actual));
+        });
+        return totals;
+    });
+}
+
+RunTotals depreciateForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start, Day end,
+                              RunSides sides, Prompter &prompter)
+{
+    return InUnitOfWork(db, [&] {
+        RunTotals totals;
+        RunSources sources(db, selection, sides, end);
+        AssetUpdate update(db, sides);
+        totals.assets = forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+            // An asset gone before the period gets zeros.
+            const bool inPeriod = !(v.soldFlag || v.writtenOff) || v.sold > start;
+            const bool gone = v.goneBy(end);
+            if (sides.book) {
+                Money ytd, wdv;
+                const std::span<const Revaluation> revalued = sources.revaluations->of(v.seq);
+                if (inPeriod) {
+                    BookDepreciationInput in = v.bookInput(start - 1);
+                    in.revaluations = revalued;
+                    const Money before = CalcBookDepreciation(in, fy).YearToDate;
+                    in.toDate = gone ? v.sold : end;
+                    const BookDepreciationResult r = CalcBookDepreciation(in, fy);
+                    ytd = r.YearToDate - before;
+                    wdv = gone ? Money() : r.ClosingWdv;
+                }
+                update.book(ytd, wdv, Day());
+                totals.ytdBook += ytd;
+                totals.wdvBook += wdv;
+            }
+            if (sides.tax) {
+                Money notional, actual, notionalWdv, actualWdv;
+                const Money *charge = sources.charges.find(v.seq);
+                if (inPeriod) {
+                    TaxDepreciationInput in = v.taxInput(start - 1);
+                    if (charge)
+                        in.balancingCharges = *charge;
+                    const TaxDepreciationResult before = CalcTaxDepreciation(in, fy);
+                    in.toDate = gone ? v.sold : end;
+                    const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+                    notional = r.NotionalDepreciation - before.NotionalDepreciation;
+                    actual = r.ActualDepreciation - before.ActualDepreciation;
+                    notionalWdv = gone ? Money() : r.NotionalWdv;
+                    actualWdv = gone ? Money() : r.ActualWdv;
+                }
+                update.tax(notional, actual, notionalWdv, actualWdv, Day());
+                totals.ytdNotional += notional;
+                totals.ytdActual += actual;
+                totals.wdvNotional += notionalWdv;
+                totals.wdvActual += actualWdv;
+            }
+            update.run(v.seq);
+        });
+        return totals;
+    });
+}
 
 // One row per account, in the order the accounts first appear; later amounts add to it.
 class JournalLines
@@ -393,184 +580,49 @@ QString DepreciationToText(Day date)
 RunTotals DepreciateBookToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
                                Prompter &prompter)
 {
-    return InUnitOfWork(db, [&] {
-        RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        RevaluationIndex revaluations(db, sql, toDate);
-        HistoryWriter history(db, true);
-        DateTexts texts;
-        Statement update = db.prepare(QStringLiteral(
-            "UPDATE tblAsset SET Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = ? WHERE Asset_Seq = ?"));
-        totals.assets = forEachAsset(db, sql, kBookRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
-            const bool gone = v.goneBy(toDate);
-            const Day effective = gone ? v.sold : toDate;
-            BookDepreciationInput in = v.bookInput(effective);
-            in.revaluations = revaluations.of(v.seq);
-            const BookDepreciationResult r = CalcBookDepreciation(in, fy);
-            const Money wdv = gone ? Money() : r.ClosingWdv;
-            update.bindAll({r.YearToDate, wdv, effective, static_cast<long long>(v.seq)});
-            update.run();
-            history.write(v.seq, effective, texts(effective), gone ? Money() : -r.LastPeriod, Money(), Money(), Money());
-            totals.ytdBook += r.YearToDate;
-            totals.wdvBook += wdv;
-        });
-        return totals;
-    });
+    return depreciateToDate(db, fy, selection, toDate, RunSides::of(LedgerSides::Book), prompter);
 }
 
 RunTotals DepreciateTaxToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
                               Prompter &prompter)
 {
-    return InUnitOfWork(db, [&] {
-        RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        ForwardIndex<Money> charges = balancingCharges(db);
-        HistoryWriter history(db, false);
-        DateTexts texts;
-        Statement update = db.prepare(QStringLiteral(
-            "UPDATE tblAsset SET Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
-            " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = ? WHERE Asset_Seq = ?"));
-        totals.assets = forEachAsset(db, sql, kTaxRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
-            const bool gone = v.goneBy(toDate);
-            const Day effective = gone ? v.sold : toDate;
-            TaxDepreciationInput in = v.taxInput(effective);
-            if (const Money *charge = charges.find(v.seq))
-                in.balancingCharges = *charge;
-            const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
-            const Money notionalWdv = gone ? Money() : r.NotionalWdv;
-            const Money actualWdv = gone ? Money() : r.ActualWdv;
-            update.bindAll({r.NotionalDepreciation, r.ActualDepreciation, notionalWdv, actualWdv, effective,
-                            static_cast<long long>(v.seq)});
-            update.run();
-            Money notional, actual;
-            if (v.taxMethod != MethodFullAtPurchase && !gone) {
-                notional = r.NotionalDepreciation;
-                actual = r.ActualDepreciation;
-            }
-            history.write(v.seq, effective, texts(effective), Money(), -notional, -actual, -(notional - actual));
-            totals.ytdNotional += r.NotionalDepreciation;
-            totals.ytdActual += r.ActualDepreciation;
-            totals.wdvNotional += notionalWdv;
-            totals.wdvActual += actualWdv;
-        });
-        return totals;
-    });
+    return depreciateToDate(db, fy, selection, toDate, RunSides::of(LedgerSides::Tax), prompter);
+}
+
+RunTotals DepreciateToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
+                           LedgerSides sides, Prompter &prompter)
+{
+    return depreciateToDate(db, fy, selection, toDate, RunSides::of(sides), prompter);
 }
 
 RunTotals DepreciateBookForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start,
                                   Day end, Prompter &prompter)
 {
-    return InUnitOfWork(db, [&] {
-        RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        RevaluationIndex revaluations(db, sql, end);
-        Statement update = db.prepare(QStringLiteral(
-            "UPDATE tblAsset SET Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = 0 WHERE Asset_Seq = ?"));
-        totals.assets = forEachAsset(db, sql, kBookRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
-            Money ytd, wdv;
-            const std::span<const Revaluation> revalued = revaluations.of(v.seq);
-            if (!(v.soldFlag || v.writtenOff) || v.sold > start) {
-                BookDepreciationInput in = v.bookInput(start - 1);
-                in.revaluations = revalued;
-                const Money before = CalcBookDepreciation(in, fy).YearToDate;
-                const bool gone = v.goneBy(end);
-                in.toDate = gone ? v.sold : end;
-                const BookDepreciationResult r = CalcBookDepreciation(in, fy);
-                ytd = r.YearToDate - before;
-                wdv = gone ? Money() : r.ClosingWdv;
-            }
-            update.bindAll({ytd, wdv, static_cast<long long>(v.seq)});
-            update.run();
-            totals.ytdBook += ytd;
-            totals.wdvBook += wdv;
-        });
-        return totals;
-    });
+    return depreciateForPeriod(db, fy, selection, start, end, RunSides::of(LedgerSides::Book), prompter);
 }
 
 RunTotals DepreciateTaxForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start,
                                  Day end, Prompter &prompter)
 {
-    return InUnitOfWork(db, [&] {
-        RunTotals totals;
-        const SelectionSql sql = selectionSql(db, selection, QString());
-        ForwardIndex<Money> charges = balancingCharges(db);
-        Statement update = db.prepare(QStringLiteral(
-            "UPDATE tblAsset SET Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
-            " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = 0 WHERE Asset_Seq = ?"));
-        totals.assets = forEachAsset(db, sql, kTaxRunCaption, prompter, [&](const AssetDepreciationValues &v, const Statement &) {
-            Money notional, actual, notionalWdv, actualWdv;
-            const Money *charge = charges.find(v.seq);
-            if (!(v.soldFlag || v.writtenOff) || v.sold > start) {
-                TaxDepreciationInput in = v.taxInput(start - 1);
-                if (charge)
-                    in.balancingCharges = *charge;
-                const TaxDepreciationResult before = CalcTaxDepreciation(in, fy);
-                const bool gone = v.goneBy(end);
-                in.toDate = gone ? v.sold : end;
-                const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
-                notional = r.NotionalDepreciation - before.NotionalDepreciation;
-                actual = r.ActualDepreciation - before.ActualDepreciation;
-                notionalWdv = gone ? Money() : r.NotionalWdv;
-                actualWdv = gone ? Money() : r.ActualWdv;
-            }
-            update.bindAll({notional, actual, notionalWdv, actualWdv, static_cast<long long>(v.seq)});
-            update.run();
-            totals.ytdNotional += notional;
-            totals.ytdActual += actual;
-            totals.wdvNotional += notionalWdv;
-            totals.wdvActual += actualWdv;
-        });
-        return totals;
-    });
+    return depreciateForPeriod(db, fy, selection, start, end, RunSides::of(LedgerSides::Tax), prompter);
 }
 
-namespace {
-
-// Book first, then tax, over the open file's current year; the totals of both. Both sides
-// are one unit of work: the file never holds new book figures beside old tax figures.
-template<typename Book, typename Tax>
-RunTotals runSides(AssetFile &file, LedgerSides sides, Book &&book, Tax &&tax)
+RunTotals DepreciateForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start, Day end,
+                              LedgerSides sides, Prompter &prompter)
 {
-    const FinYearContext fy = MakeFinYearContext(file.state());
-    UnitOfWork unit(file.db());
-    RunTotals totals;
-    if (sides != LedgerSides::Tax) {
-        const RunTotals b = book(fy);
-        totals.assets = b.assets;
-        totals.ytdBook = b.ytdBook;
-        totals.wdvBook = b.wdvBook;
-    }
-    if (sides != LedgerSides::Book) {
-        const RunTotals t = tax(fy);
-        totals.assets = t.assets;
-        totals.ytdNotional = t.ytdNotional;
-        totals.ytdActual = t.ytdActual;
-        totals.wdvNotional = t.wdvNotional;
-        totals.wdvActual = t.wdvActual;
-    }
-    unit.commit();
-    return totals;
+    return depreciateForPeriod(db, fy, selection, start, end, RunSides::of(sides), prompter);
 }
-
-} // namespace
 
 RunTotals DepreciateToDate(AssetFile &file, const AssetSelection &selection, Day toDate, LedgerSides sides,
                            Prompter &prompter)
 {
-    return runSides(
-        file, sides,
-        [&](const FinYearContext &fy) { return DepreciateBookToDate(file.db(), fy, selection, toDate, prompter); },
-        [&](const FinYearContext &fy) { return DepreciateTaxToDate(file.db(), fy, selection, toDate, prompter); });
+    return DepreciateToDate(file.db(), MakeFinYearContext(file.state()), selection, toDate, sides, prompter);
 }
 
 RunTotals DepreciateForPeriod(AssetFile &file, const AssetSelection &selection, Day start, Day end, LedgerSides sides,
                               Prompter &prompter)
 {
-    return runSides(
-        file, sides,
-        [&](const FinYearContext &fy) { return DepreciateBookForPeriod(file.db(), fy, selection, start, end, prompter); },
-        [&](const FinYearContext &fy) { return DepreciateTaxForPeriod(file.db(), fy, selection, start, end, prompter); });
+    return DepreciateForPeriod(file.db(), MakeFinYearContext(file.state()), selection, start, end, sides, prompter);
 }
 
 void BuildDepreciationJournal(Database &db, const FinYearContext &fy, int side, Day start, Day end, Prompter &prompter)

@@ -59,6 +59,7 @@ struct RunTotals
 
 inline const QString kBookRunCaption = QStringLiteral("Depreciating Assets for Book");
 inline const QString kTaxRunCaption = QStringLiteral("Depreciating Assets for Tax");
+inline const QString kBookAndTaxRunCaption = QStringLiteral("Depreciating Assets for Book and Tax");
 inline const QString kInsuranceRunCaption = QStringLiteral("Depreciating Assets for Insurance");
 
 // Book to `toDate`: Asset_YTD_Book, Asset_WDV_Book (0 for an asset sold or written off by the
@@ -82,7 +83,15 @@ RunTotals DepreciateBookForPeriod(Database &db, const FinYearContext &fy, const 
 RunTotals DepreciateTaxForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start,
                                  Day end, Prompter &prompter);
 
-// The runs a report asks for, over the open file's current year: book first, then tax.
+// Book, tax or both. Both sides run as one fused pass in one unit of work: each asset is read
+// once, computed for book and tax, and written with one UPDATE of the asset row and one write
+// of its history line. The rows it leaves are exactly those of the book run then the tax run.
+RunTotals DepreciateToDate(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day toDate,
+                           LedgerSides sides, Prompter &prompter);
+RunTotals DepreciateForPeriod(Database &db, const FinYearContext &fy, const AssetSelection &selection, Day start, Day end,
+                              LedgerSides sides, Prompter &prompter);
+
+// The runs a report or the depreciate action asks for, over the open file's current year.
 RunTotals DepreciateToDate(AssetFile &file, const AssetSelection &selection, Day toDate, LedgerSides sides,
                            Prompter &prompter);
 RunTotals DepreciateForPeriod(AssetFile &file, const AssetSelection &selection, Day start, Day end, LedgerSides sides,

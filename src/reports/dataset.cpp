@@ -109,50 +109,68 @@ std::optional<SchemaColumn> schemaColumn(const QString &table, const QString &co
 
 } // namespace
 
-DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params,
-                        const QHash<QString, ValueKind> &declared)
+DataRowReader::DataRowReader(Database &db, const QString &sql, const NamedParams &params,
+                             const QHash<QString, ValueKind> &declared)
+    : m_query(db.prepareOnce(sql))
 {
-    DataTable table;
-    Statement q = db.prepareOnce(sql);
-    BindNamedParams(q, params);
-    const int n = q.columnCount();
-    QList<bool> scaled(n, false);
+    BindNamedParams(m_query, params);
+    const int n = m_query.columnCount();
+    m_scaled = QList<bool>(n, false);
+    m_settled = QList<bool>(n, true);
     for (int i = 0; i < n; ++i) {
         DataColumn c;
-        c.name = q.columnName(i);
-        c.origin = q.columnOrigin(i);
+        c.name = m_query.columnName(i);
+        c.origin = m_query.columnOrigin(i);
         const qsizetype dot = c.origin.indexOf(u'.');
         const auto fromSchema = dot > 0 ? schemaColumn(c.origin.left(dot), c.origin.mid(dot + 1)) : std::nullopt;
         if (fromSchema) {
             c.kind = fromSchema->kind;
-            scaled[i] = fromSchema->tenThousandths;
-        } else if (const auto it = declared.constFind(c.name); it != declared.cend())
+            m_scaled[i] = fromSchema->tenThousandths;
+        } else if (const auto it = declared.constFind(c.name); it != declared.cend()) {
             c.kind = *it;
-        else
+        } else {
             c.kindFromValues = true;
-        table.columns << c;
+            m_settled[i] = false;
+        }
+        m_columns << c;
     }
-    QList<bool> settled(n);
-    for (int i = 0; i < n; ++i)
-        settled[i] = !table.columns[i].kindFromValues;
-    while (q.next()) {
+}
+
+bool DataRowReader::next(DataTable &table, int maxRows)
+{
+    table.rows.clear();
+    const int n = int(m_columns.size());
+    while (!m_done && (maxRows <= 0 || table.rows.size() < maxRows)) {
+        if (!m_query.next()) {
+            m_done = true;
+            break;
+        }
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            QVariant v = q.toVariant(i);
-            if (scaled[i] && !v.isNull())
+            QVariant v = m_query.toVariant(i);
+            if (m_scaled[i] && !v.isNull())
                 v = double(v.toLongLong()) / double(Money::Scale);
-            if (!settled[i] && !v.isNull()) {
-                settled[i] = true;
+            if (!m_settled[i] && !v.isNull()) {
+                m_settled[i] = true;
                 const int t = v.typeId();
-                table.columns[i].kind = t == QMetaType::LongLong ? ValueKind::Integer
-                                        : t == QMetaType::Double ? ValueKind::Real
-                                                                 : ValueKind::Text;
+                m_columns[i].kind = t == QMetaType::LongLong ? ValueKind::Integer
+                                    : t == QMetaType::Double ? ValueKind::Real
+                                                             : ValueKind::Text;
             }
             row << v;
         }
         table.rows << row;
     }
+    table.columns = m_columns;
+    return !table.rows.isEmpty();
+}
+
+DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params,
+                        const QHash<QString, ValueKind> &declared)
+{
+    DataTable table;
+    DataRowReader(db, sql, params, declared).next(table, 0);
     return table;
 }
 

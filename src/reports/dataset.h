@@ -47,6 +47,27 @@ using NamedParams = QList<QPair<QString, SqlParam>>;
 // Binds the named parameters that the statement uses; the others are skipped.
 void BindNamedParams(Statement &statement, const NamedParams &params);
 
+// Reads a query's rows a batch at a time, so a long data set is never held whole. Columns and
+// values are those LoadDataTable gives; a column whose kind comes from its values takes it at
+// its first value that is not NULL, so a batch's columns can be more settled than an earlier
+// batch's (the earlier rows held only NULL in them).
+class DataRowReader
+{
+public:
+    DataRowReader(Database &db, const QString &sql, const NamedParams &params = {},
+                  const QHash<QString, ValueKind> &declared = {});
+    // Replaces the table's columns and rows with the next `maxRows` rows (all when 0); false
+    // when no row was left. Throws DbError.
+    bool next(DataTable &table, int maxRows);
+
+private:
+    Statement m_query;
+    QList<DataColumn> m_columns;
+    QList<bool> m_scaled;
+    QList<bool> m_settled;
+    bool m_done = false;
+};
+
 // Runs a query and reads it whole. A column taken from a table column (under any alias) has
 // that column's kind (a rate or life the file holds x 10000 is read as its number, Real); a
 // computed column has the kind the report declares for its name in

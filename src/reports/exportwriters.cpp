@@ -6,6 +6,7 @@
 #include "store/delimited.h"
 #include "store/safefile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -457,22 +458,18 @@ QString CsvTextCell(const QString &text)
     return text;
 }
 
-QString ReportCsv(const PreparedReport &report)
+namespace {
+
+// The CSV line of each row of a batch, each ended by CR LF.
+void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QString &out)
 {
-    const QList<LayoutColumn> columns =
-        report.layout.columns.isEmpty() ? DefaultLayout(report.main).columns : report.layout.columns;
-    const QList<ResolvedColumn> cols = ResolveColumns(columns, report.main);
-    QStringList lines;
-    QStringList head;
-    for (const ResolvedColumn &c : cols)
-        head << QuoteDelimitedField(c.layout.caption);
-    lines << head.join(u',');
-    for (int r = 0; r < report.main.rowCount(); ++r) {
-        QStringList fields;
+    static const QVariant none;
+    for (const QVariantList &row : data.rows) {
+        bool first = true;
         for (const ResolvedColumn &c : cols) {
-            const QVariant v = report.main.value(r, c.index);
+            const QVariant &v = c.index >= 0 && c.index < row.size() ? row[c.index] : none;
             QString text;
-            if (c.index < 0 || v.isNull())
+            if (v.isNull())
                 text = QString();
             else if (c.moneyTotal)
                 text = Money::fromRaw(v.toLongLong()).toPlain(2);
@@ -480,11 +477,65 @@ QString ReportCsv(const PreparedReport &report)
                 text = QString::number(v.toDouble(), 'f', c.layout.decimals);
             else
                 text = CsvTextCell(FormatValue(v, c.kind, c.format, c.layout.decimals));
-            fields << QuoteDelimitedField(text);
+            if (!first)
+                out += u',';
+            out += QuoteDelimitedField(text);
+            first = false;
         }
-        lines << fields.join(u',');
+        out += QStringLiteral("\r\n");
     }
-    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+} // namespace
+
+bool WriteReportCsv(const PreparedReport &report, QIODevice &device)
+{
+    const QList<LayoutColumn> columns =
+        report.layout.columns.isEmpty() ? DefaultLayout(report.main).columns : report.layout.columns;
+    QList<ResolvedColumn> cols = ResolveColumns(columns, report.main);
+    QStringList head;
+    for (const ResolvedColumn &c : cols)
+        head << QuoteDelimitedField(c.layout.caption);
+    QString text = head.join(u',') + QStringLiteral("\r\n");
+    appendCsvRows(report.main, cols, text);
+    if (device.write(text.toUtf8()) < 0)
+        return false;
+    if (report.mainRows) {
+        // The rest of the rows a batch at a time; a batch may settle a column's kind.
+        DataTable batch;
+        while (report.mainRows->next(batch, kCsvBatchRows)) {
+            cols = ResolveColumns(columns, batch);
+            text.clear();
+            appendCsvRows(batch, cols, text);
+            if (device.write(text.toUtf8()) < 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+QString ReportCsv(const PreparedReport &report)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    WriteReportCsv(report, buffer);
+    return QString::fromUtf8(buffer.data());
+}
+
+bool SaveReportCsv(const PreparedReport &report, const QString &path, QString *error)
+{
+    SafeFile file(path);
+    if (!file.open()) {
+        *error = file.error();
+        return false;
+    }
+    if (!WriteReportCsv(report, file.device()))
+        file.fail(QStringLiteral("The CSV file %1 could not be written.").arg(path));
+    if (!file.commit()) {
+        *error = file.error();
+        return false;
+    }
+    return true;
 }
 
 QStringList ExportReport(const PreparedReport &report, const ReportBody &body, const PagedReport &pages,
@@ -509,7 +560,7 @@ QStringList ExportReport(const PreparedReport &report, const ReportBody &body, c
         break;
     }
     case ReportExportFormat::Csv:
-        ok = SaveTextFile(path, ReportCsv(report), &e);
+        ok = SaveReportCsv(report, path, &e);
         break;
     case ReportExportFormat::Text:
         ok = SaveTextFile(path, ReportText(body), &e);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 namespace fx {
 
 struct PreparedReport;
@@ -38,6 +40,13 @@ QString ReportText(const ReportBody &body);
 // The main data set as CSV: a heading line and one line per row, amounts as plain numbers
 // with two decimals and dates as dd/mm/yyyy.
 QString ReportCsv(const PreparedReport &report);
+// The same lines written to a device as they are made; a streamed report's rows are read a
+// batch at a time, so memory holds one batch. False when a write failed.
+bool WriteReportCsv(const PreparedReport &report, QIODevice &device);
+// The CSV written safely to `path` (temporary file, checked, renamed over the target).
+bool SaveReportCsv(const PreparedReport &report, const QString &path, QString *error);
+// The rows a streamed report reads at a time.
+inline constexpr int kCsvBatchRows = 2000;
 // A text cell of a CSV file: text that a spreadsheet would run as a formula (it begins with
 // = + - @, a tab or a carriage return) gets a leading apostrophe so it is read as text; plain
 // numbers, negative ones included, stay numbers.

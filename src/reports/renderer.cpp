@@ -363,7 +363,8 @@ public:
     double longestWord(const QString &text) const
     {
         double w = 0;
-        for (const QString &word : QString(text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        static const QRegularExpression spaces(QStringLiteral("\\s+"));
+        for (const QString &word : QString(text).split(spaces, Qt::SkipEmptyParts))
             w = std::max(w, width(word));
         return w;
     }

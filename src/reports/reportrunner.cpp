@@ -113,8 +113,14 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     report->finalSql << mainDebug;
     if (c.debug)
         c.frontEnd.showDebug(mainDebug);
-    report->main = LoadDataTable(c.file.db(), query.sql, query.params, kinds);
-    if (report->main.isEmpty() || mode == ReportMode::Extract)
+    if (c.streamBatch > 0) {
+        report->mainRows = std::make_shared<DataRowReader>(c.file.db(), query.sql, query.params, kinds);
+        report->mainRows->next(report->main, c.streamBatch);
+    } else {
+        report->main = LoadDataTable(c.file.db(), query.sql, query.params, kinds);
+    }
+    // A streamed report goes to a flat file, which shows no sub-reports.
+    if (report->main.isEmpty() || mode == ReportMode::Extract || report->mainRows)
         return report;
     const QString subs[2] = {report->row.sqlSubreport1, report->row.sqlSubreport2};
     for (int i = 0; i < 2; ++i) {

@@ -25,6 +25,9 @@ struct PreparedReport
     ReportLayout layout;
     ReportMode mode = ReportMode::Preview;
     DataTable main;
+    // Set when the run streams its main data set: `main` then holds its first batch of rows
+    // and the reader the rest, read batch by batch by the writer.
+    std::shared_ptr<DataRowReader> mainRows;
     DataTable subreport1;
     DataTable subreport2;
     QString companyName;
@@ -64,6 +67,7 @@ struct ReportRunContext
     ReportFrontEnd &frontEnd;
     ReportPrecomputation *runs = nullptr; // nullptr: MakeReportPrecomputation for the file
     bool debug = false;                    // the DEBUG start switch
+    int streamBatch = 0;                   // > 0: read the main data set in batches of this many rows
 };
 
 // Runs a report by its exact title: the single entry point of every window. Mode: extract

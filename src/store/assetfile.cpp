@@ -157,7 +157,7 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
         auto file = std::make_unique<AssetFile>(std::move(db), QFileInfo(path).absoluteFilePath());
         {
             ProgressScope progress(prompter, kLoadingMessage, 100);
-            RebuildAssetList(file->db(), [&](int done, int total) { progress.step(done * 100 / total); });
+            RefreshAssetList(file->db(), [&](int done, int total) { progress.step(done * 100 / total); });
         }
         PasswordList(file->db()).hashClearTextPasswords();
         file->ReloadSettings();

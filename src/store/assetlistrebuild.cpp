@@ -2,6 +2,9 @@
 
 #include "store/codetables.h"
 #include "store/database.h"
+#include "store/schema.h"
+
+#include <QRegularExpression>
 
 namespace fx {
 namespace {
@@ -23,7 +26,7 @@ QString detailRows()
         " AssetList_Cost, AssetList_Book_OWDV, AssetList_Tax_OWDV, AssetList_Sale_Amount, AssetList_Asset_Count,"
         " AssetList_Pooled, AssetList_Sold, AssetList_Written_Off)"
         " SELECT 128, 'Detail', a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Description, a.Asset_Parent_Seq,"
-        " CASE WHEN h.Asset_Seq IS NULL THEN NULL ELSE FormatAssetID(h.Asset_ID) END,"
+        " CASE WHEN h.Asset_Seq IS NULL THEN '' ELSE COALESCE(FormatAssetID(h.Asset_ID), '') END,"
         " CASE WHEN h.Asset_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
         " ELSE Key10(FormatAssetID(h.Asset_ID)) || Key10(FormatAssetID(a.Asset_ID)) END,"
         " a.Asset_Group_Seq, a.Asset_CostCentre_Seq, a.Asset_Location_Seq, a.Asset_Custodian_Seq, a.Asset_Vendor_Seq,"
@@ -140,12 +143,98 @@ const std::vector<AssetListQuery> &AssetListQueries()
     return queries;
 }
 
+namespace {
+
+// Raise when the list's queries change, so lists built by the old ones are rebuilt.
+constexpr int kAssetListDefinition = 1;
+const QString kStampTable = QStringLiteral("tblAssetListStamp");
+
+struct StampTrigger
+{
+    const char *name;
+    const char *event;
+};
+
+// The triggers that remove the stamp. %1 is the watched columns of tblAsset.
+const StampTrigger kStampTriggers[] = {
+    {"trgAssetListStamp_AssetInsert", "INSERT ON tblAsset"},
+    {"trgAssetListStamp_AssetDelete", "DELETE ON tblAsset"},
+    {"trgAssetListStamp_AssetUpdate", "UPDATE OF %1 ON tblAsset"},
+    {"trgAssetListStamp_GroupInsert", "INSERT ON tblGroup"},
+    {"trgAssetListStamp_GroupDelete", "DELETE ON tblGroup"},
+    {"trgAssetListStamp_GroupUpdate", "UPDATE ON tblGroup"},
+    {"trgAssetListStamp_CardInsert", "INSERT ON tblCard"},
+    {"trgAssetListStamp_CardDelete", "DELETE ON tblCard"},
+    {"trgAssetListStamp_CardUpdate", "UPDATE ON tblCard"},
+};
+
+std::int64_t schemaVersion(Database &db)
+{
+    return db.ScalarInt(QStringLiteral("PRAGMA schema_version"));
+}
+
+bool stampTriggersPresent(Database &db)
+{
+    QStringList names;
+    for (const StampTrigger &t : kStampTriggers)
+        names << QLatin1String(t.name);
+    Statement s = db.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND tbl_name IN"
+                                            " ('tblAsset', 'tblGroup', 'tblCard')"));
+    int found = 0;
+    while (s.next())
+        found += names.contains(s.toText(0)) ? 1 : 0;
+    return found == int(names.size());
+}
+
+void installStamp(Database &db)
+{
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblAssetListStamp (Stamp_Schema_Version INTEGER NOT NULL,"
+                           " Stamp_List_Definition INTEGER NOT NULL)"));
+    const QString columns = AssetListSourceColumns().join(QStringLiteral(", "));
+    for (const StampTrigger &t : kStampTriggers) {
+        // Names and columns come from this file, never from the data.
+        const QString event = QString::fromLatin1(t.event).replace(QStringLiteral("%1"), columns);
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 BEGIN DELETE FROM tblAssetListStamp; END")
+                    .arg(QLatin1String(t.name), event));
+    }
+}
+
+void writeStamp(Database &db)
+{
+    db.exec(QStringLiteral("DELETE FROM tblAssetListStamp"));
+    db.exec(QStringLiteral("INSERT INTO tblAssetListStamp (Stamp_Schema_Version, Stamp_List_Definition) VALUES (?, ?)"),
+            {static_cast<long long>(schemaVersion(db)), kAssetListDefinition});
+}
+
+} // namespace
+
+QStringList AssetListSourceColumns()
+{
+    static const QStringList columns = [] {
+        static const QRegularExpression column(QStringLiteral("\\b[ah]\\.(Asset_\\w+)"));
+        QStringList found;
+        for (const AssetListQuery &q : AssetListQueries()) {
+            for (const QRegularExpressionMatch &m : column.globalMatch(q.sql)) {
+                if (!found.contains(m.captured(1)))
+                    found << m.captured(1);
+            }
+        }
+        found.sort();
+        return found;
+    }();
+    return columns;
+}
+
 void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
 {
     UnitOfWork uow(db);
+    const TableDef *list = AssetFileTable(QStringLiteral("tblAssetList"));
+    // Filled without its indexes, which are built once over the whole list afterwards.
+    for (const IndexDef &index : list->indexes)
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
     db.exec(QStringLiteral("DELETE FROM tblAssetList"));
     const auto &queries = AssetListQueries();
-    const int total = int(queries.size());
+    const int total = int(queries.size()) + 1;
     int done = 0;
     for (const AssetListQuery &q : queries) {
         db.exec(q.sql);
@@ -153,9 +242,29 @@ void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
         if (onStep)
             onStep(done, total);
     }
-    db.exec(QStringLiteral("UPDATE tblAssetList SET AssetList_Parent_ID = '' WHERE AssetList_Parent_ID IS NULL"
-                           " AND AssetList_ListType = 128"));
+    for (const QString &sql : list->createIndexSql())
+        db.exec(sql);
+    installStamp(db);
+    writeStamp(db);
+    if (onStep)
+        onStep(total, total);
     uow.commit();
+}
+
+bool AssetListIsCurrent(Database &db)
+{
+    if (!db.tableExists(kStampTable) || !stampTriggersPresent(db))
+        return false;
+    Statement s = db.prepare(QStringLiteral("SELECT Stamp_Schema_Version, Stamp_List_Definition FROM tblAssetListStamp"));
+    return s.next() && s.toInt(0) == schemaVersion(db) && s.toInt(1) == kAssetListDefinition;
+}
+
+bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep)
+{
+    if (AssetListIsCurrent(db))
+        return false;
+    RebuildAssetList(db, onStep);
+    return true;
 }
 
 } // namespace fx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -20,7 +21,19 @@ const std::vector<AssetListQuery> &AssetListQueries();
 
 // Empties tblAssetList and rebuilds it from tblAsset, tblGroup and tblCard: one detail row
 // per detail asset, one header row per header asset, and for each of the five groupings the
-// counted branch rows. `onStep(done, total)` is called after each query. Throws DbError.
+// counted branch rows. The list's indexes are built after it is filled. Ends by stamping the
+// list as current. `onStep(done, total)` is called after each step. Throws DbError.
 void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep = {});
+
+// The stamp says tblAssetList matches the register. Triggers in the file remove it on every
+// change any program makes to assets and headers (the columns the list shows), groups and
+// cards, so no write path can skip it. The stamp also records the schema version and the
+// list's own definition: a file whose triggers were dropped or altered, or whose list was
+// built by another definition, is rebuilt.
+bool AssetListIsCurrent(Database &db);
+// Rebuilds the list unless its stamp says it is current; true when it rebuilt.
+bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep = {});
+// The tblAsset columns the list is built from (the stamp's triggers watch these).
+QStringList AssetListSourceColumns();
 
 } // namespace fx

@@ -612,7 +612,8 @@ namespace {
 // Renders the magnitude of an amount by one format section such as "$#,0.00" or "#0.00".
 QString renderSection(Money magnitude, const QString &section)
 {
-    const qsizetype firstDigit = section.indexOf(QRegularExpression(QStringLiteral("[#0]")));
+    static const QRegularExpression digit(QStringLiteral("[#0]"));
+    const qsizetype firstDigit = section.indexOf(digit);
     if (firstDigit < 0)
         return section;
     qsizetype lastDigit = firstDigit;

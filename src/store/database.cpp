@@ -106,6 +106,20 @@ Statement &Statement::bindAll(const SqlParams &values)
     return *this;
 }
 
+Statement &Statement::bindInt(int position, std::int64_t value)
+{
+    if (const int rc = sqlite3_bind_int64(m_stmt, position, value); rc != SQLITE_OK)
+        m_db->fail(rc);
+    return *this;
+}
+
+Statement &Statement::bindUtf8(int position, const QByteArray &utf8)
+{
+    if (const int rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC); rc != SQLITE_OK)
+        m_db->fail(rc);
+    return *this;
+}
+
 bool Statement::next()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -80,6 +80,10 @@ public:
     Statement &bind(int position, const SqlParam &value);
     Statement &bind(const QString &name, const SqlParam &value);
     Statement &bindAll(const SqlParams &values);
+    // Direct binders for loops over many rows: no variant, no conversion. bindUtf8 does not
+    // copy: the bytes must stay alive and unchanged until the statement has run.
+    Statement &bindInt(int position, std::int64_t value);
+    Statement &bindUtf8(int position, const QByteArray &utf8);
 
     // Runs to the next row; false when done. Throws DbError on failure.
     bool next();

@@ -28,6 +28,32 @@ QString plain(Money m)
     return m.toPlain(2);
 }
 
+// Every row of a table with each value quoted as SQLite stores it (type included), in rowid
+// order: equal lists mean equal bytes.
+QStringList quotedRows(Database &db, const QString &table)
+{
+    QStringList columns;
+    Statement info = db.prepareOnce(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+    info.bind(1, table);
+    while (info.next())
+        columns << QStringLiteral("quote(%1)").arg(info.toText(0));
+    // The table name is one of the test's own.
+    Statement s = db.prepareOnce(QStringLiteral("SELECT ") + columns.join(QStringLiteral(" || '|' || "))
+                                 + QStringLiteral(" FROM ") + table + QStringLiteral(" ORDER BY rowid"));
+    QStringList rows;
+    while (s.next())
+        rows << s.toText(0);
+    return rows;
+}
+
+QString totalsText(const RunTotals &t)
+{
+    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+        .arg(t.assets)
+        .arg(plain(t.ytdBook), plain(t.wdvBook), plain(t.ytdNotional), plain(t.ytdActual), plain(t.wdvNotional),
+             plain(t.wdvActual));
+}
+
 } // namespace
 
 // The runs over a small file in the financial year 1 July 2011 to 30 June 2012 (366 days).
@@ -58,6 +84,8 @@ private slots:
     void accountTotalsUseTheJournal();
     void insurance();
     void toDateWithoutSaving();
+    void fusedRunMatchesSeparateRuns_data();
+    void fusedRunMatchesSeparateRuns();
 
 private:
     std::int64_t add(const AssetRow &row);
@@ -412,6 +440,110 @@ void tst_Runs::toDateWithoutSaving()
     QCOMPARE(toDate(a2, ymd(2013, 1, 1)), QStringLiteral("30/06/2012 8750.00 61250.00 14366.50 43099.50"));
     QCOMPARE(toDate(a3, ymd(2012, 6, 30)), QStringLiteral("30/06/2012 751.37 0.00 751.37 0.00"));
     QCOMPARE(column("Asset_YTD_Book", a1), Money());
+}
+
+// The fused book-and-tax pass leaves exactly the rows of the book run followed by the tax run:
+// on this file (with a revaluation, a balancing charge and a second temporary line) and on the
+// sample companies, with history lines both to append and to rewrite.
+void tst_Runs::fusedRunMatchesSeparateRuns_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("run");
+    for (const char *fixture : {"small", "Riverbend Pty Ltd SBE.DAT", "Riverbend Pty Ltd Non-SBE.DAT"}) {
+        for (const char *run : {"year end", "mid year", "period", "selection"})
+            QTest::addRow("%s, %s", fixture, run) << QString::fromLatin1(fixture) << QString::fromLatin1(run);
+    }
+}
+
+void tst_Runs::fusedRunMatchesSeparateRuns()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, run);
+    const QString source = m_dir->filePath(QStringLiteral("source.dat"));
+    if (fixture == u"small") {
+        Database &db = m_file->db();
+        db.exec(QStringLiteral("INSERT INTO tblTransaction (Transaction_Asset_Seq, Transaction_Type, Transaction_Date,"
+                               " Transaction_Revalue) VALUES (?, ?, ?, ?)"),
+                {static_cast<long long>(a6), int(TranRevalue), ymd(2011, 10, 1), units("15000")});
+        db.exec(QStringLiteral("INSERT INTO tblBalance (Balance_Asset_Seq, Balance_Amount) VALUES (?, ?)"),
+                {static_cast<long long>(a2), units("500")});
+        db.exec(QStringLiteral("INSERT INTO tblHistory (History_Asset_Seq, History_Temp, History_Description)"
+                               " VALUES (?, 1, 'stale')"),
+                {static_cast<long long>(a6)});
+        db.exec(QStringLiteral("VACUUM INTO ?"), {source});
+    } else {
+        QVERIFY(QFile::copy(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/Documents/") + fixture, source));
+        QFile(source).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    std::vector<std::int64_t> keys;
+    {
+        // Earlier temporary lines for every other asset, so both runs rewrite some lines and
+        // append the others.
+        std::unique_ptr<AssetFile> file = LoadAssetFile(source, m_prompter);
+        QVERIFY(file);
+        Statement s = file->db().prepare(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE ") + kIsDetailAsset
+                                         + QStringLiteral(" ORDER BY Asset_Seq"));
+        while (s.next())
+            keys.push_back(s.toInt(0));
+        QVERIFY(keys.size() > 4);
+        std::vector<std::int64_t> half;
+        for (std::size_t i = 0; i < keys.size(); i += 2)
+            half.push_back(keys[i]);
+        const FinYearContext fy = MakeFinYearContext(file->state());
+        DepreciateBookToDate(file->db(), fy, AssetSelection::Of(half), fy.start + 30, m_prompter);
+        keys = half;
+    }
+
+    struct Result
+    {
+        QString totals;
+        QStringList assets, history, everything;
+    };
+    auto runOn = [&](const QString &name, bool fused) {
+        const QString path = m_dir->filePath(name);
+        QFile::remove(path);
+        if (!QFile::copy(source, path))
+            return Result();
+        std::unique_ptr<AssetFile> file = LoadAssetFile(path, m_prompter);
+        if (!file)
+            return Result();
+        Database &db = file->db();
+        const FinYearContext fy = MakeFinYearContext(file->state());
+        const AssetSelection selection = run == u"selection" ? AssetSelection::Of(keys) : AssetSelection::All();
+        const Day to = run == u"mid year" ? fy.start + 150 : fy.end;
+        RunTotals totals;
+        if (run == u"period") {
+            const Day start = fy.start + 60, end = fy.start + 240;
+            if (fused) {
+                totals = DepreciateForPeriod(db, fy, selection, start, end, LedgerSides::Both, m_prompter);
+            } else {
+                totals = DepreciateBookForPeriod(db, fy, selection, start, end, m_prompter);
+                const RunTotals tax = DepreciateTaxForPeriod(db, fy, selection, start, end, m_prompter);
+                totals.ytdNotional = tax.ytdNotional, totals.ytdActual = tax.ytdActual;
+                totals.wdvNotional = tax.wdvNotional, totals.wdvActual = tax.wdvActual;
+            }
+        } else if (fused) {
+            totals = DepreciateToDate(db, fy, selection, to, LedgerSides::Both, m_prompter);
+        } else {
+            totals = DepreciateBookToDate(db, fy, selection, to, m_prompter);
+            const RunTotals tax = DepreciateTaxToDate(db, fy, selection, to, m_prompter);
+            totals.ytdNotional = tax.ytdNotional, totals.ytdActual = tax.ytdActual;
+            totals.wdvNotional = tax.wdvNotional, totals.wdvActual = tax.wdvActual;
+        }
+        return Result{totalsText(totals), quotedRows(db, QStringLiteral("tblAsset")),
+                      quotedRows(db, QStringLiteral("tblHistory")), TableDump(db)};
+    };
+    const Result separate = runOn(QStringLiteral("separate.dat"), false);
+    m_prompter.progressTexts.clear();
+    const Result fused = runOn(QStringLiteral("fused.dat"), true);
+    QVERIFY(!separate.assets.isEmpty());
+    QCOMPARE(fused.totals, separate.totals);
+    QCOMPARE(fused.assets, separate.assets);
+    QCOMPARE(fused.history, separate.history);
+    QCOMPARE(fused.everything, separate.everything);
+    // One pass, one progress window.
+    QCOMPARE(m_prompter.progressTexts.count(kBookAndTaxRunCaption), 1);
+    QCOMPARE(m_prompter.progressTexts.count(kBookRunCaption), 0);
 }
 
 FX_TEST_MAIN(tst_Runs)

@@ -164,8 +164,17 @@ private slots:
         QList<QStringList> csv;
         QList<int> csvColumnOf(plan.columns.size(), -1);
         if (p) {
-            csv = csvRows(ReportCsv(*p));
+            const QString csvText = ReportCsv(*p);
+            csv = csvRows(csvText);
             QCOMPARE(csv.size(), p->main.rowCount());
+            // Streamed three rows at a time (as the command line writes CSV), the same text.
+            test::RecordingFrontEnd streamEnd;
+            ReportParameters streamParams = defaults(*s.file);
+            ReportRunContext streamed{*s.file, m_catalogue, streamParams, prompter, streamEnd, nullptr, false};
+            streamed.streamBatch = 3;
+            QVERIFY(RunReport(streamed, title, true, false, true, false));
+            QVERIFY(streamEnd.last->mainRows);
+            QCOMPARE(ReportCsv(*streamEnd.last), csvText);
             const QList<ResolvedColumn> shownColumns =
                 ResolveColumns(p->layout.columns.isEmpty() ? DefaultLayout(p->main).columns : p->layout.columns, p->main);
             for (int c = 0; c < plan.columns.size(); ++c) {

@@ -16,6 +16,9 @@ private slots:
     void rebuildRows_data();
     void rebuildRows();
     void detailRows();
+    void stampedOpen_data();
+    void stampedOpen();
+    void stampWatchesEveryListColumn();
 
 private:
     QTemporaryDir m_dir;
@@ -130,6 +133,84 @@ void tst_AssetList::detailRows()
                         "128 8 [0000000100] 00000001000000000008 50.00 0.00 0.00 1",
                         "0 200 [200] 00000002000000000000 0.00 0.00 0.00 0",
                     }));
+}
+
+// A change made to the closed file by any program (as imports, the rollover or another tool
+// write: plain SQL) and whether it leaves the stamp current. Whatever the change, the list the
+// next open leaves equals a full rebuild.
+void tst_AssetList::stampedOpen_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::addColumn<bool>("current");
+    auto row = [](const char *name, QStringList change, bool current) { QTest::newRow(name) << change << current; };
+    row("nothing", {}, true);
+    row("depreciation results", {"UPDATE tblAsset SET Asset_YTD_Book = 5, Asset_WDV_Book = 7"}, true);
+    row("history line", {"INSERT INTO tblHistory (History_Asset_Seq, History_Temp) VALUES (2, 1)"}, true);
+    row("description", {"UPDATE tblAsset SET Asset_Description = 'Big lathe' WHERE Asset_Seq = 2"}, false);
+    row("header ID", {"UPDATE tblAsset SET Asset_ID = '300' WHERE Asset_Seq = 1"}, false);
+    row("moved to a header", {"UPDATE tblAsset SET Asset_Parent_Seq = 5 WHERE Asset_Seq = 4"}, false);
+    row("group", {"UPDATE tblAsset SET Asset_Group_Seq = 2 WHERE Asset_Seq = 3"}, false);
+    row("location", {"UPDATE tblAsset SET Asset_Location_Seq = 0 WHERE Asset_Seq = 2"}, false);
+    row("rolled values", {"UPDATE tblAsset SET Asset_Book_OWDV = 1, Asset_Tax_Notional_OWDV = 2"}, false);
+    row("sold", {"UPDATE tblAsset SET Asset_Sold = 1, Asset_Date_Sold = 50000 WHERE Asset_Seq = 4"}, false);
+    row("asset added", {"INSERT INTO tblAsset (Asset_Asset_Type, Asset_Parent_Seq, Asset_ID, Asset_Group_Seq)"
+                        " VALUES (128, 5, '9', 2)"}, false);
+    row("asset deleted", {"DELETE FROM tblAsset WHERE Asset_Seq = 3"}, false);
+    row("group renamed", {"UPDATE tblGroup SET Group_Name = 'Machinery' WHERE Group_Seq = 1"}, false);
+    row("card renamed", {"UPDATE tblCard SET Card_First_Name = 'East' WHERE Card_Seq = 5"}, false);
+    row("card deleted", {"DELETE FROM tblCard WHERE Card_Seq = 5"}, false);
+    row("group added", {"INSERT INTO tblGroup (Group_Seq, Group_Name) VALUES (3, 'Spare')"}, false);
+    row("triggers dropped", {"DROP TRIGGER trgAssetListStamp_AssetUpdate",
+                             "UPDATE tblAsset SET Asset_Description = 'Unseen' WHERE Asset_Seq = 2"}, false);
+    row("stamp missing", {"DROP TABLE tblAssetListStamp"}, false);
+    row("list definition", {"UPDATE tblAssetListStamp SET Stamp_List_Definition = 0"}, false);
+    row("stamp of another schema", {"UPDATE tblAssetListStamp SET Stamp_Schema_Version = Stamp_Schema_Version - 1"}, false);
+}
+
+void tst_AssetList::stampedOpen()
+{
+    QFETCH(QStringList, change);
+    QFETCH(bool, current);
+    const QString path = m_dir.filePath(QStringLiteral("stamped.dat"));
+    QFile::remove(path);
+    m_file->db().exec(QStringLiteral("VACUUM INTO ?"), {path});
+    ScriptedPrompter prompter;
+    QVERIFY(OpenAssetFile(path, prompter)); // stamps the copy
+    {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        QVERIFY(AssetListIsCurrent(*db));
+    }
+    for (const QString &sql : change)
+        ExecOnFile(path, sql);
+    {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        QCOMPARE(AssetListIsCurrent(*db), current);
+    }
+    std::unique_ptr<AssetFile> file = OpenAssetFile(path, prompter);
+    QVERIFY(file);
+    Database &db = file->db();
+    QVERIFY(AssetListIsCurrent(db));
+    const QStringList rows = AssetListRows(db);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows, RebuiltAssetListRows(db));
+}
+
+// The triggers watch exactly the asset columns the list's queries read; a column added to a
+// query is watched without further work.
+void tst_AssetList::stampWatchesEveryListColumn()
+{
+    const QStringList columns = AssetListSourceColumns();
+    for (const char *c : {"Asset_ID", "Asset_Description", "Asset_Parent_Seq", "Asset_Asset_Type", "Asset_Group_Seq",
+                          "Asset_Location_Seq", "Asset_CostCentre_Seq", "Asset_Vendor_Seq", "Asset_Custodian_Seq",
+                          "Asset_ServiceProvider_Seq", "Asset_Cost", "Asset_Book_OWDV", "Asset_Tax_Notional_OWDV",
+                          "Asset_Sale_Amount", "Asset_Date_Sold", "Asset_Sold", "Asset_Written_Off", "Asset_Pooled"})
+        QVERIFY2(columns.contains(QLatin1String(c)), c);
+    QVERIFY(!columns.contains(QStringLiteral("Asset_YTD_Book")));
+    Statement sql = m_file->db().prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'trgAssetListStamp_AssetUpdate'"));
+    QVERIFY(sql.next());
+    for (const QString &c : columns)
+        QVERIFY2(sql.toText(0).contains(c), qPrintable(c));
 }
 
 FX_TEST_MAIN(tst_AssetList)

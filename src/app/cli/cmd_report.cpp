@@ -6,6 +6,7 @@
 #include "consoleprompter.h"
 #include "reportfile.h"
 
+#include "reports/exportwriters.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportrunner.h"
 #include "store/assetfile.h"
@@ -62,6 +63,8 @@ int runReport(const Args &args)
     }
     FileFrontEnd frontEnd(output, target, args.flag(QStringLiteral("debug")), prompter);
     ReportRunContext context{*file, catalogue, parameters, prompter, frontEnd, nullptr, args.flag(QStringLiteral("debug"))};
+    if (output == Output::Csv)
+        context.streamBatch = kCsvBatchRows;
     RunReport(context, title, output != Output::Xlsx, output == Output::Xlsx, true, false);
     if (!frontEnd.written)
         return 1;

@@ -31,14 +31,14 @@ void FileFrontEnd::output(const std::shared_ptr<PreparedReport> &report)
         error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
         break;
     }
-    case Output::Pdf:
-    case Output::Csv: {
+    case Output::Csv:
+        // Rows straight to the file: no page is laid out.
+        SaveReportCsv(*report, m_path, &error);
+        break;
+    case Output::Pdf: {
         const ReportBody body = BuildReportBody(*report);
         const PagedReport pages = PagedReport::layOut(body);
-        if (ExportReport(*report, body, pages, m_output == Output::Pdf ? ReportExportFormat::Pdf : ReportExportFormat::Csv,
-                         m_path, &error)
-                .isEmpty()
-            && error.isEmpty())
+        if (ExportReport(*report, body, pages, ReportExportFormat::Pdf, m_path, &error).isEmpty() && error.isEmpty())
             error = QStringLiteral("The file could not be written.");
         break;
     }
