@@ -40,6 +40,7 @@ extern const CommandSpec kRolloverCommand;
 extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
 extern const CommandSpec kCheckUpdateCommand;
+extern const CommandSpec kImportCommand;
 
 // In the order help lists them.
 inline const CommandSpec *const kCommands[] = {
@@ -71,6 +72,7 @@ inline const CommandSpec *const kCommands[] = {
     &kRolloverCommand,
     &kBackupCommand,
     &kRestoreCommand,
+    &kImportCommand,
     &kCheckUpdateCommand,
 };
 

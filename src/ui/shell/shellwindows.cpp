@@ -1,4 +1,5 @@
 // The shell's own windows and commands, registered by caption and command id.
+#include "interchange/importlog.h"
 #include "shell/commands.h"
 #include "shell/newfileassistant.h"
 #include "shell/session.h"
