@@ -75,6 +75,8 @@ QStringList ImportLog::countLines() const
 QStringList ImportLog::finished() const
 {
     QStringList all = m_lines;
+    if (m_aborted)
+        return all;
     all << QString() << countLines() << QString();
     // Errors (negative) first, then warnings, each in ascending order.
     for (int n : m_raised)

@@ -43,8 +43,14 @@ public:
     void error(int number);
     // One "WARNING: " line per number, in ascending order.
     void warnings(const std::set<int> &numbers);
-    // A failure that ends the import (not a numbered message).
+    // A record the entry rules refused (not a numbered message).
     void failure(const QString &text) { m_lines << text; }
+    // A failure of the program that undid the whole import: the log ends with it, without counts.
+    void abort(const QString &text)
+    {
+        m_lines << text;
+        m_aborted = true;
+    }
 
     int clean = 0;
     int skipped = 0;
@@ -61,6 +67,7 @@ private:
     const ImportMessages &m_messages;
     QStringList m_lines;
     std::set<int> m_raised;
+    bool m_aborted = false;
 };
 
 } // namespace fx

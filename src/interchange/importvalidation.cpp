@@ -76,7 +76,7 @@ bool checkSide(AssetFile &file, const ImportRecord &r, const SideFields &side, b
         g.bind(1, group);
         const bool found = g.next();
         const int groupMethod = found ? int(g.toInt(0)) : 0;
-        const double groupLife = found ? g.toReal(1) : 0;
+        const double groupLife = found ? g.toMoney(1).toDouble() : 0; // stored x 10000
         const int usedMethod = methodWarned ? groupMethod : method;
         const double usedLife = life ? *life : groupLife;
         if (usedLife < minimumLife(usedMethod, acquired)) {

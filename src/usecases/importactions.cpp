@@ -12,6 +12,8 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+#include <cmath>
+
 namespace fx::usecase {
 namespace {
 
@@ -213,6 +215,12 @@ std::optional<int> groupMethod(const QString &name)
     return method >= 0 && method <= MethodPooledLowValue ? std::optional<int>(method) : std::nullopt;
 }
 
+Money decimalOf(const QString &text)
+{
+    const std::optional<double> n = ImportNumber(text);
+    return n && std::abs(*n) <= kImportAmountLimit ? Money::fromLongDouble(*n) : Money();
+}
+
 void applyGroup(AssetFile &file, const ImportRecord &r)
 {
     Database &db = file.db();
@@ -235,8 +243,9 @@ void applyGroup(AssetFile &file, const ImportRecord &r)
     for (const auto &s : sides) {
         if (const std::optional<int> method = groupMethod(r[s.field]))
             setColumn(s.method, *method);
-        setColumn(s.rate, ImportNumber(r[s.field + 1]).value_or(0));
-        setColumn(s.life, ImportNumber(r[s.field + 2]).value_or(0));
+        // Rates and lives are kept x 10000, as amounts are.
+        setColumn(s.rate, decimalOf(r[s.field + 1]));
+        setColumn(s.life, decimalOf(r[s.field + 2]));
         if (const int basis = BasisNumberByName(r[s.field + 3]); basis >= 0)
             setColumn(s.basis, basis);
     }
@@ -416,7 +425,7 @@ ImportOutcome ImportRecords(AssetFile &file, Prompter &prompter, const ImportReq
                 RebuildAssetList(file.db());
         } catch (const std::exception &e) {
             // Nothing of the file stays: the log says so, and the guard shows the reason.
-            log.failure(ActionFailureText(kImporting, QString::fromUtf8(e.what())));
+            log.abort(ActionFailureText(kImporting, QString::fromUtf8(e.what())));
             log.write(out.logPath);
             throw;
         }

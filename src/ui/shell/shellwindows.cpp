@@ -12,6 +12,7 @@
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
 #include "ui/fileservices/fileserviceviews.h"
+#include "ui/interchange/interchangeviews.h"
 #include "ui/ledger/ledgerviews.h"
 #include "ui/register/maintenanceviews.h"
 #include "ui/register/registerviews.h"
@@ -198,6 +199,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterSummaryViews(registry);
     RegisterYearEndViews(registry);
     RegisterFileServiceViews(registry);
+    RegisterInterchangeViews(registry);
 }
 
 } // namespace fx::ui
