@@ -6,6 +6,7 @@
 
 #include "store/assetfile.h"
 #include "usecases/importactions.h"
+#include "usecases/reconcileactions.h"
 
 #include <cstdio>
 
@@ -96,7 +97,67 @@ int runImport(const Args &args)
     return 0;
 }
 
+int runScanUpload(const Args &args)
+{
+    const QString scanFile = args.positional(1, QStringLiteral("SCANFILE"));
+    ConsolePrompter prompter;
+    prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    const usecase::ScanUploadOutcome out = usecase::UploadScanFile(*file, prompter, scanFile);
+    if (!out.done())
+        return 1;
+    PrintNameValue(QStringLiteral("Locations"), QString::number(out.count.locations));
+    PrintNameValue(QStringLiteral("Assets"), QString::number(out.count.assets));
+    PrintNameValue(QStringLiteral("Skipped"), QString::number(out.count.skipped));
+    return 0;
+}
+
+int runScanReconcile(const Args &args)
+{
+    ConsolePrompter prompter;
+    prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    const ActionResult result = usecase::ReconcileAssets(*file, prompter, ReconcileFilter{});
+    if (!result.done()) {
+        if (result.status == ActionStatus::Refused)
+            prompter.message(QStringLiteral("Nothing was reconciled: give --yes to answer Yes."));
+        return 1;
+    }
+    PrintNameValue(QStringLiteral("Moved"), QString::number(result.key));
+    return 0;
+}
+
 } // namespace
+
+const CommandSpec kScanUploadCommand{
+    "scan upload",
+    "Upload a scanner's file of location and asset codes",
+    {{"FILE", "the asset file"}, {"SCANFILE", "the scanner's text file (LF or CR LF lines)"}},
+    {
+        {"yes", nullptr, "answers Yes to overriding the scanned information of an earlier upload", "No: the file adds to it"},
+        kPasswordOption,
+    },
+    runScanUpload,
+    "Each location code (LOC and four digits) makes that location the current one; each ten-character asset code "
+    "marks the asset found there and ticked. Prints the numbers of location lines, assets found and lines skipped.",
+};
+
+const CommandSpec kScanReconcileCommand{
+    "scan reconcile",
+    "Reconcile every detail asset as the Asset Reconciliation window's Reconcile does",
+    {{"FILE", "the asset file"}},
+    {
+        {"yes", nullptr, "answers Yes to the question that confirms it", "No"},
+        kPasswordOption,
+    },
+    runScanReconcile,
+    "A ticked asset found at another location moves there; every asset's scanned and ticked marks are cleared. "
+    "Prints the number of assets moved.",
+};
 
 const CommandSpec kImportCommand{
     "import",

@@ -41,6 +41,8 @@ extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
 extern const CommandSpec kCheckUpdateCommand;
 extern const CommandSpec kImportCommand;
+extern const CommandSpec kScanUploadCommand;
+extern const CommandSpec kScanReconcileCommand;
 
 // In the order help lists them.
 inline const CommandSpec *const kCommands[] = {
@@ -73,6 +75,8 @@ inline const CommandSpec *const kCommands[] = {
     &kBackupCommand,
     &kRestoreCommand,
     &kImportCommand,
+    &kScanUploadCommand,
+    &kScanReconcileCommand,
     &kCheckUpdateCommand,
 };
 

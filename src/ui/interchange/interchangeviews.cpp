@@ -1,11 +1,47 @@
 #include "ui/interchange/interchangeviews.h"
 
+#include "reports/reportparameters.h"
 #include "shell/commands.h"
+#include "store/assetfile.h"
+#include "ui/common/filechooser.h"
+#include "ui/common/waitcursor.h"
 #include "ui/interchange/importdialogs.h"
+#include "ui/interchange/reconcilewindow.h"
+#include "ui/register/registerviews.h"
+#include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/reconcileactions.h"
 
 namespace fx::ui {
+namespace {
+
+void uploadScanFile(MainWindow &w)
+{
+    AssetFile *file = w.assetFile();
+    if (!file)
+        return;
+    const std::optional<QString> path =
+        w.files().openFile(&w, QStringLiteral("Upload Scanned Information"), QString(), QStringLiteral("Text Files|*.txt|All Files|*.*"));
+    if (!path)
+        return;
+    WaitCursor wait;
+    if (usecase::UploadScanFile(*file, w.prompter(), *path).done())
+        w.refreshViews({QStringLiteral("Asset Reconciliation")});
+}
+
+// "Print": the window's choices become the report's answers.
+void printReconciliation(const ReconcileFilter &filter, const QString &locationName)
+{
+    ReportParameters &p = SharedReportParameters();
+    p.reconciled = filter.show;
+    p.locationBookedFound = filter.location == ReconcileFilter::Found ? 1 : 0;
+    p.locationSeq = filter.location == ReconcileFilter::AllLocations ? 0 : filter.locationSeq;
+    p.locationName = filter.location == ReconcileFilter::AllLocations ? QStringLiteral("All Locations") : locationName;
+    RunDesktopReport(QStringLiteral("Asset Reconciliation"), false, false, false, true);
+}
+
+} // namespace
 
 void RegisterInterchangeViews(ShellRegistry &r)
 {
@@ -17,6 +53,20 @@ void RegisterInterchangeViews(ShellRegistry &r)
         const ImportKind kind = i.kind;
         r.addAction(i.command, [kind](MainWindow &w) { RunImport(w, kind); });
     }
+
+    r.addAction(cmd::CcUpload, uploadScanFile);
+    r.addView(QStringLiteral("Asset Reconciliation"), [](MainWindow &w, const QVariant &) -> QWidget * {
+        if (!w.assetFile())
+            return nullptr;
+        auto *window = new ReconcileWindow(*w.assetFile(), w.prompter());
+        QObject::connect(window, &ReconcileWindow::openAssetRequested, window, [&w, window](std::int64_t assetSeq) {
+            OpenAssetForm(w, assetSeq);
+            window->refresh();
+        });
+        QObject::connect(window, &ReconcileWindow::printRequested, window, printReconciliation);
+        QObject::connect(window, &ReconcileWindow::assetsMoved, window, [&w] { w.refreshViews({QStringLiteral("Asset List")}); });
+        return window;
+    });
 }
 
 } // namespace fx::ui
