@@ -5,6 +5,7 @@
 #include "consoleprompter.h"
 
 #include "store/assetfile.h"
+#include "usecases/conversionactions.h"
 #include "usecases/importactions.h"
 #include "usecases/reconcileactions.h"
 
@@ -131,7 +132,31 @@ int runScanReconcile(const Args &args)
     return 0;
 }
 
+int runImportCnv(const Args &args)
+{
+    const QString cnvFile = args.positional(1, QStringLiteral("CNVFILE"));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    if (!usecase::ImportConversionFile(*file, prompter, cnvFile).done())
+        return 1;
+    std::printf("%s\n", usecase::ConversionDoneMessage().toUtf8().constData());
+    return 0;
+}
+
 } // namespace
+
+const CommandSpec kImportCnvCommand{
+    "import-cnv",
+    "Import the asset groups and assets of a conversion file (.CNV)",
+    {{"FILE", "the asset file"}, {"CNVFILE", "the conversion file"}},
+    {kPasswordOption},
+    runImportCnv,
+    "Groups not yet in the file are added with the default accounts; every asset is added as a new detail asset with "
+    "its acquisition posted. The whole file is checked first: a damaged file imports nothing and the message says "
+    "where it went wrong. Prints the final message.",
+};
 
 const CommandSpec kScanUploadCommand{
     "scan upload",

@@ -41,6 +41,7 @@ extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
 extern const CommandSpec kCheckUpdateCommand;
 extern const CommandSpec kImportCommand;
+extern const CommandSpec kImportCnvCommand;
 extern const CommandSpec kScanUploadCommand;
 extern const CommandSpec kScanReconcileCommand;
 
@@ -75,6 +76,7 @@ inline const CommandSpec *const kCommands[] = {
     &kBackupCommand,
     &kRestoreCommand,
     &kImportCommand,
+    &kImportCnvCommand,
     &kScanUploadCommand,
     &kScanReconcileCommand,
     &kCheckUpdateCommand,

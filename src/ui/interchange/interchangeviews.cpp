@@ -11,6 +11,7 @@
 #include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/conversionactions.h"
 #include "usecases/reconcileactions.h"
 
 namespace fx::ui {
@@ -28,6 +29,27 @@ void uploadScanFile(MainWindow &w)
     WaitCursor wait;
     if (usecase::UploadScanFile(*file, w.prompter(), *path).done())
         w.refreshViews({QStringLiteral("Asset Reconciliation")});
+}
+
+void importConversionFile(MainWindow &w)
+{
+    AssetFile *file = w.assetFile();
+    if (!file)
+        return;
+    const std::optional<QString> path =
+        w.files().openFile(&w, QStringLiteral("Conversion File"), QString(), QStringLiteral("Fixarium Conversion Files (*.CNV)|*.CNV"));
+    if (!path)
+        return;
+    bool done = false;
+    {
+        WaitCursor wait;
+        done = usecase::ImportConversionFile(*file, w.prompter(), *path).done();
+    }
+    if (!done)
+        return;
+    // The asset list tree is built afresh at the next start.
+    w.prompter().message(usecase::ConversionDoneMessage());
+    w.fileExit();
 }
 
 // "Print": the window's choices become the report's answers.
@@ -54,6 +76,7 @@ void RegisterInterchangeViews(ShellRegistry &r)
         r.addAction(i.command, [kind](MainWindow &w) { RunImport(w, kind); });
     }
 
+    r.addAction(cmd::ImportConversion, importConversionFile);
     r.addAction(cmd::CcUpload, uploadScanFile);
     r.addView(QStringLiteral("Asset Reconciliation"), [](MainWindow &w, const QVariant &) -> QWidget * {
         if (!w.assetFile())
