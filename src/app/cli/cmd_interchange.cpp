@@ -4,7 +4,9 @@
 #include "commands.h"
 #include "consoleprompter.h"
 
+#include "interchange/labelsheet.h"
 #include "store/assetfile.h"
+#include "store/safefile.h"
 #include "usecases/conversionactions.h"
 #include "usecases/importactions.h"
 #include "usecases/reconcileactions.h"
@@ -145,7 +147,51 @@ int runImportCnv(const Args &args)
     return 0;
 }
 
+int runLabels(const Args &args)
+{
+    const QString pdf = args.required(QStringLiteral("pdf"));
+    const std::optional<QString> location = args.value(QStringLiteral("location"));
+    ConsolePrompter prompter;
+    if (const QString problem = UnsafeTargetReason(pdf); !problem.isEmpty())
+        return Refuse(prompter, problem);
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    const LabelSheet sheet = LabelSheetFrom(file->settings());
+    std::vector<Label> labels;
+    if (location) {
+        QString problem;
+        const std::optional<std::vector<Label>> locations = LocationLabels(file->db(), *location, &problem);
+        if (!locations)
+            return Refuse(prompter, problem);
+        if (locations->empty())
+            return Refuse(prompter, QStringLiteral("There is no location named \"%1\".").arg(*location));
+        labels = *locations;
+    } else {
+        labels = QueuedAssetLabels(file->db());
+    }
+    if (const QString failure = WriteLabelPdf(pdf, sheet, labels); !failure.isEmpty())
+        return Refuse(prompter, QStringLiteral("The labels could not be written to %1: %2").arg(pdf, failure));
+    PrintNameValue(QStringLiteral("Labels"), QString::number(labels.size()));
+    return 0;
+}
+
 } // namespace
+
+const CommandSpec kLabelsCommand{
+    "labels",
+    "Print the barcode labels of the queued assets, or of a location, to a PDF file on the stored sheet layout",
+    {{"FILE", "the asset file"}},
+    {
+        {"pdf", "OUT", "the PDF file to write", nullptr, OptionSpec::Required},
+        {"location", "NAME", "prints the label of this location instead of the queued assets' labels"},
+        kPasswordOption,
+    },
+    runLabels,
+    "The queue is the one Edit Selected Barcodes shows; it is left as it is. A location whose card number is above "
+    "9999 is refused, as its code would be another location's. Prints the number of labels.",
+    true,
+};
 
 const CommandSpec kImportCnvCommand{
     "import-cnv",

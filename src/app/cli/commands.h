@@ -41,6 +41,7 @@ extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
 extern const CommandSpec kCheckUpdateCommand;
 extern const CommandSpec kImportCommand;
+extern const CommandSpec kLabelsCommand;
 extern const CommandSpec kImportCnvCommand;
 extern const CommandSpec kScanUploadCommand;
 extern const CommandSpec kScanReconcileCommand;
@@ -79,6 +80,7 @@ inline const CommandSpec *const kCommands[] = {
     &kImportCnvCommand,
     &kScanUploadCommand,
     &kScanReconcileCommand,
+    &kLabelsCommand,
     &kCheckUpdateCommand,
 };
 
