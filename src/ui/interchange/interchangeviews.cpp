@@ -5,7 +5,9 @@
 #include "store/assetfile.h"
 #include "ui/common/filechooser.h"
 #include "ui/common/waitcursor.h"
+#include "ui/common/dialogrunner.h"
 #include "ui/interchange/importdialogs.h"
+#include "ui/interchange/labelwindows.h"
 #include "ui/interchange/reconcilewindow.h"
 #include "ui/register/registerviews.h"
 #include "ui/reports/reportsdesktop.h"
@@ -77,6 +79,20 @@ void RegisterInterchangeViews(ShellRegistry &r)
     }
 
     r.addAction(cmd::ImportConversion, importConversionFile);
+    r.addView(QStringLiteral("Edit Selected Barcodes"), [](MainWindow &w, const QVariant &) -> QWidget * {
+        return w.assetFile() ? new LabelQueueWindow(*w.assetFile(), w.prompter()) : nullptr;
+    });
+    r.addAction(cmd::BarcodesProperties, [](MainWindow &w) {
+        if (!w.assetFile())
+            return;
+        LabelPropertiesDialog dialog(*w.assetFile(), w.prompter(), &w);
+        RunDialog(dialog);
+        w.refreshViews({QStringLiteral("Edit Selected Barcodes")});
+    });
+    r.addAction(cmd::BarcodesPrintLocation, [](MainWindow &w) {
+        if (w.assetFile())
+            PrintLocationLabels(&w, *w.assetFile(), w.prompter());
+    });
     r.addAction(cmd::CcUpload, uploadScanFile);
     r.addView(QStringLiteral("Asset Reconciliation"), [](MainWindow &w, const QVariant &) -> QWidget * {
         if (!w.assetFile())
