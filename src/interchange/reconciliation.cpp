@@ -1,10 +1,9 @@
 #include "interchange/reconciliation.h"
 
+#include "interchange/importformat.h"
 #include "register/assetlist.h"
 #include "store/codetables.h"
 #include "store/database.h"
-
-#include <QFile>
 
 namespace fx {
 namespace {
@@ -49,20 +48,8 @@ QString LocationCodeProblem(Database &db)
 
 std::optional<QStringList> ReadScanLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    QStringList lines = QString::fromLatin1(bytes).split(u'\n');
-    for (QString &line : lines) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    // A scan file is text as an import file is: the same reading of its lines.
+    return ReadImportLines(path);
 }
 
 ScanUploadCount ApplyScanLines(Database &db, const QStringList &lines)

@@ -34,10 +34,10 @@ ReconcileWindow::ReconcileWindow(AssetFile &file, Prompter &prompter, QWidget *p
     setWindowTitle(QStringLiteral("Asset Reconciliation"));
     auto *layout = new QVBoxLayout(this);
     auto *top = new QGridLayout;
-    show = new QComboBox(this);
-    show->addItems({QStringLiteral("All Assets"), QStringLiteral("Reconciled Assets"), QStringLiteral("Unreconciled Assets")});
+    filterBy = new QComboBox(this);
+    filterBy->addItems({QStringLiteral("All Assets"), QStringLiteral("Reconciled Assets"), QStringLiteral("Unreconciled Assets")});
     top->addWidget(new QLabel(QStringLiteral("Filter By:"), this), 0, 0);
-    top->addWidget(show, 0, 1);
+    top->addWidget(filterBy, 0, 1);
     allLocations = new QRadioButton(QStringLiteral("All Locations"), this);
     locationBooked = new QRadioButton(QStringLiteral("Location Booked"), this);
     locationFound = new QRadioButton(QStringLiteral("Location Found"), this);
@@ -87,7 +87,7 @@ ReconcileWindow::ReconcileWindow(AssetFile &file, Prompter &prompter, QWidget *p
     auto *close = MakeButton(this, "cmdClose", QStringLiteral("Cl&ose"));
     layout->addLayout(MakeButtonRow({help, print}, {all, none, reconcileButton, close}));
 
-    connect(show, &QComboBox::currentIndexChanged, this, &ReconcileWindow::refresh);
+    connect(filterBy, &QComboBox::currentIndexChanged, this, &ReconcileWindow::refresh);
     connect(sortBy, &QComboBox::currentIndexChanged, this, &ReconcileWindow::refresh);
     for (QRadioButton *b : {allLocations, locationBooked, locationFound})
         connect(b, &QRadioButton::toggled, this, [this](bool on) {
@@ -119,7 +119,7 @@ ReconcileWindow::ReconcileWindow(AssetFile &file, Prompter &prompter, QWidget *p
 ReconcileFilter ReconcileWindow::filter() const
 {
     ReconcileFilter f;
-    f.show = show->currentIndex();
+    f.show = filterBy->currentIndex();
     f.sortByName = sortBy->currentIndex() == 1;
     if (locationBooked->isChecked()) {
         f.location = ReconcileFilter::Booked;

@@ -42,7 +42,7 @@ public:
     void reconcile();
     void lookFor(const QString &typed);
 
-    QComboBox *show = nullptr;
+    QComboBox *filterBy = nullptr;
     QRadioButton *allLocations = nullptr, *locationBooked = nullptr, *locationFound = nullptr;
     ChooserField *bookedChooser = nullptr, *foundChooser = nullptr;
     QComboBox *sortBy = nullptr;
