@@ -535,13 +535,20 @@ void BalancingChargeSession::recompute()
     Money costs;
     for (const BalancingAllocation &r : m_rows)
         costs += r.hasAsset() ? r.cost : Money();
+    // Each share is the difference of the rounded running totals, so the shares add up to the
+    // offset exactly instead of drifting a cent over it when every share is rounded on its own.
+    Money costSoFar;
+    Money roundedSoFar;
     for (BalancingAllocation &r : m_rows) {
         if (!r.hasAsset() || costs.isZero()) {
             r.allocated = Money();
             continue;
         }
-        r.allocated = Min(RoundToCents(m_offset.toLongDouble() * r.cost.toLongDouble() / costs.toLongDouble()),
-                          AllowedCharge(r, m_finYearStart));
+        costSoFar += r.cost;
+        const Money roundedTotal =
+            RoundToCents(m_offset.toLongDouble() * costSoFar.toLongDouble() / costs.toLongDouble());
+        r.allocated = Min(roundedTotal - roundedSoFar, AllowedCharge(r, m_finYearStart));
+        roundedSoFar = roundedTotal;
     }
 }
 
