@@ -445,13 +445,4 @@ ImportOutcome ImportRecords(AssetFile &file, Prompter &prompter, const ImportReq
     return out;
 }
 
-QString ImportSummaryText(const ImportOutcome &outcome)
-{
-    return QStringLiteral("%1 records imported without errors.\n%2 records skipped.\n%3 records imported with warnings.\n\n"
-                          "See QUORVLOG.TXT file for details.")
-        .arg(outcome.clean)
-        .arg(outcome.skipped)
-        .arg(outcome.withWarnings);
-}
-
 } // namespace fx::usecase

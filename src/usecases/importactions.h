@@ -48,7 +48,4 @@ std::optional<QStringList> ImportFileColumns(const QString &path, const ImportOp
 // asset list. Done when the file was imported (refused lines included).
 ImportOutcome ImportRecords(AssetFile &file, Prompter &prompter, const ImportRequest &request);
 
-// "See QUORVLOG.TXT file for details." and the counts: the Import Summary's text.
-QString ImportSummaryText(const ImportOutcome &outcome);
-
 } // namespace fx::usecase

@@ -115,10 +115,10 @@ void tst_MainWindow::viewsOfUnknownCaption()
     ShellFixture f;
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(makeFile()));
-    QVERIFY(!w.OpenView(QStringLiteral("Asset Reconciliation")));
+    QVERIFY(!w.OpenView(QStringLiteral("No Such Window")));
     QCOMPARE(w.windowCount(), 0);
     QVERIFY(w.OpenView(QStringLiteral("Company Information")));
-    QVERIFY(!visible(w, cmd::CcReconcile)); // its window is not registered yet
+    QVERIFY(visible(w, cmd::CcReconcile));
     QVERIFY(visible(w, cmd::CcGroups));
     QVERIFY(visible(w, cmd::SetupAccounts));
     QVERIFY(visible(w, cmd::SetupCompany));
@@ -220,7 +220,7 @@ void tst_MainWindow::commandCentre()
     QVERIFY(w.commandCentre());
     QVERIFY(centre->chooserButton(Chooser::Graphs));
     QVERIFY(visible(w, cmd::MenuCommandCentre));
-    QVERIFY(!visible(w, cmd::MenuAssetCount));
+    QVERIFY(visible(w, cmd::MenuAssetCount)); // upload and reconciliation have their commands
 }
 
 void tst_MainWindow::chooserRemembersChoice()

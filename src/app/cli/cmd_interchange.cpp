@@ -81,15 +81,15 @@ int runImport(const Args &args)
                                        == QLatin1String("update");
 
     ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
     const QString problem = CommandFileProblem(request.path, FileUse::Read);
     if (!problem.isEmpty())
         return Refuse(prompter, problem);
     const std::optional<QStringList> columns = usecase::ImportFileColumns(request.path, request.options);
     if (!columns)
         return Refuse(prompter, QStringLiteral("Cannot read the first line of %1.").arg(request.path));
-    auto file = OpenFileForCommand(args, prompter);
-    if (!file)
-        return 1;
     request.fields = ImportFieldsFor(request.kind, ImportOffersOpeningValues(*file));
     applyMatches(args, request.fields, int(columns->size()));
     const usecase::ImportOutcome outcome = usecase::ImportRecords(*file, prompter, request);
@@ -152,11 +152,11 @@ int runLabels(const Args &args)
     const QString pdf = args.required(QStringLiteral("pdf"));
     const std::optional<QString> location = args.value(QStringLiteral("location"));
     ConsolePrompter prompter;
-    if (const QString problem = UnsafeTargetReason(pdf); !problem.isEmpty())
-        return Refuse(prompter, problem);
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    if (const QString problem = UnsafeTargetReason(pdf); !problem.isEmpty())
+        return Refuse(prompter, problem);
     const LabelSheet sheet = LabelSheetFrom(file->settings());
     std::vector<Label> labels;
     if (location) {
