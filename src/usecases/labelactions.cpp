@@ -4,24 +4,10 @@
 #include "store/prompter.h"
 
 namespace fx::usecase {
-namespace {
-
-template<typename Work>
-ActionResult run(AssetFile &file, Prompter &prompter, const QString &what, Work &&work)
-{
-    ActionResult result;
-    result.status = RunAction(file.db(), prompter, what, [&] {
-        work();
-        return true;
-    });
-    return result;
-}
-
-} // namespace
 
 ActionResult AddQueuedLabel(AssetFile &file, Prompter &prompter, std::int64_t assetSeq)
 {
-    ActionResult result = run(file, prompter, QStringLiteral("Adding the label"), [&] {
+    ActionResult result = RunUnrefusedAction(file.db(), prompter, QStringLiteral("Adding the label"), [&] {
         file.db().exec(QStringLiteral("INSERT INTO tblLabel (Label_Asset_Seq) VALUES (?)"), {assetSeq});
     });
     if (result.done())
@@ -31,13 +17,13 @@ ActionResult AddQueuedLabel(AssetFile &file, Prompter &prompter, std::int64_t as
 
 ActionResult DeleteQueuedLabel(AssetFile &file, Prompter &prompter, std::int64_t labelSeq)
 {
-    return run(file, prompter, QStringLiteral("Deleting the label"),
+    return RunUnrefusedAction(file.db(), prompter, QStringLiteral("Deleting the label"),
                [&] { file.db().exec(QStringLiteral("DELETE FROM tblLabel WHERE Label_Seq = ?"), {labelSeq}); });
 }
 
 ActionResult SaveLabelSheet(AssetFile &file, Prompter &prompter, const LabelSheet &sheet)
 {
-    return run(file, prompter, QStringLiteral("Saving the label layout"), [&] {
+    return RunUnrefusedAction(file.db(), prompter, QStringLiteral("Saving the label layout"), [&] {
         SystemSettings settings = file.settings();
         StoreLabelSheet(settings, sheet);
         file.saveSettings(settings);
@@ -48,7 +34,7 @@ ActionResult OfferToClearLabelQueue(AssetFile &file, Prompter &prompter)
 {
     if (prompter.question(ClearLabelQueueQuestion(), Buttons::YesNo) != Answer::Yes)
         return {};
-    return run(file, prompter, QStringLiteral("Clearing the label list"),
+    return RunUnrefusedAction(file.db(), prompter, QStringLiteral("Clearing the label list"),
                [&] { file.db().exec(QStringLiteral("DELETE FROM tblLabel")); });
 }
 

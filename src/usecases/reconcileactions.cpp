@@ -4,19 +4,6 @@
 #include "store/prompter.h"
 
 namespace fx::usecase {
-namespace {
-
-ActionResult run(AssetFile &file, Prompter &prompter, const QString &what, const std::function<void()> &work)
-{
-    ActionResult result;
-    result.status = RunAction(file.db(), prompter, what, [&] {
-        work();
-        return true;
-    });
-    return result;
-}
-
-} // namespace
 
 ScanUploadOutcome UploadScanFile(AssetFile &file, Prompter &prompter, const QString &path)
 {
@@ -29,7 +16,7 @@ ScanUploadOutcome UploadScanFile(AssetFile &file, Prompter &prompter, const QStr
     }
     const bool override = file.settings().recScanLoaded && prompter.question(ScanOverrideQuestion(), Buttons::YesNo) == Answer::Yes;
     // The override and the loaded mark stand on their own, before the upload's unit of work.
-    if (run(file, prompter, QStringLiteral("Uploading the scanned information"), [&] {
+    if (RunUnrefusedAction(file.db(), prompter, QStringLiteral("Uploading the scanned information"), [&] {
             if (override)
                 OverrideScannedInformation(file.db());
             SystemSettings settings = file.settings();
@@ -64,17 +51,20 @@ ActionResult ReconcileAssets(AssetFile &file, Prompter &prompter, const Reconcil
 
 ActionResult ToggleReconciledAsset(AssetFile &file, Prompter &prompter, std::int64_t assetSeq)
 {
-    return run(file, prompter, QStringLiteral("Ticking the asset"), [&] { ToggleReconciled(file.db(), assetSeq); });
+    return RunUnrefusedAction(file.db(), prompter, QStringLiteral("Ticking the asset"),
+                              [&] { ToggleReconciled(file.db(), assetSeq); });
 }
 
 ActionResult ChooseFoundLocation(AssetFile &file, Prompter &prompter, std::int64_t assetSeq, std::int64_t cardSeq)
 {
-    return run(file, prompter, QStringLiteral("Setting the location found"), [&] { SetFoundLocation(file.db(), assetSeq, cardSeq); });
+    return RunUnrefusedAction(file.db(), prompter, QStringLiteral("Setting the location found"),
+                              [&] { SetFoundLocation(file.db(), assetSeq, cardSeq); });
 }
 
 ActionResult TickListed(AssetFile &file, Prompter &prompter, const ReconcileFilter &filter, bool ticked)
 {
-    return run(file, prompter, ticked ? QStringLiteral("Ticking the listed assets") : QStringLiteral("Clearing the listed assets"), [&] {
+    const QString what = ticked ? QStringLiteral("Ticking the listed assets") : QStringLiteral("Clearing the listed assets");
+    return RunUnrefusedAction(file.db(), prompter, what, [&] {
         const std::vector<ReconcileRow> rows = ReconcileRows(file.db(), filter);
         ticked ? TickAll(file.db(), rows) : TickNone(file.db(), rows);
     });

@@ -97,6 +97,11 @@ ReconcileWindow::ReconcileWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(bookedChooser, &ChooserField::chooserRequested, this, [this] { chooseLocation(true); });
     connect(foundChooser, &ChooserField::chooserRequested, this, [this] { chooseLocation(false); });
     connect(lookForEdit, &QLineEdit::textEdited, this, &ReconcileWindow::lookFor);
+    // Leaving the box shows an asset ID in its display form.
+    connect(lookForEdit, &QLineEdit::editingFinished, this, [this] {
+        if (searchIn->currentIndex() == 0 && !lookForEdit->text().isEmpty())
+            lookForEdit->setText(FormatAssetID(lookForEdit->text()));
+    });
     connect(grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         const QPoint cursor = grid->viewport()->mapFromGlobal(QCursor::pos());
         clickCell(row, column, cursor.x() - grid->columnViewportPosition(column));
