@@ -91,7 +91,7 @@ void TAsset::ResetAsset()
     static_cast<AssetRow &>(*this) = AssetRow();
     originallySts = m_file.settings().sts;
     recordState = RecordState::New;
-    rowChanged = repost = poolChanged = hierarchyChanged = copy = false;
+    rowChanged = repost = poolChanged = hierarchyChanged = copy = taxMethodChosen = false;
     m_previewAccounts = false;
     resetDerived();
     group.reset();
@@ -215,6 +215,7 @@ bool TAsset::LoadAsset(std::int64_t key)
     loadedDatePooled = datePooled;
     loadedGroupType = group.groupType;
     taxMethodName = MethodName(taxMethod);
+    taxMethodChosen = true;
     repost = poolChanged = false;
     return true;
 }
@@ -252,6 +253,9 @@ void TAsset::ApplyGroupDefaults()
     taxLife = group.taxLife;
     taxRate = group.taxRate;
     taxCalculated = group.taxCalculated;
+    // A new asset starts again from its group: the default method follows its cost and date.
+    if (recordState == RecordState::New)
+        taxMethodChosen = false;
     bookLives.rateType = bookRateType;
     taxLives.rateType = taxRateType;
 }
@@ -529,7 +533,7 @@ const std::vector<int> &TAsset::AllowedTaxMethods()
 int TAsset::ChooseTaxMethod() const
 {
     const std::vector<int> &list = allowedTaxMethods;
-    if (contains(list, taxMethod))
+    if (taxMethodChosen && contains(list, taxMethod))
         return taxMethod;
     const OpenFileState &state = m_file.state();
     // Full depreciation at purchase is for a cost below the limit, not one equal to it.
@@ -666,7 +670,12 @@ void TAsset::Recalculate(bool taxRuleChanged)
     RecalculateCost();
     if (canEdit) {
         AllowedTaxMethods();
-        taxMethod = ChooseTaxMethod();
+        const int method = ChooseTaxMethod();
+        // A choice the asset no longer allows gives way to the default, which later changes
+        // follow again.
+        if (method != taxMethod)
+            taxMethodChosen = false;
+        taxMethod = method;
         taxMethodName = MethodName(taxMethod);
     }
     if (taxRuleChanged) {
@@ -1103,6 +1112,7 @@ bool TAsset::SaveAsset()
     keyOnFailure.committed = true;
 
     recordState = RecordState::Loaded;
+    taxMethodChosen = true; // stored now, kept as a loaded asset's
     loadedPoolType = poolType;
     loadedPooledYear = PooledYear();
     loadedAmountPooled = amountPooled;

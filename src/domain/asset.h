@@ -118,6 +118,10 @@ public:
     bool poolChanged = false;      // only pool data changed
     bool hierarchyChanged = false; // the last save moved the asset in the list
     bool copy = false;             // a copy being saved as new
+    // The tax method is the user's (chosen in the window or given on the command line) or a
+    // stored one; until then a new asset's method is the default for its cost, date and group,
+    // chosen again by every recalculation.
+    bool taxMethodChosen = false;
 
     // --- derived values ------------------------------------------------------------------
     bool taxUseRate = false;   // the tax side uses the rate (TaxUsesRate), never stored
@@ -184,6 +188,8 @@ public:
     TaxDepreciationResult TaxDepreciationToDate(Day date);
     // The tax methods the asset may use (only recomputed while it can be edited).
     const std::vector<int> &AllowedTaxMethods();
+    // The chosen method while it is allowed, else the default: full depreciation at purchase
+    // below its limit, the group's method, then the list's second (or only) method.
     int ChooseTaxMethod() const;
     bool TaxUsesRate() const;
     double AveragePrivateUse(int years) const;

@@ -478,6 +478,9 @@ void AssetEntryForm::SetMethod(int side, int method)
             m_asset.BookPriorDepreciation();
         return;
     }
+    // The user's choice stands against later changes of cost, date or private use, even when
+    // it is the method already shown.
+    m_asset.taxMethodChosen = true;
     if (method == m_asset.taxMethod)
         return;
     m_asset.taxMethod = method;
@@ -670,7 +673,7 @@ bool AssetEntryForm::LinkPicture(const QString &sourcePath)
 {
     const QFileInfo source(sourcePath);
     if (!source.isFile())
-        return false;
+        return refuse(m_prompter, QStringLiteral("The picture file ") + sourcePath + QStringLiteral(" cannot be found."));
     const QString folder = PicturesFolder();
     QDir().mkpath(folder);
     const QString name = PictureBaseName(source.fileName());
@@ -692,6 +695,18 @@ bool AssetEntryForm::LinkPicture(const QString &sourcePath)
     return true;
 }
 
+bool AssetEntryForm::ChoosePicture(const PictureChoice &choice)
+{
+    if (!choice.linked) {
+        UnlinkPicture();
+        return true;
+    }
+    if (!choice.newFile.isEmpty() && !LinkPicture(choice.newFile))
+        return false;
+    SetPictureStyle(choice.style);
+    return true;
+}
+
 void AssetEntryForm::UnlinkPicture()
 {
     m_asset.picture.clear();
@@ -700,7 +715,7 @@ void AssetEntryForm::UnlinkPicture()
 
 void AssetEntryForm::SetPictureStyle(int style)
 {
-    m_asset.pictureStyle = std::clamp(style, 0, 5);
+    m_asset.pictureStyle = std::clamp(style, 0, kPictureStyles - 1);
 }
 
 QString AssetEntryForm::PicturePath() const

@@ -70,6 +70,17 @@ EntryPage EntryPageNamed(const QString &page);
 // The picture area's size for a stored style: 0 stretched to the area, 1 fit the width, 2 fit
 // the height, 3 natural size, 4 half, 5 a quarter.
 QSize PictureDisplaySize(int style, QSize area, QSize picture);
+// The number of picture styles (0 to 5).
+inline constexpr int kPictureStyles = 6;
+
+// What "Picture Information" returns: whether a picture stays linked, the file newly chosen
+// for it (empty: the linked one stays) and the style.
+struct PictureChoice
+{
+    bool linked = false;
+    QString newFile;
+    int style = 0;
+};
 
 class AssetEntryForm
 {
@@ -186,6 +197,9 @@ public:
     // that name) and links it with style 0; false when nothing was linked.
     bool LinkPicture(const QString &sourcePath);
     void UnlinkPicture();
+    // The choice of "Picture Information": unlinks, links a new file (as LinkPicture) or keeps
+    // the linked one, then takes the style. False when the new file was not linked.
+    bool ChoosePicture(const PictureChoice &choice);
     void SetPictureStyle(int style);
     // The linked picture's path when the file is there; empty otherwise.
     QString PicturePath() const;

@@ -4,6 +4,7 @@
 #include "store/assetfile.h"
 #include "store/database.h"
 #include "store/folders.h"
+#include "store/legacy/jetheader.h"
 #include "store/safefile.h"
 
 #include <QDir>
@@ -19,9 +20,13 @@ QString Quoted(const QString &path)
     return u'"' + QDir::toNativeSeparators(path) + u'"';
 }
 
-// The extracted file must be a sound asset file before it may take the target's name.
+// The extracted file must be a sound asset file before it may take the target's name. A
+// backup made by the original program holds its Jet company file: that is restored as it is
+// and converted when it is opened.
 QString AssetFileProblem(const QString &path)
 {
+    if (IsJetDatabaseFile(path))
+        return {};
     try {
         auto db = Database::open(path, OpenMode::ReadOnly);
         if (!IsAssetFileDatabase(*db))

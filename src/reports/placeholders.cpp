@@ -75,6 +75,8 @@ QString SqlValueText(const SqlParam &p)
                 return QString::number(v.number());
             else if constexpr (std::is_same_v<V, bool>)
                 return v ? QStringLiteral("1") : QStringLiteral("0");
+            else if constexpr (std::is_same_v<V, SqlBlob>)
+                return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.bytes.toHex()));
             else
                 return QString::number(v);
         },

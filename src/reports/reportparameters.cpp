@@ -269,6 +269,13 @@ QStringList ReportParameterNames()
     };
 }
 
+void SetSingleAssetParameters(ReportParameters &p, const QString &assetId, int bookTax)
+{
+    p.assetIdFrom = StripLeadingZeros(assetId);
+    p.assetIdTo = p.assetIdFrom;
+    p.bookTax = bookTax;
+}
+
 QString SetReportParameter(ReportParameters &p, const QString &name, const QString &value, Database &db,
                            const OpenFileState &state)
 {

@@ -69,6 +69,10 @@ QStringList FinancialYearMonthNames(int firstMonth);
 Day LastDayOfMonthInYear(int month, const OpenFileState &state);
 Day FirstDayOfMonthInYear(int month, const OpenFileState &state);
 
+// The answers that print one asset's report on one side (0 book, 1 tax): the asset's ID as
+// both ends of the asset range.
+void SetSingleAssetParameters(ReportParameters &p, const QString &assetId, int bookTax);
+
 // The reset of the prompt dialog's "Defaults" button and of every file open. `today` gives
 // the current calendar month.
 void ResetReportParameters(ReportParameters &p, const OpenFileState &state, Day today = Day::today());

@@ -24,8 +24,7 @@ const QString kNotConnectedMessage = QStringLiteral(
 const QString kLaterVersionMessage =
     QStringLiteral("This data file was created for a later version of Fixarium and cannot be opened.");
 const QString kOlderVersionMessage = QStringLiteral(
-    "This data file was created by an earlier version of Fixarium and must be upgraded before it can be opened.\n"
-    "This version of Fixarium cannot upgrade it yet.");
+    "This data file was created by an earlier version of Fixarium and must be upgraded before it can be opened.");
 const QString kLoadingMessage = QStringLiteral("Loading Fixarium Data File...");
 const QString kUnchanged = QStringLiteral("\nRestore the file from your latest backup. The file has not been changed.");
 const QString kDamagedMessage = QStringLiteral("This Fixarium Company File is damaged and cannot be opened:\n%1") + kUnchanged;
@@ -67,7 +66,37 @@ Probe probeFile(const QString &path)
     return p;
 }
 
+// Connects to the file exclusively and runs the upgrade on it; the connection closes after.
+bool upgradeFile(const QString &path, std::int64_t version, Prompter &prompter, const OpenOptions &options)
+{
+    if (!options.upgrade) {
+        prompter.message(kOlderVersionMessage, MessageKind::Warning);
+        return false;
+    }
+    std::unique_ptr<AssetFile> file;
+    try {
+        auto db = Database::open(path, OpenMode::ReadWrite);
+        db->lockExclusively();
+        file = std::make_unique<AssetFile>(std::move(db), QFileInfo(path).absoluteFilePath());
+    } catch (const DbError &) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return false;
+    }
+    return options.upgrade(*file, version, prompter);
+}
+
 } // namespace
+
+QString DataVersionRefusal(std::int64_t version)
+{
+    if (version < kVersion3_0)
+        return kPreSbeMessage;
+    if (version < kVersion3_11)
+        return kBetaMessage;
+    if (version > kCurrentDataVersion)
+        return kLaterVersionMessage;
+    return {};
+}
 
 bool IsReadOnlyFile(const QString &path)
 {
@@ -138,7 +167,7 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
     }
 }
 
-std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter)
+std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options)
 {
     Probe probe = probeFile(path);
     if (probe.preSbe) {
@@ -205,13 +234,11 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     if (!rights)
         return nullptr;
 
-    // Files of earlier structures need the upgrade chain, which this build does not carry:
-    // refuse them rather than stamp them with the current version.
-    if (probe.version < kCurrentDataVersion) {
-        prompter.message(kOlderVersionMessage, MessageKind::Warning);
-        return nullptr;
-    }
     probe.db.reset();
+    // A file of an earlier structure is brought up to date before it is loaded; it is never
+    // stamped with the current version without its upgrade.
+    if (probe.version < kCurrentDataVersion && !upgradeFile(path, probe.version, prompter, options))
+        return nullptr;
 
     std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
     if (!file) {

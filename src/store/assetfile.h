@@ -41,9 +41,25 @@ private:
     SystemSettings m_settings;
 };
 
-// The full open of a file chosen by the user: the version gates, the password gate and the
-// load. Shows the refusal through the prompter and returns nothing when the file is refused.
-std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter);
+// Brings a file below the current data version up to it. It gets the file held exclusively,
+// connected but not loaded, after the gates and the password; true when the file is current
+// afterwards, false when the upgrade was cancelled or failed (the user has been told).
+using UpgradeAssetFileFunction = std::function<bool(AssetFile &file, std::int64_t version, Prompter &prompter)>;
+
+struct OpenOptions
+{
+    UpgradeAssetFileFunction upgrade;
+};
+
+// The full open of a file chosen by the user: the version gates, the password gate, the
+// upgrade of an older file and the load. Shows the refusal through the prompter and returns
+// nothing when the file is refused. Without an upgrade, a file below the current version is
+// refused.
+std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options = {});
+
+// The refusal of the version gates for a file at `version`: below 3.0 (to be converted),
+// 3.0 to below 3.11 (a beta release), above the current version. Empty when it passes.
+QString DataVersionRefusal(std::int64_t version);
 
 // Connects to a file without the gates (new files, restored files) and loads it: takes the
 // file exclusively, rebuilds the asset list and reads the settings. Nothing on failure.

@@ -79,6 +79,9 @@ Statement &Statement::bind(int position, const SqlParam &param)
                 rc = sqlite3_bind_int64(m_stmt, position, v.number());
             } else if constexpr (std::is_same_v<V, bool>) {
                 rc = sqlite3_bind_int64(m_stmt, position, v ? 1 : 0);
+            } else if constexpr (std::is_same_v<V, SqlBlob>) {
+                rc = sqlite3_bind_blob64(m_stmt, position, v.bytes.constData(), sqlite3_uint64(v.bytes.size()),
+                                         SQLITE_TRANSIENT);
             }
         },
         param.value);

@@ -3,6 +3,7 @@
 #include "store/day.h"
 #include "store/money.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -32,9 +33,16 @@ private:
     int m_code;
 };
 
+// Bytes bound as a blob.
+struct SqlBlob
+{
+    QByteArray bytes;
+    friend bool operator==(const SqlBlob &, const SqlBlob &) = default;
+};
+
 // A value bound to a statement parameter. Money binds as its ×10000 integer, a Day as its
 // day number, a bool as 0 or 1.
-using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, QString, Money, Day, bool>;
+using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, QString, Money, Day, bool, SqlBlob>;
 
 struct SqlParam
 {
@@ -51,6 +59,7 @@ struct SqlParam
     SqlParam(Money v) : value(v) {}
     SqlParam(Day v) : value(v) {}
     SqlParam(bool v) : value(v) {}
+    SqlParam(SqlBlob v) : value(std::move(v)) {}
 };
 using SqlParams = std::vector<SqlParam>;
 

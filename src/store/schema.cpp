@@ -723,33 +723,37 @@ const ColumnDef *TableDef::column(const QString &columnName) const
     return nullptr;
 }
 
+QString ColumnDeclaration(const ColumnDef &c)
+{
+    QString def = c.name + u' ';
+    switch (c.kind) {
+    case ColumnKind::Key:
+        def += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        break;
+    case ColumnKind::Integer:
+        def += c.primaryKey ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+        break;
+    case ColumnKind::Real:
+        def += QStringLiteral("REAL NOT NULL DEFAULT 0");
+        break;
+    case ColumnKind::Money:
+    case ColumnKind::Decimal:
+    case ColumnKind::Date:
+    case ColumnKind::Bool:
+        def += QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+        break;
+    case ColumnKind::Text:
+        def += QStringLiteral("TEXT COLLATE NOCASE");
+        break;
+    }
+    return def;
+}
+
 QString TableDef::createSql() const
 {
     QStringList defs;
-    for (const ColumnDef &c : columns) {
-        QString def = c.name + u' ';
-        switch (c.kind) {
-        case ColumnKind::Key:
-            def += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-            break;
-        case ColumnKind::Integer:
-            def += c.primaryKey ? QStringLiteral("INTEGER PRIMARY KEY") : QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-            break;
-        case ColumnKind::Real:
-            def += QStringLiteral("REAL NOT NULL DEFAULT 0");
-            break;
-        case ColumnKind::Money:
-        case ColumnKind::Decimal:
-        case ColumnKind::Date:
-        case ColumnKind::Bool:
-            def += QStringLiteral("INTEGER NOT NULL DEFAULT 0");
-            break;
-        case ColumnKind::Text:
-            def += QStringLiteral("TEXT COLLATE NOCASE");
-            break;
-        }
-        defs << def;
-    }
+    for (const ColumnDef &c : columns)
+        defs << ColumnDeclaration(c);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, defs.join(QStringLiteral(", ")));
 }
 

@@ -45,6 +45,10 @@ struct TableDef
     QStringList createIndexSql() const;
 };
 
+// The column's definition in CREATE TABLE and ALTER TABLE ADD COLUMN: its name and its type,
+// with NOT NULL DEFAULT 0 for every kind but text.
+QString ColumnDeclaration(const ColumnDef &column);
+
 // Every table of the asset file, in a fixed order.
 const std::vector<TableDef> &AssetFileSchema();
 const TableDef *AssetFileTable(const QString &name);

@@ -196,6 +196,15 @@ ActionResult CopyAssetEntry(AssetEntryForm &form)
     return runOnForm(form, QStringLiteral("Copying the asset"), &AssetEntryForm::Copy);
 }
 
+ActionResult LinkAssetPicture(AssetEntryForm &form, const PictureChoice &choice)
+{
+    ActionResult result;
+    result.status = RunFileAction(form.prompter(), QStringLiteral("Linking the picture"),
+                                  [&] { return form.ChoosePicture(choice); });
+    result.key = form.asset().seq;
+    return result;
+}
+
 ActionResult DeleteAssetEntry(AssetEntryForm &form)
 {
     return runOnForm(form, QStringLiteral("Deleting the asset"), &AssetEntryForm::Delete);

@@ -63,5 +63,9 @@ ActionResult EnterHeader(AssetFile &file, Prompter &prompter, const HeaderInput 
 ActionResult SaveAssetEntry(AssetEntryForm &form);
 ActionResult CopyAssetEntry(AssetEntryForm &form);
 ActionResult DeleteAssetEntry(AssetEntryForm &form);
+// The choice of "Picture Information" for the asset the form edits: a newly chosen file is
+// copied into the pictures folder (asking before it replaces another file of that name), and
+// the form takes its name and style, which the asset's own save writes.
+ActionResult LinkAssetPicture(AssetEntryForm &form, const PictureChoice &choice);
 
 } // namespace fx::usecase

@@ -68,8 +68,10 @@ inline bool FillAsset(TAsset &a, const AssetEntry &e)
     a.taxInclusive = e.inclusive;
     a.costDisplayed = amount(e.cost);
     a.privateUse = e.privateUse;
-    if (e.taxMethod >= 0)
+    if (e.taxMethod >= 0) {
         a.taxMethod = e.taxMethod;
+        a.taxMethodChosen = true;
+    }
     a.Recalculate(true);
     if (e.taxMethod >= 0 && a.taxMethod != e.taxMethod)
         return false;

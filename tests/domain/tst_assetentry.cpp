@@ -71,6 +71,8 @@ private slots:
     void fieldChecks_data();
     void fieldChecks();
     void otherFieldsGoThroughTheForm();
+    void taxMethodFollowsCostUntilChosen_data();
+    void taxMethodFollowsCostUntilChosen();
 
 private:
     // A new detail asset of a group, entered field by field as the window enters it.
@@ -245,6 +247,43 @@ void tst_AssetEntry::otherFieldsGoThroughTheForm()
     m_form->LifeListEdited(SideTax);
     QCOMPARE(a.taxLife, 8.0);
     QCOMPARE(a.taxRate, 25.0);
+}
+
+void tst_AssetEntry::taxMethodFollowsCostUntilChosen_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "cost X" or "method M", in order after the date
+    QTest::addColumn<int>("expected");
+    QTest::newRow("cheap: written off") << QStringList{"cost 500"} << int(MethodFullAtPurchase);
+    QTest::newRow("dearer: pooled") << QStringList{"cost 500", "cost 25000"} << int(MethodPooledGeneral);
+    QTest::newRow("cheaper again: written off") << QStringList{"cost 25000", "cost 500"} << int(MethodFullAtPurchase);
+    QTest::newRow("chosen pool kept when the cost drops")
+        << QStringList{"cost 25000", "method 5", "cost 500"} << int(MethodPooledGeneral);
+    QTest::newRow("choosing the shown method keeps it too")
+        << QStringList{"cost 25000", "method 5", "cost 400", "cost 300"} << int(MethodPooledGeneral);
+}
+
+// A small business's new asset: until the user chooses a tax method, the method follows the
+// cost (full depreciation below the write-off limit, else the pool); a choice stands.
+void tst_AssetEntry::taxMethodFollowsCostUntilChosen()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, expected);
+    m_form.reset();
+    m_file.reset();
+    m_file = MakeCompanyFile(m_dir->path(), CompanyOptions(2016, 6, true, false), QStringLiteral("sbe.dat"));
+    QVERIFY(m_file);
+    QVERIFY(m_file->settings().sts);
+    m_form = std::make_unique<AssetEntryForm>(*m_file, m_prompter);
+    m_form->NewAsset();
+    enter(QStringLiteral("Plant and Equipment"), QStringLiteral("2015-11-01"), QStringLiteral("0"), -1);
+    for (const QString &step : steps) {
+        const QString value = step.section(u' ', 1);
+        if (step.startsWith(u"cost"))
+            m_form->SetCost(*Money::parse(value));
+        else
+            m_form->SetMethod(SideTax, value.toInt());
+    }
+    QCOMPARE(m_form->asset().taxMethod, expected);
 }
 
 FX_TEST_MAIN(tst_AssetEntry)

@@ -88,10 +88,10 @@ void tst_AssetFile::gates_data()
     QTest::newRow("3.0 beta") << qint64(30000) << beta;
     QTest::newRow("3.1 beta") << qint64(31000) << beta;
     QTest::newRow("8.01 later") << qint64(80100) << later;
-    QTest::newRow("3.11 needs the upgrade chain")
+    QTest::newRow("3.11 without an upgrade")
         << qint64(31100)
         << QStringLiteral("This data file was created by an earlier version of Fixarium and must be upgraded before it "
-                          "can be opened.\nThis version of Fixarium cannot upgrade it yet.");
+                          "can be opened.");
     QTest::newRow("8.0 opens") << qint64(80000) << QString();
 }
 

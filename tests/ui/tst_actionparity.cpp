@@ -203,6 +203,7 @@ void tst_ActionParity::assetEntry_data()
     QTest::addColumn<bool>("sbe");
     QTest::addColumn<bool>("header");
     QTest::addColumn<usecase::AssetInput>("input");
+    QTest::addColumn<int>("taxMethod"); // the method every way writes; -1: not looked at
     auto entry = [](const char *group, Day acquired, const char *cost) {
         usecase::AssetInput in;
         in.id = QStringLiteral("A-1");
@@ -216,34 +217,44 @@ void tst_ActionParity::assetEntry_data()
     usecase::AssetInput header;
     header.id = QStringLiteral("H-1");
     header.description = QStringLiteral("Head office");
-    QTest::newRow("header") << false << true << header;
+    QTest::newRow("header") << false << true << header << -1;
 
     usecase::AssetInput detail = entry("Computer Equipment", Day::fromYmd(2015, 10, 15), "3300");
     detail.privateUse = 25;
     detail.tax.life = 3;
     detail.location = QStringLiteral("Depot");
-    QTest::newRow("detail with private use, life and card") << false << false << detail;
+    QTest::newRow("detail with private use, life and card") << false << false << detail << -1;
 
     usecase::AssetInput exclusive = entry("Office Equipment", Day::fromYmd(2015, 9, 1), "2000");
     exclusive.taxInclusive = false;
     exclusive.book.method = int(MethodDiminishingValue);
     exclusive.book.rate = 30;
-    QTest::newRow("tax exclusive, book by rate") << false << false << exclusive;
+    QTest::newRow("tax exclusive, book by rate") << false << false << exclusive << -1;
 
-    QTest::newRow("low-value pool") << false << false << entry("Office Equipment", Day::fromYmd(2015, 8, 1), "880");
+    QTest::newRow("low-value pool") << false << false << entry("Office Equipment", Day::fromYmd(2015, 8, 1), "880")
+                                    << int(MethodPooledLowValue);
 
     usecase::AssetInput general = entry("Plant and Equipment", Day::fromYmd(2015, 11, 1), "12000");
     general.tax.method = int(MethodPooledGeneral);
     general.privateUse = 10;
-    QTest::newRow("SBE general pool") << true << false << general;
+    QTest::newRow("SBE general pool chosen below the write-off limit") << true << false << general
+                                                                       << int(MethodPooledGeneral);
+    // A method nobody chose follows the cost, which arrives after the date.
+    QTest::newRow("SBE cheap drill written off") << true << false
+                                                 << entry("Plant and Equipment", Day::fromYmd(2015, 11, 1), "500")
+                                                 << int(MethodFullAtPurchase);
+    QTest::newRow("SBE dearer asset pooled") << true << false
+                                             << entry("Plant and Equipment", Day::fromYmd(2015, 11, 1), "25000")
+                                             << int(MethodPooledGeneral);
 
     usecase::AssetInput prior = entry("Plant and Equipment", Day::fromYmd(2014, 7, 1), "10000");
     prior.taxCode = QStringLiteral("N-T");
     prior.book.openingValue = Money::fromUnits(8500);
     prior.tax.openingValue = Money::fromUnits(7000);
-    QTest::newRow("prior year with opening values") << false << false << prior;
+    QTest::newRow("prior year with opening values") << false << false << prior << -1;
 
-    QTest::newRow("car above the limit") << false << false << entry("Motor Vehicles", Day::fromYmd(2015, 9, 1), "80000");
+    QTest::newRow("car above the limit") << false << false << entry("Motor Vehicles", Day::fromYmd(2015, 9, 1), "80000")
+                                         << -1;
 }
 
 void tst_ActionParity::assetEntry()
@@ -251,6 +262,7 @@ void tst_ActionParity::assetEntry()
     QFETCH(bool, sbe);
     QFETCH(bool, header);
     QFETCH(usecase::AssetInput, input);
+    QFETCH(int, taxMethod);
     const QString windowPath = makeFile(QStringLiteral("window.dat"), sbe);
     const QString useCasePath = makeFile(QStringLiteral("usecase.dat"), sbe);
     const QString cliPath = makeFile(QStringLiteral("cli.dat"), sbe);
@@ -285,6 +297,8 @@ void tst_ActionParity::assetEntry()
         auto file = LoadAssetFile(cliPath, m_prompter);
         QVERIFY(file);
         byCli = writtenRows(file->db());
+        if (taxMethod >= 0)
+            QCOMPARE(file->db().ScalarInt(QStringLiteral("SELECT Asset_Tax_Depreciation_Method FROM tblAsset")), taxMethod);
     }
     QVERIFY(!byUseCase.isEmpty());
     QCOMPARE(byWindow, byUseCase);

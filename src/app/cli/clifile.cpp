@@ -2,13 +2,23 @@
 
 #include "cliargs.h"
 #include "consoleprompter.h"
+#include "reportfile.h"
+
+#include "fileservices/transitionalassistant.h"
+#include "reports/reportcatalogue.h"
+#include "reports/reportparameters.h"
+#include "reports/reportrunner.h"
+#include "store/folders.h"
+#include "store/legacy/jetheader.h"
 
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"
 #include "store/passwords.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -25,7 +35,58 @@ bool mayAccess(const QString &path, int mode)
     return ::access(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+// "Asset History 0042 Book.pdf" in the backup's folder; characters a file name should not
+// carry become underscores.
+QString historyPdfPath(const CommandLineUpgrade &choices, const QString &assetId, int bookTax)
+{
+    const QString folder = choices.backupPath.isEmpty() ? DocumentsFolder()
+                                                        : QFileInfo(choices.backupPath).absolutePath() + u'/';
+    QString id = assetId;
+    id.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9 _.-]")), QStringLiteral("_"));
+    return folder + QStringLiteral("Asset History %1 %2.pdf").arg(id, bookTax == 0 ? u"Book" : u"Tax");
+}
+
 } // namespace
+
+UpgradeFrontEnd CommandLineUpgradeFrontEnd(const CommandLineUpgrade &choices, ConsolePrompter &prompter)
+{
+    UpgradeFrontEnd frontEnd;
+    frontEnd.runAssistant = [choices, &prompter](TransitionalAssistant &assistant) {
+        UnattendedTransitionalChoices unattended;
+        unattended.backupPath = choices.backupPath;
+        unattended.deleteTransactions = choices.deleteTransactions;
+        unattended.listed = [&](const QList<TransitionalCandidate> &candidates) {
+            prompter.message(choices.deleteTransactions
+                                 ? QStringLiteral("The later transactions of these assets are deleted so that they "
+                                                  "take the new diminishing-value rate; enter them again afterwards:")
+                                 : QStringLiteral("These assets keep their later transactions and the old "
+                                                  "diminishing-value rate (give --yes to delete the transactions):"));
+            for (const TransitionalCandidate &c : candidates)
+                prompter.message(QStringLiteral("  %1  %2").arg(FormatAssetID(c.assetId), c.description));
+        };
+        const bool done = RunTransitionalAssistantUnattended(assistant, unattended);
+        if (done)
+            prompter.message(QStringLiteral("The file as it was before the upgrade is backed up in %1")
+                                 .arg(QDir::toNativeSeparators(assistant.backupPath())));
+        if (assistant.reminderVisible())
+            prompter.message(QStringLiteral("Remember to re-enter the deleted transactions."));
+        return done;
+    };
+    frontEnd.printAssetHistory = [choices, &prompter](AssetFile &file, const TransitionalCandidate &asset, int bookTax) {
+        const QString pdf = historyPdfPath(choices, asset.assetId, bookTax);
+        ReportCatalogue catalogue;
+        OpenCatalogue(catalogue, false);
+        ReportParameters parameters;
+        ResetReportParameters(parameters, file.state());
+        SetSingleAssetParameters(parameters, asset.assetId, bookTax);
+        FileFrontEnd output(Output::Pdf, pdf, false, prompter);
+        ReportRunContext context{file, catalogue, parameters, prompter, output, nullptr, false};
+        RunReport(context, QStringLiteral("Asset History"), true, false, true, false);
+        if (output.written)
+            prompter.message(QStringLiteral("Asset History written to %1").arg(QDir::toNativeSeparators(pdf)));
+    };
+    return frontEnd;
+}
 
 QString CommandFileProblem(const QString &path, FileUse use)
 {
@@ -53,6 +114,16 @@ QString CommandFileProblem(const QString &path, FileUse use)
         return QStringLiteral("Permission denied: %1 cannot be read. Ask the file's owner for read permission.").arg(path);
     if (use == FileUse::Read)
         return {};
+    // A Jet company file is only read: the open copies it into a new asset file beside it.
+    if (use == FileUse::WriteAssetFile && IsJetDatabaseFile(path)) {
+        const QString folder = info.absolutePath();
+        if (!mayAccess(folder, W_OK | X_OK))
+            return QStringLiteral("Permission denied: the folder %1 cannot be written, and opening a file of the "
+                                  "original program copies it into a new asset file there. Move the file to a folder "
+                                  "you can write, or work on a copy.")
+                .arg(folder);
+        return {};
+    }
     if (use == FileUse::WriteAssetFile) {
         if (!mayAccess(path, W_OK))
             return QStringLiteral("Permission denied: %1 cannot be written, and opening it writes to it. Give yourself"
@@ -78,7 +149,17 @@ QString CommandFileProblem(const QString &path, FileUse use)
     return {};
 }
 
-std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter)
+QString CommandFilesProblem(std::initializer_list<std::pair<QString, FileUse>> files)
+{
+    for (const auto &[path, use] : files) {
+        if (QString problem = CommandFileProblem(path, use); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter,
+                                              const CommandLineUpgrade &upgrade)
 {
     const QString typed = args.positional(0, QStringLiteral("FILE"));
     if (const QString problem = CommandFileProblem(typed, FileUse::WriteAssetFile); !problem.isEmpty()) {
@@ -87,7 +168,7 @@ std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter 
     }
     const QString path = QFileInfo(typed).absoluteFilePath();
     prompter.usePasswords(args.values(QStringLiteral("password")));
-    auto file = OpenAssetFile(path, prompter);
+    auto file = OpenCompanyFile(path, prompter, CommandLineUpgradeFrontEnd(upgrade, prompter));
     if (file)
         file->state().LastFolder = QFileInfo(path).absolutePath() + u'/';
     return file;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileservices/opencompanyfile.h"
 #include "usage.h"
 
 #include "store/assetfile.h"
@@ -8,7 +9,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace fx::cli {
 
@@ -32,11 +35,27 @@ enum class FileUse {
 // its journal), held by another program, not an asset file; for a file to be written, a
 // folder in the way or a folder that is missing or cannot be written. Empty when it can be used.
 QString CommandFileProblem(const QString &path, FileUse use);
+// The first problem of several files, in the order given (the files a command reads, then the
+// ones it writes). Empty when every one can be used.
+QString CommandFilesProblem(std::initializer_list<std::pair<QString, FileUse>> files);
+
+// How the command line upgrades an older file: the transitional assistant's unattended path.
+// Its backup goes to `backupPath` (the proposed place when empty); the listed assets'
+// transactions are deleted only with `deleteTransactions`, after their "Asset History"
+// reports have been written as PDF files beside the backup.
+struct CommandLineUpgrade
+{
+    QString backupPath;
+    bool deleteTransactions = false;
+};
+UpgradeFrontEnd CommandLineUpgradeFrontEnd(const CommandLineUpgrade &choices, ConsolePrompter &prompter);
 
 // Opens the file named by the command's first word through every gate of an ordinary open,
-// answering password prompts from the --password options in order. Nothing when refused
-// (the reason has gone to standard error).
-std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter);
+// answering password prompts from the --password options in order. An older file is upgraded
+// (a Jet file copied into a new asset file first) as the desktop program does. Nothing when
+// refused (the reason has gone to standard error).
+std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter,
+                                              const CommandLineUpgrade &upgrade = {});
 
 // Connects read-only to the asset file named by the command's first word after the password
 // gate, without loading or changing it. Nothing when refused (the reason has gone to standard

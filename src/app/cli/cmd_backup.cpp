@@ -61,10 +61,9 @@ int runRestore(const Args &args)
     ConsolePrompter prompter;
     if (PathTaken(target))
         return Refuse(prompter, RestoreTargetInUseMessage(target));
-    for (const auto &[typed, use] : {std::pair{typedArchive, FileUse::Read}, std::pair{typedTarget, FileUse::CreateFile}}) {
-        if (const QString problem = CommandFileProblem(typed, use); !problem.isEmpty())
-            return Refuse(prompter, problem);
-    }
+    if (const QString problem = CommandFilesProblem({{typedArchive, FileUse::Read}, {typedTarget, FileUse::CreateFile}});
+        !problem.isEmpty())
+        return Refuse(prompter, problem);
     if (!RestoreAssetFileTo(archive, target, prompter))
         return 1;
     std::printf("%s\n", QDir::toNativeSeparators(target).toLocal8Bit().constData());

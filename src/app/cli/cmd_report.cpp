@@ -4,10 +4,8 @@
 #include "clifile.h"
 #include "commands.h"
 #include "consoleprompter.h"
+#include "reportfile.h"
 
-#include "reports/exportwriters.h"
-#include "reports/extract.h"
-#include "reports/renderer.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportrunner.h"
 #include "store/assetfile.h"
@@ -19,69 +17,6 @@
 
 namespace fx::cli {
 namespace {
-
-enum class Output { Pdf, Csv, Xlsx };
-
-// Writes the prepared report to the file the command names.
-class FileFrontEnd : public ReportFrontEnd
-{
-public:
-    FileFrontEnd(Output output, const QString &path, bool debug, Prompter &prompter)
-        : m_output(output), m_path(path), m_debug(debug), m_prompter(prompter)
-    {
-    }
-
-    bool written = false;
-
-    bool showFilters(const ReportEntry &) override { return true; }
-    bool choosePrinter() override { return false; }
-    void showDebug(const QString &sql) override
-    {
-        if (m_debug)
-            std::fprintf(stderr, "%s\n\n", sql.toUtf8().constData());
-    }
-    void output(const std::shared_ptr<PreparedReport> &report) override
-    {
-        QString error;
-        switch (m_output) {
-        case Output::Xlsx: {
-            const ExtractPlan plan = PlanExtract(*report);
-            error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
-            break;
-        }
-        case Output::Pdf:
-        case Output::Csv: {
-            const ReportBody body = BuildReportBody(*report);
-            const PagedReport pages = PagedReport::layOut(body);
-            if (ExportReport(*report, body, pages, m_output == Output::Pdf ? ReportExportFormat::Pdf : ReportExportFormat::Csv, m_path, &error)
-                    .isEmpty() &&
-                error.isEmpty())
-                error = QStringLiteral("The file could not be written.");
-            break;
-        }
-        }
-        if (!error.isEmpty()) {
-            m_prompter.message(QStringLiteral("The report could not be saved to %1.\n%2").arg(m_path, error), MessageKind::Error);
-            return;
-        }
-        written = true;
-    }
-
-private:
-    Output m_output;
-    QString m_path;
-    bool m_debug;
-    Prompter &m_prompter;
-};
-
-void openCatalogue(ReportCatalogue &catalogue, bool insurance)
-{
-    try {
-        catalogue.open(MasterCataloguePath(), insurance);
-    } catch (const DbError &e) {
-        throw std::runtime_error(QStringLiteral("Installation damaged. Contact Support.\n%1").arg(e.message()).toStdString());
-    }
-}
 
 int runReport(const Args &args)
 {
@@ -105,7 +40,7 @@ int runReport(const Args &args)
     }
 
     ReportCatalogue catalogue;
-    openCatalogue(catalogue, args.flag(QStringLiteral("insurance")));
+    OpenCatalogue(catalogue, args.flag(QStringLiteral("insurance")));
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
@@ -142,7 +77,7 @@ int runReports(const Args &args)
         return 0;
     }
     ReportCatalogue catalogue;
-    openCatalogue(catalogue, args.flag(QStringLiteral("insurance")));
+    OpenCatalogue(catalogue, args.flag(QStringLiteral("insurance")));
     std::printf("Type\tTitle\tExtract\tLarge Business\tPrompts\n");
     for (const QString &type : ReportTypes()) {
         for (const ReportEntry &e : catalogue.entries()) {

@@ -36,6 +36,9 @@ extern const CommandSpec kDepreciateCommand;
 extern const CommandSpec kDepreciationJournalCommand;
 extern const CommandSpec kServiceAddCommand;
 extern const CommandSpec kToDoCommand;
+extern const CommandSpec kImportLegacyCommand;
+extern const CommandSpec kLegacyTablesCommand;
+extern const CommandSpec kUpgradeCommand;
 extern const CommandSpec kRolloverCommand;
 extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
@@ -73,6 +76,9 @@ inline const CommandSpec *const kCommands[] = {
     &kDepreciationJournalCommand,
     &kServiceAddCommand,
     &kToDoCommand,
+    &kImportLegacyCommand,
+    &kLegacyTablesCommand,
+    &kUpgradeCommand,
     &kRolloverCommand,
     &kBackupCommand,
     &kRestoreCommand,

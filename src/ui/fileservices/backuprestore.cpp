@@ -25,7 +25,7 @@ void RunBackup(MainWindow &window, AssetFile &file, bool askFirst)
                     });
 }
 
-void RunRestore(MainWindow &window)
+std::optional<QString> RestoreBackupAs(MainWindow &window)
 {
     RestoreDialogs dialogs;
     dialogs.chooseArchive = [&] {
@@ -37,9 +37,16 @@ void RunRestore(MainWindow &window)
                                        QStringLiteral("Fixarium Files|*.dat"), QStringLiteral("dat"));
     };
     const std::optional<QString> restored = RestoreAssetFile(window.prompter(), dialogs);
+    if (restored)
+        window.setLastFolder(QFileInfo(*restored).absolutePath() + u'/');
+    return restored;
+}
+
+void RunRestore(MainWindow &window)
+{
+    const std::optional<QString> restored = RestoreBackupAs(window);
     if (!restored)
         return;
-    window.setLastFolder(QFileInfo(*restored).absolutePath() + u'/');
     if (window.openAssetFile(*restored))
         return;
     // The restored file was refused (its message was shown) and no file is open any more.

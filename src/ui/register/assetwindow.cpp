@@ -21,7 +21,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,8 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -45,8 +42,6 @@
 
 namespace fx::ui {
 namespace {
-
-const QString kNoPicture = QStringLiteral("Double click on this area to link to picture file.");
 
 QString numberText(double value)
 {
@@ -113,73 +108,6 @@ void showAll(std::initializer_list<QWidget *> widgets, bool visible)
 }
 
 } // namespace
-
-// --- picture area -------------------------------------------------------------------------------
-
-PictureArea::PictureArea(QWidget *parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("imgPicture"));
-    setFrameShape(QFrame::StyledPanel);
-    setMinimumSize(240, 200);
-    setToolTip(kNoPicture);
-}
-
-void PictureArea::setPicture(const QString &path, int style)
-{
-    m_linked = !path.isEmpty();
-    m_pixmap = m_linked ? QPixmap(path) : QPixmap();
-    m_style = style;
-    update();
-}
-
-QString PictureArea::text() const
-{
-    return m_pixmap.isNull() ? kNoPicture : QString();
-}
-
-void PictureArea::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    QPainter p(this);
-    const QRect area = contentsRect();
-    if (m_pixmap.isNull()) {
-        p.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, kNoPicture);
-        return;
-    }
-    const QSize size = PictureDisplaySize(m_style, area.size(), m_pixmap.size());
-    QRect target(QPoint(0, 0), size);
-    if (m_style != 0)
-        target.moveCenter(area.center());
-    else
-        target.moveTopLeft(area.topLeft());
-    p.setClipRect(area);
-    p.drawPixmap(target, m_pixmap);
-}
-
-void PictureArea::mouseDoubleClickEvent(QMouseEvent *)
-{
-    emit linkRequested();
-}
-
-void PictureArea::contextMenuEvent(QContextMenuEvent *event)
-{
-    QMenu menu(this);
-    if (!m_linked)
-        connect(menu.addAction(QStringLiteral("&Link Picture")), &QAction::triggered, this, &PictureArea::linkRequested);
-    connect(menu.addAction(QStringLiteral("&Unlink Picture")), &QAction::triggered, this, &PictureArea::unlinkRequested);
-    connect(menu.addAction(QStringLiteral("Display &Full Picture")), &QAction::triggered, this,
-            &PictureArea::fullPictureRequested);
-    menu.addSeparator();
-    const QStringList styles{QStringLiteral("&Stretch"), QStringLiteral("Fit &Width"), QStringLiteral("Fit &Height"),
-                             QStringLiteral("&100%"),    QStringLiteral("&50%"),       QStringLiteral("&25%")};
-    for (int i = 0; i < styles.size(); ++i) {
-        QAction *a = menu.addAction(styles[i]);
-        a->setCheckable(true);
-        a->setChecked(m_style == i);
-        connect(a, &QAction::triggered, this, [this, i] { emit styleChosen(i); });
-    }
-    menu.exec(event->globalPos());
-}
 
 // --- the window ---------------------------------------------------------------------------------
 
@@ -1329,12 +1257,11 @@ void AssetWindow::barcodeClicked()
 
 void AssetWindow::linkPicture()
 {
-    const auto path = m_files.openFile(this, QStringLiteral("Link Picture"), PicturesFolder(),
-                                       QStringLiteral("Picture files|*.bmp;*.jpg;*.jpeg;*.png;*.gif|All files|*.*"),
-                                       m_form->asset().picture);
-    if (!path || path->isEmpty())
+    const TAsset &a = m_form->asset();
+    PictureDialog dialog(m_prompter, m_files, a.picture, m_form->PicturePath(), a.pictureStyle, this);
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    m_form->LinkPicture(*path);
+    usecase::LinkAssetPicture(*m_form, dialog.choice());
     fillPicture();
 }
 

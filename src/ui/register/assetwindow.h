@@ -4,9 +4,7 @@
 #include "register/choosers.h"
 #include "store/userguide.h"
 #include "ui/common/documentview.h"
-
-#include <QFrame>
-#include <QPixmap>
+#include "ui/register/picturedialog.h"
 
 #include <array>
 #include <cstdint>
@@ -36,36 +34,6 @@ class DayField;
 class FileChooser;
 class LeaveChecks;
 class MoneyField;
-
-// The picture of an asset in the style chosen for it; a double-click links a picture, the
-// context menu offers linking, unlinking, the full picture and the styles.
-class PictureArea : public QFrame
-{
-    Q_OBJECT
-
-public:
-    explicit PictureArea(QWidget *parent = nullptr);
-    // The picture file (empty: none or missing) and its style.
-    void setPicture(const QString &path, int style);
-    bool hasPicture() const { return !m_pixmap.isNull(); }
-    QString text() const;
-
-signals:
-    void linkRequested();
-    void unlinkRequested();
-    void fullPictureRequested();
-    void styleChosen(int style);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    QPixmap m_pixmap;
-    bool m_linked = false;
-    int m_style = 0;
-};
 
 // "Asset Information": one asset created, looked at, changed, copied or deleted. Every field
 // passes its value to the asset when it is left; a refused value keeps the focus. Nothing is

@@ -186,6 +186,14 @@ bool RunDesktopReport(const QString &title, bool preview, bool extract, bool pri
     return RunReport(context, title, preview, extract, printWithoutDialog, askFirst);
 }
 
+bool PrintReportWithAnswers(AssetFile &file, const QString &title, ReportParameters &answers, QWidget *parent)
+{
+    DesktopFrontEnd frontEnd(file, parent);
+    DialogPrompter prompter(parent);
+    ReportRunContext context{file, SharedReportCatalogue(), answers, prompter, frontEnd, nullptr, environment().debug};
+    return RunReport(context, title, false, false, true, false);
+}
+
 bool ShowReportFilters(const QString &title)
 {
     const ReportEnvironment &env = environment();

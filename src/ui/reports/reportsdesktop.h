@@ -52,6 +52,10 @@ QMdiSubWindow *OpenReportListWindow();
 // file, windows for the filters, the printer, the debug text and the output.
 bool RunDesktopReport(const QString &title, bool preview, bool extract, bool printWithoutDialog, bool askFirst);
 
+// Prints a report of a file on the report printer without any dialog, with the answers given
+// (the transitional assistant's printouts of the file it upgrades). True when it printed.
+bool PrintReportWithAnswers(AssetFile &file, const QString &title, ReportParameters &answers, QWidget *parent);
+
 // Opens the "Report Filters" dialog for a report without running it; true on OK.
 bool ShowReportFilters(const QString &title);
 

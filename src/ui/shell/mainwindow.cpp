@@ -1,6 +1,7 @@
 #include "ui/shell/mainwindow.h"
 
 #include "fileservices/newcompanyfile.h"
+#include "fileservices/opencompanyfile.h"
 #include "shell/newfileassistant.h"
 #include "shell/secretstore.h"
 #include "shell/session.h"
@@ -17,6 +18,7 @@
 #include "ui/common/help.h"
 #include "ui/common/programicon.h"
 #include "ui/common/waitcursor.h"
+#include "ui/fileservices/transitionalwizard.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/newfilewizard.h"
 #include "ui/shell/shellregistry.h"
@@ -392,7 +394,7 @@ bool MainWindow::openAssetFile(const QString &path)
     std::unique_ptr<AssetFile> file;
     {
         WaitCursor wait;
-        file = OpenAssetFile(path, prompter());
+        file = OpenCompanyFile(path, prompter(), DesktopUpgradeFrontEnd(*this));
     }
     if (!file) {
         refreshStatusBar();

@@ -1,0 +1,327 @@
+#include "store/legacy/jetdatabase.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+// libmdb's header opens an extern "C" block around its glib include; glib must come first.
+#include <glib.h>
+#include <mdbtools.h>
+
+namespace fx {
+namespace {
+
+// Room for the longest text libmdb hands back: a memo of 65,535 characters as UTF-8, with
+// margin. A value that fills it is refused rather than cut short.
+constexpr std::size_t kBindSize = 256 * 1024;
+
+// Jet holds dates from 1 January 100 to 31 December 9999.
+const Day kFirstJetDay = Day::fromYmd(100, 1, 1);
+const Day kLastJetDay = Day::fromYmd(9999, 12, 31);
+
+JetType typeOf(int mdbType)
+{
+    switch (mdbType) {
+    case MDB_BOOL: return JetType::Boolean;
+    case MDB_BYTE: return JetType::Byte;
+    case MDB_INT: return JetType::Integer;
+    case MDB_LONGINT: return JetType::LongInteger;
+    case MDB_MONEY: return JetType::Currency;
+    case MDB_FLOAT: return JetType::Single;
+    case MDB_DOUBLE: return JetType::Double;
+    case MDB_DATETIME: return JetType::DateTime;
+    case MDB_BINARY: return JetType::Binary;
+    case MDB_TEXT: return JetType::Text;
+    case MDB_OLE: return JetType::OleObject;
+    case MDB_MEMO: return JetType::Memo;
+    case MDB_REPID: return JetType::ReplicationId;
+    case MDB_NUMERIC: return JetType::Numeric;
+    default: return JetType::Other;
+    }
+}
+
+// Values of these types are read as libmdb's text; the fixed-size ones from their bytes.
+bool readAsText(JetType type)
+{
+    switch (type) {
+    case JetType::Boolean:
+    case JetType::Text:
+    case JetType::Memo:
+    case JetType::Numeric:
+    case JetType::ReplicationId:
+    case JetType::OleObject:
+    case JetType::Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString fileText(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
+
+} // namespace
+
+std::optional<Day> JetDayNumber(JetDateTime value)
+{
+    if (!std::isfinite(value.value))
+        return std::nullopt;
+    const double whole = std::trunc(value.value);
+    if (whole < kFirstJetDay.number() || whole > kLastJetDay.number())
+        return std::nullopt;
+    return Day(static_cast<std::int32_t>(whole));
+}
+
+int JetTable::columnIndex(const QString &columnName) const
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i].name.compare(columnName, Qt::CaseInsensitive) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
+struct JetDatabase::Handle
+{
+    MdbHandle *mdb = nullptr;
+    ~Handle()
+    {
+        if (mdb)
+            mdb_close(mdb);
+    }
+};
+
+JetDatabase::JetDatabase(QString path, JetHeader header, std::unique_ptr<Handle> handle)
+    : m_path(std::move(path)), m_header(std::move(header)), m_handle(std::move(handle))
+{
+}
+
+JetDatabase::~JetDatabase() = default;
+
+std::unique_ptr<JetDatabase> JetDatabase::open(const QString &path, const std::optional<QString> &password)
+{
+    const std::optional<JetHeader> header = ReadJetHeader(path);
+    if (!header)
+        throw JetError(QStringLiteral("%1 is not a Microsoft Access (Jet 3 or Jet 4) database.").arg(fileText(path)));
+    if (password && !header->password.isEmpty() && header->password != *password)
+        throw JetError(QStringLiteral("%1 is protected by a database password other than the one set for older "
+                                      "Fixarium files, so it cannot be read.")
+                           .arg(fileText(path)));
+
+    auto handle = std::make_unique<Handle>();
+    handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!handle->mdb)
+        throw JetError(QStringLiteral("%1 cannot be read: the file is damaged or not a database this program can read.")
+                           .arg(fileText(path)));
+    mdb_set_bind_size(handle->mdb, kBindSize);
+    mdb_set_boolean_fmt_numbers(handle->mdb);
+
+    std::unique_ptr<JetDatabase> db(new JetDatabase(path, *header, std::move(handle)));
+    MdbHandle *mdb = db->m_handle->mdb;
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        throw JetError(QStringLiteral("%1 cannot be read: its list of tables is damaged.").arg(fileText(path)));
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            continue;
+        MdbTableDef *def = mdb_read_table(entry);
+        if (!def)
+            throw JetError(QStringLiteral("%1 cannot be read: the table %2 is damaged.")
+                               .arg(fileText(path), QString::fromUtf8(entry->object_name)));
+        mdb_read_columns(def);
+        JetTable table;
+        table.name = QString::fromUtf8(entry->object_name);
+        for (unsigned c = 0; c < def->num_cols; ++c) {
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, c));
+            JetColumn column;
+            column.name = QString::fromUtf8(col->name);
+            column.type = typeOf(col->col_type);
+            column.size = col->col_size;
+            column.precision = col->col_prec;
+            column.scale = col->col_scale;
+            column.autoNumber = col->is_long_auto != 0;
+            table.columns.push_back(column);
+        }
+        mdb_free_tabledef(def);
+        // The next AutoNumber sits in the table definition's first page.
+        if (mdb_read_pg(mdb, entry->table_pg) > 0)
+            table.nextAutoNumber = std::uint32_t(mdb_get_int32(mdb->pg_buf, header->jetVersion == 3 ? 16 : 20));
+        db->m_tables.push_back(std::move(table));
+    }
+    return db;
+}
+
+QStringList JetDatabase::tableNames() const
+{
+    QStringList names;
+    for (const JetTable &t : m_tables)
+        names << t.name;
+    return names;
+}
+
+std::optional<JetTable> JetDatabase::table(const QString &name) const
+{
+    for (const JetTable &t : m_tables) {
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    }
+    return std::nullopt;
+}
+
+void JetDatabase::readRows(const JetTable &table, const std::function<void(const JetRow &)> &row) const
+{
+    MdbHandle *mdb = m_handle->mdb;
+    const QByteArray name = table.name.toUtf8();
+    MdbTableDef *def = mdb_read_table_by_name(mdb, const_cast<gchar *>(name.constData()), MDB_TABLE);
+    if (!def)
+        throw JetError(QStringLiteral("The table %1 of %2 cannot be read.").arg(table.name, fileText(m_path)));
+    struct TableGuard
+    {
+        MdbTableDef *def;
+        ~TableGuard() { mdb_free_tabledef(def); }
+    } guard{def};
+    mdb_read_columns(def);
+    if (def->num_cols != table.columns.size())
+        throw JetError(QStringLiteral("The table %1 of %2 changed while it was read.").arg(table.name, fileText(m_path)));
+
+    const std::size_t columnCount = table.columns.size();
+    std::vector<std::unique_ptr<char[]>> buffers(columnCount);
+    std::vector<int> lengths(columnCount, 0);
+    std::vector<MdbColumn *> cols(columnCount);
+    for (std::size_t c = 0; c < columnCount; ++c) {
+        cols[c] = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, c));
+        if (readAsText(table.columns[c].type)) {
+            buffers[c] = std::make_unique<char[]>(kBindSize + 1);
+            buffers[c][kBindSize] = '\0';
+            mdb_bind_column(def, int(c) + 1, buffers[c].get(), &lengths[c]);
+        }
+    }
+
+    auto fail = [&](const JetColumn &column, const QString &why) {
+        return JetError(QStringLiteral("The column %1 of the table %2 in %3 %4.")
+                            .arg(column.name, table.name, fileText(m_path), why));
+    };
+
+    auto readOle = [&](MdbColumn *col) {
+        std::size_t oleSize = 0;
+        void *ole = mdb_ole_read_full(mdb, col, &oleSize);
+        QByteArray bytes(static_cast<const char *>(ole), qsizetype(oleSize));
+        std::free(ole);
+        return JetValue(bytes);
+    };
+
+    // Which values of the row just fetched are missing: libmdb hands an empty text and a
+    // missing one back alike, so the row is cracked again for its null mask.
+    std::vector<bool> missing(columnCount, false);
+    auto readNullMask = [&] {
+        std::fill(missing.begin(), missing.end(), false);
+        int start = 0;
+        std::size_t size = 0;
+        if (def->cur_row == 0 || mdb_find_row(mdb, int(def->cur_row) - 1, &start, &size) != 0 || size == 0)
+            return;
+        MdbField fields[MDB_MAX_COLS];
+        if (mdb_crack_row(def, start & 0x1fff, size, fields) < 0)
+            return;
+        for (std::size_t c = 0; c < columnCount && c < MDB_MAX_COLS; ++c)
+            missing[std::size_t(fields[c].colnum)] = fields[c].is_null != 0;
+    };
+
+    mdb_rewind_table(def);
+    JetRow values(columnCount);
+    while (mdb_fetch_row(def)) {
+        readNullMask();
+        for (std::size_t c = 0; c < columnCount; ++c) {
+            const JetColumn &column = table.columns[c];
+            MdbColumn *col = cols[c];
+            const unsigned char *bytes = mdb->pg_buf + col->cur_value_start;
+            const int size = col->cur_value_len;
+            JetValue &v = values[c];
+            if (readAsText(column.type)) {
+                const char *text = buffers[c].get();
+                if (column.type == JetType::Boolean) {
+                    v = text[0] == '1';
+                } else if (column.type == JetType::OleObject) {
+                    v = size == 0 ? JetValue() : readOle(col);
+                } else {
+                    const std::size_t length = std::strlen(text);
+                    if (length >= kBindSize - 1)
+                        throw fail(column, QStringLiteral("holds a text too long to read"));
+                    if (length == 0 && (missing[c] || column.type == JetType::Numeric))
+                        v = std::monostate{};
+                    else if (column.type == JetType::Numeric)
+                        v = JetDecimal{QString::fromLatin1(text, qsizetype(length))};
+                    else
+                        v = QString::fromUtf8(text, qsizetype(length)); // "" for an empty text
+                }
+                continue;
+            }
+            if (size == 0) {
+                v = std::monostate{};
+                continue;
+            }
+            auto need = [&](int bytesNeeded) {
+                if (size < bytesNeeded)
+                    throw fail(column, QStringLiteral("holds a value of the wrong size"));
+            };
+            switch (column.type) {
+            case JetType::Byte:
+                need(1);
+                v = std::int64_t(bytes[0]);
+                break;
+            case JetType::Integer:
+                need(2);
+                v = std::int64_t(qFromLittleEndian<std::int16_t>(bytes));
+                break;
+            case JetType::LongInteger:
+                need(4);
+                v = std::int64_t(qFromLittleEndian<std::int32_t>(bytes));
+                break;
+            case JetType::Currency:
+                need(8);
+                v = JetCurrency{qFromLittleEndian<std::int64_t>(bytes)};
+                break;
+            case JetType::Single: {
+                need(4);
+                float f;
+                const std::uint32_t bits = qFromLittleEndian<std::uint32_t>(bytes);
+                std::memcpy(&f, &bits, sizeof f);
+                v = double(f);
+                break;
+            }
+            case JetType::Double:
+            case JetType::DateTime: {
+                need(8);
+                double d;
+                const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(bytes);
+                std::memcpy(&d, &bits, sizeof d);
+                if (column.type == JetType::DateTime)
+                    v = JetDateTime{d};
+                else
+                    v = d;
+                break;
+            }
+            case JetType::Binary:
+                v = QByteArray(reinterpret_cast<const char *>(bytes), size);
+                break;
+            default:
+                v = std::monostate{};
+                break;
+            }
+        }
+        row(values);
+    }
+}
+
+std::int64_t JetDatabase::countRows(const JetTable &table) const
+{
+    std::int64_t n = 0;
+    readRows(table, [&](const JetRow &) { ++n; });
+    return n;
+}
+
+} // namespace fx
