@@ -396,6 +396,12 @@ void AssetEntryForm::SetCost(Money displayedCost)
     m_asset.Recalculate(false);
 }
 
+void AssetEntryForm::SetCostLimit(Money limit)
+{
+    if (!limit.isZero() && limit < m_asset.cost)
+        m_asset.costLimit = limit;
+}
+
 void AssetEntryForm::SetTaxCode(std::int64_t taxKey)
 {
     if (taxKey == m_asset.taxSeq && m_asset.tax.key == taxKey)

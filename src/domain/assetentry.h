@@ -145,6 +145,8 @@ public:
     void SetCost(Money displayedCost);
     void SetTaxCode(std::int64_t taxKey);
     void SetTaxInclusive(bool inclusive);
+    // A cost limit given with the asset (an import); zero means the cost itself.
+    void SetCostLimit(Money limit);
     bool LeavePrivateUse(double privateUse);
     // A changed life or rate: false when refused; a warning lets the value stand.
     bool LeaveLife(int side, double life);

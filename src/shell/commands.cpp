@@ -62,6 +62,9 @@ QList<CommandDef> buildCommands()
     t << action(ImportCards, FileImport, QStringLiteral("&Cards"));
     t << action(ImportConversion, FileImport, QStringLiteral("C&onversion File"),
                 [](const ShellContext &c) { return c.state.ThisYear.conversionImport; });
+    // Opening book values of existing assets: a support command, shown in maintenance mode.
+    t << action(ImportBookOwdv, FileImport, QStringLiteral("&Book OWDV"),
+                [](const ShellContext &c) { return c.switches.maintenance; });
     t << separator(FileImport);
     t << action(ImportLog, FileImport, QStringLiteral("Display &Import Log File"));
     t << menu(FileExport, MenuFile, QStringLiteral("Export Data"));

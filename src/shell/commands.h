@@ -67,6 +67,7 @@ inline const QString ImportService = QStringLiteral("import.service");
 inline const QString ImportGroups = QStringLiteral("import.groups");
 inline const QString ImportCards = QStringLiteral("import.cards");
 inline const QString ImportLog = QStringLiteral("import.log");
+inline const QString ImportBookOwdv = QStringLiteral("import.bookOwdv");
 inline const QString ImportConversion = QStringLiteral("import.conversion");
 inline const QString FileExport = QStringLiteral("file.export");
 inline const QString ExportAccounts = QStringLiteral("export.accounts");

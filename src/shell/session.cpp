@@ -37,11 +37,6 @@ QString EnsureSampleFile(bool sbe, bool *copyFailed)
     return target;
 }
 
-QString ImportLogPath()
-{
-    return DocumentsFolder() + QStringLiteral("QUORVLOG.TXT");
-}
-
 QString MissingFileMessage(const QString &path)
 {
     return QStringLiteral("Cannot find file: ") + path;

@@ -15,8 +15,7 @@ bool SampleFilesAvailable();
 // Empty with `copyFailed` set when the copy failed.
 QString EnsureSampleFile(bool sbe, bool *copyFailed);
 
-// The import log in the documents folder and the message when it is missing.
-QString ImportLogPath();
+// The message when the import log (interchange/importlog.h) is missing.
 QString MissingFileMessage(const QString &path);
 
 QString InstallationDamagedMessage();

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTextStream>
 
 #include <sys/stat.h>
 
@@ -155,24 +154,6 @@ QString ProgramVersion()
 int ProgramMajorVersion()
 {
     return ProgramVersion().section(u'.', 0, 0).toInt();
-}
-
-QString ImportErrorText(int number)
-{
-    const QString folder = AppDataFolder();
-    const QString path = folder + QStringLiteral("IMPERROR.TXT");
-    if (!QFileInfo::exists(path))
-        CopyFile(InstallAppDataFolder() + QStringLiteral("IMPERROR.TXT"), path);
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            if (line.left(3).trimmed() == QString::number(number))
-                return line;
-        }
-    }
-    return QStringLiteral("%1 - Description not available. File %2IMPERROR.TXT not found").arg(number).arg(folder);
 }
 
 } // namespace fx

@@ -41,8 +41,4 @@ void RemoveFolder(const QString &folder);
 QString ProgramVersion();
 int ProgramMajorVersion();
 
-// Text of import error number n from "IMPERROR.TXT" in the application-data folder, copied
-// from the install folder when missing.
-QString ImportErrorText(int number);
-
 } // namespace fx

@@ -13,6 +13,8 @@ constexpr HelpTopicSection kTopics[] = {
     {HelpTopic::Preferences, "preferences", "Preferences"},
     {HelpTopic::CompanyInformation, "company-information", "Company Information"},
     {HelpTopic::AssetEntry, "asset-entry", "Asset Information"},
+    {HelpTopic::AssetReconciliation, "asset-reconciliation", "Asset Reconciliation"},
+    {HelpTopic::BarcodeLabels, "barcode-labels", "Edit Selected Barcodes"},
     {HelpTopic::AssetList, "asset-list", "Asset List"},
     {HelpTopic::AssetGroups, "asset-groups", "Asset Group List and Asset Group Entry"},
     {HelpTopic::EffectiveLife, "effective-life", "Changes in Effective Life (Years)"},

@@ -38,6 +38,8 @@ enum class HelpTopic : int {
     CustomLists = 1108,
     Graphs = 1109,
     AssetInquiry = 1110,
+    AssetReconciliation = 1111,
+    BarcodeLabels = 1112,
 };
 
 // A help topic, the section of the guide it opens (the id after {# in a heading of

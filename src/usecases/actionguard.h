@@ -71,6 +71,18 @@ ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Wo
     });
 }
 
+// RunAction for work that is never refused (a tick, a queued label): done unless it fails.
+template<typename Work>
+ActionResult RunUnrefusedAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
+{
+    ActionResult result;
+    result.status = RunAction(db, prompter, what, [&] {
+        std::forward<Work>(work)();
+        return true;
+    });
+    return result;
+}
+
 // What an action did when its rules report more than the key (the field a refusal names,
 // whether a record was renamed): that report as `detail`.
 template<typename Detail>

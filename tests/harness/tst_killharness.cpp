@@ -74,6 +74,18 @@ const KillOperation kOperations[] = {
          return command({"report", path, "Book Depreciation Schedule", "--csv", path + QStringLiteral(".csv"), "--param",
                      "DepreciatedTo=31/05/2016"});
      }},
+    {"import",
+     [](const QString &path) {
+         // Five assets in the Import Data fields' own order, so Match All pairs them.
+         QByteArray text = "ID\tHeader\tDescription\tType\tGroup\tAcquired\tPrice\tTax\tInclusive\n";
+         for (int i = 0; i < 5; ++i)
+             text += QByteArray("95") + char('0' + i) + "\t\tImported press\tDETAIL\tPlant and Equipment\t01/09/2015\t1100\tGST\tYES\n";
+         QFile importFile(path + QStringLiteral(".import.txt"));
+         if (!importFile.open(QIODevice::WriteOnly) || importFile.write(text) != text.size())
+             return 1;
+         importFile.close();
+         return command({"import", path, importFile.fileName(), "--kind", "assets"});
+     }},
     {"new file",
      [](const QString &path) { return command({"new", path + QStringLiteral(".new.dat"), "--company", "Harness", "--year", "2016"}); },
      [](const QString &path) { return path + QStringLiteral(".new.dat"); }},

@@ -1,6 +1,8 @@
 // The Export Data commands: the field dialog, the file they write, and the barcode extracts.
 #include "uitest.h"
 
+#include "interchange/reconciliation.h"
+
 #include "shell/textexport.h"
 #include "store/database.h"
 #include "ui/shell/exportdialog.h"
@@ -204,8 +206,14 @@ void tst_ExportDialog::journalsNeedTheJournalBuilder()
 void tst_ExportDialog::barcodeExtract()
 {
     MainWindow &w = openWindow();
+    // A location above 9999 would get another location's code: the extract is refused.
     w.assetFile()->db().exec(QStringLiteral("INSERT INTO tblCard (Card_Seq, Card_Type, Card_Name) VALUES (12345, 1, 'Store')"));
     const QString target = m_dir->filePath(QStringLiteral("LOCBARCODE.TXT"));
+    w.runCommand(cmd::ExportLocationBarcodes);
+    QVERIFY(m_shell->files.titles.isEmpty());
+    QCOMPARE(m_shell->prompter.messages, QStringList{LocationCodeTooLargeMessage(QStringLiteral("Store"), 12345)});
+    m_shell->prompter.messages.clear();
+    w.assetFile()->db().exec(QStringLiteral("UPDATE tblCard SET Card_Seq = 2345 WHERE Card_Seq = 12345"));
     m_shell->files.answers << target;
     w.runCommand(cmd::ExportLocationBarcodes);
     QCOMPARE(m_shell->files.titles, QStringList{QStringLiteral("Extract Locations to ...")});

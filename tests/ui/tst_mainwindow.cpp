@@ -125,10 +125,10 @@ void tst_MainWindow::viewsOfUnknownCaption()
     ShellFixture f;
     MainWindow &w = f.make();
     QVERIFY(w.openAssetFile(makeFile()));
-    QVERIFY(!w.OpenView(QStringLiteral("Asset Reconciliation")));
+    QVERIFY(!w.OpenView(QStringLiteral("No Such Window")));
     QCOMPARE(w.windowCount(), 0);
     QVERIFY(w.OpenView(QStringLiteral("Company Information")));
-    QVERIFY(!visible(w, cmd::CcReconcile)); // its window is not registered yet
+    QVERIFY(visible(w, cmd::CcReconcile));
     QVERIFY(visible(w, cmd::CcGroups));
     QVERIFY(visible(w, cmd::SetupAccounts));
     QVERIFY(visible(w, cmd::SetupCompany));
@@ -230,10 +230,10 @@ void tst_MainWindow::commandCentre()
     QVERIFY(w.commandCentre());
     QVERIFY(centre->chooserButton(Chooser::Graphs));
     QVERIFY(visible(w, cmd::MenuCommandCentre));
-    QVERIFY(!visible(w, cmd::MenuAssetCount));
-    // Without its windows the Asset Count page has nothing to show and is not offered.
+    QVERIFY(visible(w, cmd::MenuAssetCount)); // upload and reconciliation have their commands
+    // A page is offered while it has a link to show.
     QVERIFY(centre->isPageOffered(0));
-    QVERIFY(!centre->isPageOffered(2));
+    QVERIFY(centre->isPageOffered(2));
 }
 
 void tst_MainWindow::chooserRemembersChoice()

@@ -43,6 +43,11 @@ extern const CommandSpec kRolloverCommand;
 extern const CommandSpec kBackupCommand;
 extern const CommandSpec kRestoreCommand;
 extern const CommandSpec kCheckUpdateCommand;
+extern const CommandSpec kImportCommand;
+extern const CommandSpec kLabelsCommand;
+extern const CommandSpec kImportCnvCommand;
+extern const CommandSpec kScanUploadCommand;
+extern const CommandSpec kScanReconcileCommand;
 
 // In the order help lists them.
 inline const CommandSpec *const kCommands[] = {
@@ -77,6 +82,11 @@ inline const CommandSpec *const kCommands[] = {
     &kRolloverCommand,
     &kBackupCommand,
     &kRestoreCommand,
+    &kImportCommand,
+    &kImportCnvCommand,
+    &kScanUploadCommand,
+    &kScanReconcileCommand,
+    &kLabelsCommand,
     &kCheckUpdateCommand,
 };
 

@@ -1,5 +1,7 @@
 #include "ui/shell/exportdialog.h"
 
+#include "interchange/reconciliation.h"
+
 #include "store/assetfile.h"
 #include "store/folders.h"
 #include "store/prompter.h"
@@ -259,6 +261,11 @@ void RunBarcodeExtract(MainWindow &window, bool locations)
     AssetFile *file = window.assetFile();
     if (!file)
         return;
+    // A location above 9999 would be written with another location's code.
+    if (const QString problem = locations ? LocationCodeProblem(file->db()) : QString(); !problem.isEmpty()) {
+        window.prompter().message(problem, MessageKind::Warning);
+        return;
+    }
     const auto path = chooseTarget(window,
                                    locations ? QStringLiteral("Extract Locations to ...") : QStringLiteral("Extract Assets to ..."),
                                    locations ? QStringLiteral("LOCBARCODE.TXT") : QStringLiteral("ASTBARCODE.TXT"));

@@ -1,4 +1,5 @@
 // The shell's own windows and commands, registered by caption and command id.
+#include "interchange/importlog.h"
 #include "shell/commands.h"
 #include "shell/newfileassistant.h"
 #include "shell/session.h"
@@ -11,6 +12,7 @@
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
 #include "ui/fileservices/fileserviceviews.h"
+#include "ui/interchange/interchangeviews.h"
 #include "ui/ledger/ledgerviews.h"
 #include "ui/register/maintenanceviews.h"
 #include "ui/register/registerviews.h"
@@ -207,6 +209,7 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterSummaryViews(registry);
     RegisterYearEndViews(registry);
     RegisterFileServiceViews(registry);
+    RegisterInterchangeViews(registry);
 }
 
 } // namespace fx::ui
