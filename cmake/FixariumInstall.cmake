@@ -3,7 +3,7 @@
 # the menu entry, the icon and the AppStream metainfo go where the desktop finds them.
 # `make package` builds a Debian package of the same layout under /usr.
 
-install(TARGETS fixarium fixarium-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS fixarium fixarium-cli stsconvert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The build's own files only: the template and catalogue (*.000) and message files (*.TXT), the
 # sample companies, the guide and its section index.
 install(DIRECTORY "${FX_APPDATA_DIR}" DESTINATION ${FX_INSTALL_DATA_DIR}
