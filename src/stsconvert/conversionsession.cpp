@@ -139,7 +139,9 @@ bool ConversionSession::createNewFile()
             m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Reconciled = 0"));
         });
         m_values = ReadConversionFileValues(*m_db);
-        m_choices.pooling = m_values.pooling;
+        // A large business sees the file's own pooling as a label; a small business's box
+        // starts unticked.
+        m_choices.pooling = m_values.largeBusiness && m_values.pooling;
     } catch (const DbError &e) {
         m_prompter.message(QStringLiteral("The new file could not be prepared: ") + e.message(), MessageKind::Error);
         cancel();
@@ -192,7 +194,6 @@ bool ConversionSession::leavePage(int page, RouteFacts &f)
             if (f.pendingBalancing)
                 m_prompter.message(kPendingBalancing, MessageKind::Warning);
         } else if (m_values.largeBusiness) {
-            // A large business sees the file's own pooling setting as a label.
             m_choices.pooling = m_values.pooling;
         }
         return true;
