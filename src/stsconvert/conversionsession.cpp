@@ -420,7 +420,7 @@ QString ConversionSession::poolingLabel() const
                              : QStringLiteral("All new Low-Cost Assets are NOT Pooled");
 }
 
-bool ConversionSession::finish()
+bool ConversionSession::finish(Prompter *progress)
 {
     if (m_page == PageAllDone)
         return true;
@@ -428,7 +428,7 @@ bool ConversionSession::finish()
         return false;
     m_started = true;
     m_page = PageProgress;
-    const ConversionOutcome outcome = RunSbeConversion(*m_db, m_values, m_choices, m_prompter);
+    const ConversionOutcome outcome = RunSbeConversion(*m_db, m_values, m_choices, progress ? *progress : m_prompter);
     if (!outcome.ok) {
         cancel();
         m_prompter.message(outcome.message, MessageKind::Error);

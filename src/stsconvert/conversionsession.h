@@ -54,8 +54,9 @@ public:
     // Cancel: closes the new file and deletes it (never the source).
     void cancel();
     // Finish on the ready page: the conversion of the new file; the done page on success.
-    // On failure the new file is removed and the message names the part that failed.
-    bool finish();
+    // On failure the new file is removed and the message names the part that failed. The
+    // run's progress goes to `progress` when given (the assistant's progress page).
+    bool finish(Prompter *progress = nullptr);
 
     // Page lists and their edits.
     std::vector<ConversionAsset> list(ConversionList which) const;

@@ -2,8 +2,12 @@
 // new file of data version 3.11, in its window or, with --batch, from the command line.
 #include "batchmode.h"
 
-#include <QCoreApplication>
-#include <QTextStream>
+#include "ui/common/dialogprompter.h"
+#include "ui/common/filechooser.h"
+#include "ui/common/programicon.h"
+#include "ui/stsconvert/conversionwizard.h"
+
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +18,12 @@ int main(int argc, char *argv[])
         QCoreApplication app(argc, argv);
         return fx::RunBatchConversion(arguments);
     }
-    QTextStream(stderr) << fx::BatchConversionUsage();
-    return 2;
+    QApplication app(argc, argv);
+    app.setWindowIcon(fx::ui::ProgramIcon());
+    fx::ui::DialogPrompter prompter;
+    fx::ui::FileChooser files;
+    fx::ui::ConversionWizard wizard(prompter, files);
+    // The wizard is the program's window: closing it ends the program.
+    wizard.show();
+    return app.exec();
 }
