@@ -112,6 +112,26 @@ QTableWidgetItem *item(const QString &text, std::int64_t key = 0)
     return i;
 }
 
+// The key of the grid's current row (0: none).
+std::int64_t currentKey(const QTableWidget *grid)
+{
+    const int row = grid->currentRow();
+    return row >= 0 && grid->item(row, 0) ? grid->item(row, 0)->data(Qt::UserRole).toLongLong() : 0;
+}
+
+// Puts the current row back on the row of `key` after a refill (else the nearest row).
+void restoreCurrent(QTableWidget *grid, std::int64_t key, int fallbackRow)
+{
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->item(r, 0) && grid->item(r, 0)->data(Qt::UserRole).toLongLong() == key) {
+            grid->selectRow(r);
+            return;
+        }
+    }
+    if (grid->rowCount() > 0)
+        grid->selectRow(std::clamp(fallbackRow, 0, grid->rowCount() - 1));
+}
+
 QString yearsText(double years)
 {
     return QString::number(years, 'f', 2);
@@ -489,6 +509,8 @@ void ConversionWizard::fillPage(int page)
         break;
     case PageAssetGroupLife: {
         QTableWidget *grid = m_tables[page];
+        const std::int64_t key = currentKey(grid);
+        const int row = grid->currentRow();
         const std::vector<ConversionGroup> groups = s.groups();
         grid->clear();
         grid->setColumnCount(5);
@@ -503,8 +525,7 @@ void ConversionWizard::fillPage(int page)
             grid->setItem(r, 3, item(yearsText(g.taxLife)));
             grid->setItem(r, 4, item(yearsText(g.taxRate)));
         }
-        if (!groups.empty() && grid->currentRow() < 0)
-            grid->selectRow(0);
+        restoreCurrent(grid, key, row);
         break;
     }
     case PageAssetLife:
@@ -514,7 +535,8 @@ void ConversionWizard::fillPage(int page)
     case PageFullDepreciationOver1000:
     case PageFullDepreciationOver300: {
         QTableWidget *grid = m_tables[page];
-        const int current = std::max(grid->currentRow(), 0);
+        const std::int64_t key = currentKey(grid);
+        const int row = grid->currentRow();
         const std::vector<ConversionAsset> assets = s.list(listOfPage(page));
         const bool picker = pickerPage(page);
         QStringList headers;
@@ -540,8 +562,7 @@ void ConversionWizard::fillPage(int page)
             grid->setItem(r, c++, item(yearsText(a.taxLife)));
             grid->setItem(r, c++, item(MethodName(a.taxMethod)));
         }
-        if (!assets.empty())
-            grid->selectRow(std::min(current, int(assets.size()) - 1));
+        restoreCurrent(grid, key, row);
         break;
     }
     default:
