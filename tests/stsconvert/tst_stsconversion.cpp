@@ -92,6 +92,7 @@ private slots:
     void earlierYearCollapsesTransactionPairs();
     void stsYearPoolsByTheNewRules();
     void nonStsSmallBusinessPoolsLowCostAssets();
+    void nonStsLargeBusinessTakesExactly1000OutOfThePool();
     void pendingBalancingChargesRefuseSts();
     void olderVersionsAreBroughtTo24_data();
     void olderVersionsAreBroughtTo24();
@@ -325,6 +326,56 @@ void tst_StsConversion::nonStsSmallBusinessPoolsLowCostAssets()
     // 250.00, 454.50 and 999.99 at 18.75: 46.88 + 85.22 + 187.50.
     auto db = readOnly(out);
     QCOMPARE(poolYear(*db, QStringLiteral("Pooling"), 2003), (std::pair{money("1704.49"), money("319.60")}));
+}
+
+void tst_StsConversion::nonStsLargeBusinessTakesExactly1000OutOfThePool()
+{
+    // A large business pooling low-value assets, with a pooled asset of exactly 1,000.00.
+    const QString pristine = m_dir->filePath(QStringLiteral("pristine.dat"));
+    QVERIFY(QFile::copy(m_sbeYear, pristine));
+    QFile::setPermissions(pristine, QFile::ReadOwner | QFile::WriteOwner);
+    ExecOnFile(pristine, QStringLiteral("UPDATE tblSystem SET System_Business_Size = 1"));
+    ExecOnFile(pristine, QStringLiteral("UPDATE tblAsset SET Asset_Tax_Depreciation_Method = 4, Asset_Pooled = 1"
+                                        " WHERE Asset_ID = '211'"));
+    const QString src = source(pristine, QStringLiteral("large.dat"));
+    const QString out = m_dir->filePath(QStringLiteral("converted.dat"));
+    ScriptedPrompter prompter;
+    QSet<int> visited;
+    QStringList poolingLabel;
+    int refusals = 0;
+    const bool ok = convert(
+        src, out, prompter,
+        [&](ConversionSession &s, int page) {
+            if (page == PageStsConversionYear)
+                s.choices().sts = false;
+            if (page == PageLowCostPool && s.poolingIsLabel())
+                poolingLabel << s.poolingLabel();
+            if (page == PageUnder300) {
+                for (const ConversionAsset &a : s.list(ConversionList::Under300))
+                    s.setUnder300Selected(a.seq, true);
+            }
+            if (page == PageEquals1000) {
+                // Next refuses while the asset keeps the pool's method.
+                if (!s.next())
+                    ++refusals;
+                for (const ConversionAsset &a : s.list(ConversionList::Equals1000))
+                    s.editAssetMethod(a.seq, MethodPrimeCost, 0, a.taxLife);
+            }
+            return true;
+        },
+        &visited);
+    QVERIFY2(ok, qPrintable(prompter.messages.join(u'\n')));
+    QCOMPARE(visited, (QSet<int>{0, 1, 14, 6, 11, 10, 2, 19, 20, 12}));
+    QCOMPARE(poolingLabel, QStringList{QStringLiteral("All new Low-Cost Assets are Pooled")});
+    QCOMPARE(refusals, 1);
+    QCOMPARE(prompter.messages, QStringList{QStringLiteral("All assets must have Depreciation Method allocated.")});
+    const Pooling p211 = poolingOf(out, QStringLiteral("211"));
+    QCOMPARE(p211.pooled, false);
+    QCOMPARE(p211.method, int(MethodPrimeCost));
+    // The selected under-300 asset is fully depreciated instead of pooled.
+    QCOMPARE(poolingOf(out, QStringLiteral("212")).method, int(MethodFullAtPurchase));
+    QCOMPARE(poolingOf(out, QStringLiteral("212")).pooled, false);
+    checkOpensBalanced(out);
 }
 
 void tst_StsConversion::pendingBalancingChargesRefuseSts()
