@@ -32,7 +32,7 @@ QString notAFixariumFile(const QString &path)
 // A working SQLite copy of the source in `folder`, the source only read: a Jet file through
 // the legacy reader, an SQLite file byte for byte (with a journal a crash left beside it, so
 // the copy rolls back what the source would). Empty when the source is not a company file.
-QString workingCopy(const QString &sourcePath, const QString &folder, Prompter &prompter)
+QString workingCopy(const QString &sourcePath, const QString &folder)
 {
     const QString copy = folder + QStringLiteral("/TEMP.DAT");
     QFile::remove(copy);
@@ -55,7 +55,6 @@ QString workingCopy(const QString &sourcePath, const QString &folder, Prompter &
             return {};
         return copy;
     } catch (const std::exception &) {
-        Q_UNUSED(prompter)
         return {};
     }
 }
@@ -73,6 +72,17 @@ std::unique_ptr<Database> openWorkingCopy(const QString &copy)
     } catch (const DbError &) {
         return nullptr;
     }
+}
+
+// The source's working copy in `scratch`, opened; nothing (the user told why) when the source
+// is not a company file.
+std::unique_ptr<Database> openSourceCopy(const QString &sourcePath, const QTemporaryDir &scratch, Prompter &prompter)
+{
+    const QString copy = scratch.isValid() ? workingCopy(sourcePath, scratch.path()) : QString();
+    auto db = copy.isEmpty() ? nullptr : openWorkingCopy(copy);
+    if (!db)
+        prompter.message(notAFixariumFile(sourcePath), MessageKind::Error);
+    return db;
 }
 
 void addColumn(Database &db, const QString &table, const QString &column)
@@ -141,12 +151,9 @@ bool IsSameFilePath(const QString &a, const QString &b)
 bool CheckConversionSource(const QString &sourcePath, Prompter &prompter)
 {
     QTemporaryDir scratch;
-    const QString copy = scratch.isValid() ? workingCopy(sourcePath, scratch.path(), prompter) : QString();
-    auto db = copy.isEmpty() ? nullptr : openWorkingCopy(copy);
-    if (!db) {
-        prompter.message(notAFixariumFile(sourcePath), MessageKind::Error);
+    auto db = openSourceCopy(sourcePath, scratch, prompter);
+    if (!db)
         return false;
-    }
     const std::int64_t version = ReadDataVersion(*db);
     if (version != kConvertibleDataVersion) {
         prompter.message(QStringLiteral("Invalid Korv Fixarium file version.\nVersion 2.4 required but Version ")
@@ -166,12 +173,9 @@ bool CreateConversionFile(const QString &sourcePath, const QString &newPath, Pro
         return false;
     }
     QTemporaryDir scratch;
-    const QString copy = scratch.isValid() ? workingCopy(sourcePath, scratch.path(), prompter) : QString();
-    auto db = copy.isEmpty() ? nullptr : openWorkingCopy(copy);
-    if (!db) {
-        prompter.message(notAFixariumFile(sourcePath), MessageKind::Error);
+    auto db = openSourceCopy(sourcePath, scratch, prompter);
+    if (!db)
         return false;
-    }
     SafeFile out(newPath);
     if (!out.open()) {
         prompter.message(out.error(), MessageKind::Error);

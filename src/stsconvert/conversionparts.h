@@ -50,8 +50,6 @@ void AddTransactionColumns(Database &db);
 void CollapseTransactionPairs(Database &db);
 // Removes the two-row columns and their indexes.
 void DropTransactionPairColumns(Database &db);
-// Deletes a transaction with its journal, pool-journal, history and balancing lines.
-void DeleteConvertedTransaction(Database &db, std::int64_t transaction);
 // A history line as the converted file holds it (without the later revaluation mark).
 void AppendConvertedHistory(Database &db, std::int64_t transaction, std::int64_t asset, Day date,
                             const QString &description, Money book, Money notional, Money actual, Money reduction);

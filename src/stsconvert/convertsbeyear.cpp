@@ -9,6 +9,7 @@
 #include "store/calendar.h"
 #include "store/codetables.h"
 #include "store/database.h"
+#include "store/migrations/migrationsteps.h"
 #include "stsconvert/conversionchoices.h"
 #include "stsconvert/conversionfile.h"
 #include "stsconvert/conversionlists.h"
@@ -150,11 +151,11 @@ void rebuildYearTransactions(ConversionContext &c)
         const Row &r = rows[i];
         c.detail(int(i + 1), int(rows.size()));
         if (r.type != TranAssignLowValuePool) {
-            DeleteConvertedTransaction(db, r.transaction);
+            DeleteTransactionWithLines(db, r.transaction);
             continue;
         }
         if (c.choices.sts) {
-            DeleteConvertedTransaction(db, r.transaction);
+            DeleteTransactionWithLines(db, r.transaction);
             const int groupMethod = int(db.ScalarInt(QStringLiteral("SELECT Group_Tax_Method FROM tblGroup WHERE Group_Seq = ?"),
                                                      {key(r.group)}));
             db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 0, Asset_Date_Pooled = 0, Asset_Pool_Type = 0,"
@@ -164,14 +165,14 @@ void rebuildYearTransactions(ConversionContext &c)
             continue;
         }
         if (r.scanned) {
-            DeleteConvertedTransaction(db, r.transaction);
+            DeleteTransactionWithLines(db, r.transaction);
             continue;
         }
         db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Tax_Depreciation_Method = 4 WHERE Asset_Seq = ?"), {key(r.asset)});
         // An asset of this year is posted afresh with its pool assignment below; keeping the
         // old one as well would pool it twice.
         if (r.taxMethod != MethodPooledLowValue || r.acquired >= c.values.finYearStart) {
-            DeleteConvertedTransaction(db, r.transaction);
+            DeleteTransactionWithLines(db, r.transaction);
             continue;
         }
         db.exec(QStringLiteral("UPDATE tblJournal SET Journal_Book_Tax = 1 WHERE Journal_Transaction_Seq = ?"),
@@ -471,23 +472,9 @@ void postYearAssets(ConversionContext &c)
         const Money costLimit = r.groupType == GroupMotorVehicles ? MotorVehicleCostLimit(r.acquired, cost) : Money();
         const Money limited = costLimit.isZero() ? cost : costLimit;
 
-        int poolType = 0;
-        switch (r.taxMethod) {
-        case MethodPooledLowValue:
-            poolType = PoolLowValue;
-            break;
-        case MethodPooledGeneral:
-            poolType = PoolGeneral;
-            break;
-        case MethodPooledLongLife:
-            poolType = PoolLongLife;
-            break;
-        case MethodPooledSoftware:
-            poolType = PoolSoftware;
-            break;
-        default:
-            break;
-        }
+        // The pool methods 4 to 7 are the pools -1 to -4.
+        const bool poolMethod = r.taxMethod >= MethodPooledLowValue && r.taxMethod <= MethodPooledSoftware;
+        const int poolType = poolMethod ? MethodPooledLowValue - 1 - r.taxMethod : PoolNone;
         Money base = cost;
         if (IsSbePool(poolType) && !tax.carLimit.isZero() && tax.carLimit < cost)
             base = tax.carLimit;

@@ -50,16 +50,6 @@ void DropTransactionPairColumns(Database &db)
     }
 }
 
-void DeleteConvertedTransaction(Database &db, std::int64_t transaction)
-{
-    for (const char *sql : {"DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?",
-                            "DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq = ?",
-                            "DELETE FROM tblHistory WHERE History_Transaction_Seq = ?",
-                            "DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?",
-                            "DELETE FROM tblTransaction WHERE Transaction_Seq = ?"})
-        db.exec(QString::fromLatin1(sql), {static_cast<long long>(transaction)});
-}
-
 void AppendConvertedHistory(Database &db, std::int64_t transaction, std::int64_t asset, Day date,
                             const QString &description, Money book, Money notional, Money actual, Money reduction)
 {

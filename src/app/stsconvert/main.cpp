@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
     fx::ui::FileChooser files;
     fx::ui::ConversionWizard wizard(prompter, files);
     // The wizard is the program's window: closing it ends the program.
+    QObject::connect(&wizard, &QDialog::finished, &app, &QApplication::quit);
     wizard.show();
     return app.exec();
 }

@@ -148,17 +148,10 @@ QDoubleSpinBox *rateBox(QWidget *parent, Money value)
 
 // The run's progress on the progress page: the overall bar, the step's label and bar;
 // messages and questions go to the wizard's prompter.
-class ConversionWizard::RunPrompter : public Prompter
+class ConversionWizard::RunPrompter : public DetailProgressPrompter
 {
 public:
-    RunPrompter(ConversionWizard &wizard, Prompter &outer) : m_wizard(wizard), m_outer(outer) {}
-    void message(const QString &text, MessageKind kind) override { m_outer.message(text, kind); }
-    Answer question(const QString &text, Buttons buttons) override { return m_outer.question(text, buttons); }
-    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override
-    {
-        return m_outer.askText(title, prompt, initial);
-    }
-    std::optional<QString> askPassword(const QString &prompt) override { return m_outer.askPassword(prompt); }
+    RunPrompter(ConversionWizard &wizard, Prompter &outer) : DetailProgressPrompter(outer), m_wizard(wizard) {}
     void progressBegin(const QString &, int steps) override
     {
         m_wizard.m_overall->setRange(0, steps);
@@ -187,7 +180,6 @@ private:
     static void pump() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
     ConversionWizard &m_wizard;
-    Prompter &m_outer;
 };
 
 ConversionWizard::ConversionWizard(Prompter &prompter, FileChooser &files, QWidget *parent)
@@ -201,20 +193,15 @@ ConversionWizard::ConversionWizard(Prompter &prompter, FileChooser &files, QWidg
         m_pages[page] = w;
         m_stack->addWidget(w);
     }
-    const WizardFrame frame = BuildWizardFrame(this, m_stack);
-    m_title = frame.title;
-    m_back = frame.back;
-    m_next = frame.next;
-    m_finish = frame.finish;
-    m_cancel = frame.cancel;
-    m_back->setText(QStringLiteral("< Bac&k"));
-    m_next->setText(QStringLiteral("Ne&xt >"));
-    m_finish->setText(QStringLiteral("F&inish"));
-    m_cancel->setText(QStringLiteral("Cancel"));
-    connect(m_back, &QPushButton::clicked, this, &ConversionWizard::goBack);
-    connect(m_next, &QPushButton::clicked, this, &ConversionWizard::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &ConversionWizard::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &ConversionWizard::cancelWizard);
+    m_frame = BuildWizardFrame(this, m_stack);
+    m_frame.back->setText(QStringLiteral("< Bac&k"));
+    m_frame.next->setText(QStringLiteral("Ne&xt >"));
+    m_frame.finish->setText(QStringLiteral("F&inish"));
+    m_frame.cancel->setText(QStringLiteral("Cancel"));
+    connect(m_frame.back, &QPushButton::clicked, this, &ConversionWizard::goBack);
+    connect(m_frame.next, &QPushButton::clicked, this, &ConversionWizard::goNext);
+    connect(m_frame.finish, &QPushButton::clicked, this, &ConversionWizard::finish);
+    connect(m_frame.cancel, &QPushButton::clicked, this, &ConversionWizard::cancelWizard);
     resize(720, 520);
     showPage();
 }
@@ -610,17 +597,17 @@ void ConversionWizard::showPage()
     const int page = m_session->page();
     fillPage(page);
     m_stack->setCurrentWidget(m_pages[page]);
-    m_title->setText(pageTitle(page));
+    m_frame.title->setText(pageTitle(page));
     const bool running = page == PageProgress;
     const bool done = page == PageAllDone;
-    m_back->setVisible(!running && !done);
-    m_next->setVisible(!running && !done);
-    m_cancel->setVisible(!running && !done);
-    m_back->setEnabled(page > 0 && m_session->canGoBack());
-    m_next->setEnabled(m_session->canGoNext());
-    m_finish->setEnabled(page == PageReadyToGo || done);
-    m_finish->setText(done ? QStringLiteral("Close") : QStringLiteral("F&inish"));
-    (m_next->isEnabled() ? m_next : m_finish)->setDefault(true);
+    m_frame.back->setVisible(!running && !done);
+    m_frame.next->setVisible(!running && !done);
+    m_frame.cancel->setVisible(!running && !done);
+    m_frame.back->setEnabled(page > 0 && m_session->canGoBack());
+    m_frame.next->setEnabled(m_session->canGoNext());
+    m_frame.finish->setEnabled(page == PageReadyToGo || done);
+    m_frame.finish->setText(done ? QStringLiteral("Close") : QStringLiteral("F&inish"));
+    (m_frame.next->isEnabled() ? m_frame.next : m_frame.finish)->setDefault(true);
 }
 
 void ConversionWizard::goNext()
@@ -669,11 +656,11 @@ void ConversionWizard::finish()
     if (m_session->page() != PageReadyToGo)
         return;
     m_stack->setCurrentWidget(m_pages[PageProgress]);
-    m_title->setText(pageTitle(PageProgress));
-    for (QPushButton *b : {m_back, m_next, m_cancel})
+    m_frame.title->setText(pageTitle(PageProgress));
+    for (QPushButton *b : {m_frame.back, m_frame.next, m_frame.cancel})
         b->hide();
-    m_finish->setText(QStringLiteral("Close"));
-    m_finish->setEnabled(false);
+    m_frame.finish->setText(QStringLiteral("Close"));
+    m_frame.finish->setEnabled(false);
     {
         WaitCursor wait;
         m_session->finish(m_runPrompter.get());

@@ -5,6 +5,7 @@
 // conversion (the new file is deleted; the source is never changed).
 
 #include "stsconvert/conversionsession.h"
+#include "ui/common/wizardframe.h"
 
 #include <QDialog>
 
@@ -44,10 +45,10 @@ public:
     void goBack();
     void finish();
     void cancelWizard();
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *finishButton() const { return m_finish; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *backButton() const { return m_frame.back; }
+    QPushButton *nextButton() const { return m_frame.next; }
+    QPushButton *finishButton() const { return m_frame.finish; }
+    QPushButton *cancelButton() const { return m_frame.cancel; }
 
     // The widgets of the pages, for tests.
     QWidget *pageWidget(int page) const;
@@ -89,14 +90,10 @@ private:
     FileChooser &m_files;
     std::unique_ptr<ConversionSession> m_session;
     std::unique_ptr<RunPrompter> m_runPrompter;
-    QLabel *m_title = nullptr;
+    WizardFrame m_frame;
     QStackedWidget *m_stack = nullptr;
     std::map<int, QWidget *> m_pages;
     std::map<int, QTableWidget *> m_tables;
-    QPushButton *m_back = nullptr;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_finish = nullptr;
-    QPushButton *m_cancel = nullptr;
     QLabel *m_limitBefore = nullptr;
     QLabel *m_limitAfter = nullptr;
     QLabel *m_limitExplanation = nullptr;
