@@ -259,6 +259,13 @@ void tst_ConversionWizard::editDialogsCheckTheLives()
     QTableWidget *longLife = wizard->table(PageLongLifeAssets);
     QCOMPARE(longLife->rowCount(), 1);
     QCOMPARE(longLife->item(0, 0)->text(), QStringLiteral("Yes"));
+    // Leaving the page and coming back by Back keeps the choice.
+    wizard->selectRow(PageLongLifeAssets, false);
+    wizard->goNext();
+    QCOMPARE(wizard->session().page(), int(PageFullDepreciationValue));
+    wizard->goBack();
+    QCOMPARE(wizard->session().page(), int(PageLongLifeAssets));
+    QCOMPARE(longLife->item(0, 0)->text(), QStringLiteral("No"));
 }
 
 void tst_ConversionWizard::cancelDeletesTheNewFile()
