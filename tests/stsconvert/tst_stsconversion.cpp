@@ -93,6 +93,7 @@ private slots:
     void stsYearPoolsByTheNewRules();
     void nonStsSmallBusinessPoolsLowCostAssets();
     void nonStsLargeBusinessTakesExactly1000OutOfThePool();
+    void nonStsWithoutPoolingReplacesFullDepreciationOver300();
     void pendingBalancingChargesRefuseSts();
     void olderVersionsAreBroughtTo24_data();
     void olderVersionsAreBroughtTo24();
@@ -375,6 +376,50 @@ void tst_StsConversion::nonStsLargeBusinessTakesExactly1000OutOfThePool()
     // The selected under-300 asset is fully depreciated instead of pooled.
     QCOMPARE(poolingOf(out, QStringLiteral("212")).method, int(MethodFullAtPurchase));
     QCOMPARE(poolingOf(out, QStringLiteral("212")).pooled, false);
+    checkOpensBalanced(out);
+}
+
+void tst_StsConversion::nonStsWithoutPoolingReplacesFullDepreciationOver300()
+{
+    // A fully depreciated asset of 1,000.00 this year, and no low-cost pooling from now on.
+    const QString pristine = m_dir->filePath(QStringLiteral("pristine.dat"));
+    QVERIFY(QFile::copy(m_sbeYear, pristine));
+    QFile::setPermissions(pristine, QFile::ReadOwner | QFile::WriteOwner);
+    ExecOnFile(pristine, QStringLiteral("UPDATE tblAsset SET Asset_Tax_Depreciation_Method = 3"
+                                        " WHERE Asset_ID = '211'"));
+    const QString out = m_dir->filePath(QStringLiteral("converted.dat"));
+    ScriptedPrompter prompter;
+    QSet<int> visited;
+    QStringList over300;
+    const bool ok = convert(
+        source(pristine, QStringLiteral("small.dat")), out, prompter,
+        [&](ConversionSession &s, int page) {
+            if (page == PageStsConversionYear)
+                s.choices().sts = false;
+            if (page == PageFullDepreciationOver300) {
+                for (const ConversionAsset &a : s.list(ConversionList::FullDepreciationOver300)) {
+                    over300 << a.id;
+                    s.editAssetMethod(a.seq, MethodDiminishingValue, 1, 5);
+                }
+            }
+            // Without pooling the selection of this page changes nothing.
+            if (page == PageUnder300)
+                s.setAllUnder300Selected(true);
+            return true;
+        },
+        &visited);
+    QVERIFY2(ok, qPrintable(prompter.messages.join(u'\n')));
+    QCOMPARE(visited, (QSet<int>{0, 1, 14, 6, 11, 22, 10, 3, 4, 2, 19, 12}));
+    QCOMPARE(over300, QStringList{QStringLiteral("211")});
+    QCOMPARE(poolingOf(out, QStringLiteral("211")).method, int(MethodDiminishingValue));
+    QCOMPARE(scalar(out, QStringLiteral("SELECT Asset_Tax_Depreciation_Calculated FROM tblAsset WHERE Asset_ID = '211'")),
+             1);
+    QCOMPARE(poolingOf(out, QStringLiteral("212")).method, int(MethodPooledLowValue));
+    QCOMPARE(scalar(out, QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Reconciled = 1")), 0);
+    // The mark of the page stays on the asset.
+    QCOMPARE(amountOf(out, QStringLiteral("SELECT Asset_WDV_Notional FROM tblAsset WHERE Asset_ID = '211'")),
+             Money::fromUnits(1));
+    QCOMPARE(scalar(out, QStringLiteral("SELECT System_Pooling FROM tblSystem")), 0);
     checkOpensBalanced(out);
 }
 
