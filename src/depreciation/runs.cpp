@@ -15,7 +15,7 @@
 namespace fx {
 namespace {
 
-// The columns the engine needs, in the order readValues reads them, then the description.
+// The columns the engine needs, then the description.
 const QString kValueColumns = QStringLiteral(
     "a.Asset_Seq, a.Asset_Group_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Sold, a.Asset_Written_Off,"
     " a.Asset_Use_Rate, a.Asset_Book_Depreciation_Method, a.Asset_Book_Depreciation_Calculated,"
@@ -24,38 +24,77 @@ const QString kValueColumns = QStringLiteral(
     " a.Asset_Cost_Limit, a.Asset_SEC, a.Asset_SEC_YTD, a.Asset_Book_OWDV, a.Asset_Pooled, a.Asset_Date_Pooled,"
     " a.Asset_Tax_OWDV, a.Asset_Tax_Actual_OWDV, a.Asset_Tax_Notional_OWDV, a.Asset_Private_Use, a.Asset_Adjustment,"
     " a.Asset_Adjustment_YTD, a.Asset_Description");
-constexpr int kDescriptionColumn = 28;
 
-void readValues(const Statement &s, AssetDepreciationValues &v)
+// Where the columns of kValueColumns are in a statement, looked up by name once per run.
+struct ValueColumns
 {
-    v.seq = s.toInt(0);
-    v.groupSeq = s.toInt(1);
-    v.acquired = s.toDay(2);
-    v.sold = s.toDay(3);
-    v.soldFlag = s.toBool(4);
-    v.writtenOff = s.toBool(5);
-    v.useRate = v.taxUseRate = s.toBool(6);
-    v.bookMethod = int(s.toInt(7));
-    v.bookBasis = int(s.toInt(8));
-    v.bookRate = s.toReal(9);
-    v.bookLife = s.toReal(10);
-    v.taxMethod = int(s.toInt(11));
-    v.taxBasis = int(s.toInt(12));
-    v.taxRate = s.toReal(13);
-    v.taxLife = s.toReal(14);
-    v.cost = s.toMoney(15);
-    v.costLimit = s.toMoney(16);
-    v.sec = s.toMoney(17);
-    v.secYtd = s.toMoney(18);
-    v.bookOwdv = s.toMoney(19);
-    v.pooled = s.toBool(20);
-    v.pooledDate = s.toDay(21);
-    v.taxOwdv = s.toMoney(22);
-    v.taxActualOwdv = s.toMoney(23);
-    v.taxNotionalOwdv = s.toMoney(24);
-    v.privateUse = s.toReal(25);
-    v.adjustment = s.toMoney(26);
-    v.adjustmentYtd = s.toMoney(27);
+    explicit ValueColumns(const Statement &s)
+        : seq(s.requireColumn(QStringLiteral("Asset_Seq"))),
+          groupSeq(s.requireColumn(QStringLiteral("Asset_Group_Seq"))),
+          acquired(s.requireColumn(QStringLiteral("Asset_Date_Acquired"))),
+          sold(s.requireColumn(QStringLiteral("Asset_Date_Sold"))),
+          soldFlag(s.requireColumn(QStringLiteral("Asset_Sold"))),
+          writtenOff(s.requireColumn(QStringLiteral("Asset_Written_Off"))),
+          useRate(s.requireColumn(QStringLiteral("Asset_Use_Rate"))),
+          bookMethod(s.requireColumn(QStringLiteral("Asset_Book_Depreciation_Method"))),
+          bookBasis(s.requireColumn(QStringLiteral("Asset_Book_Depreciation_Calculated"))),
+          bookRate(s.requireColumn(QStringLiteral("Asset_Book_Depreciation_Rate"))),
+          bookLife(s.requireColumn(QStringLiteral("Asset_Book_Depreciation_Life"))),
+          taxMethod(s.requireColumn(QStringLiteral("Asset_Tax_Depreciation_Method"))),
+          taxBasis(s.requireColumn(QStringLiteral("Asset_Tax_Depreciation_Calculated"))),
+          taxRate(s.requireColumn(QStringLiteral("Asset_Tax_Depreciation_Rate"))),
+          taxLife(s.requireColumn(QStringLiteral("Asset_Tax_Depreciation_Life"))),
+          cost(s.requireColumn(QStringLiteral("Asset_Cost"))),
+          costLimit(s.requireColumn(QStringLiteral("Asset_Cost_Limit"))),
+          sec(s.requireColumn(QStringLiteral("Asset_SEC"))),
+          secYtd(s.requireColumn(QStringLiteral("Asset_SEC_YTD"))),
+          bookOwdv(s.requireColumn(QStringLiteral("Asset_Book_OWDV"))),
+          pooled(s.requireColumn(QStringLiteral("Asset_Pooled"))),
+          pooledDate(s.requireColumn(QStringLiteral("Asset_Date_Pooled"))),
+          taxOwdv(s.requireColumn(QStringLiteral("Asset_Tax_OWDV"))),
+          taxActualOwdv(s.requireColumn(QStringLiteral("Asset_Tax_Actual_OWDV"))),
+          taxNotionalOwdv(s.requireColumn(QStringLiteral("Asset_Tax_Notional_OWDV"))),
+          privateUse(s.requireColumn(QStringLiteral("Asset_Private_Use"))),
+          adjustment(s.requireColumn(QStringLiteral("Asset_Adjustment"))),
+          adjustmentYtd(s.requireColumn(QStringLiteral("Asset_Adjustment_YTD"))),
+          description(s.requireColumn(QStringLiteral("Asset_Description")))
+    {
+    }
+    int seq, groupSeq, acquired, sold, soldFlag, writtenOff, useRate, bookMethod, bookBasis, bookRate, bookLife, taxMethod,
+        taxBasis, taxRate, taxLife, cost, costLimit, sec, secYtd, bookOwdv, pooled, pooledDate, taxOwdv, taxActualOwdv,
+        taxNotionalOwdv, privateUse, adjustment, adjustmentYtd, description;
+};
+
+void readValues(const Statement &s, const ValueColumns &c, AssetDepreciationValues &v)
+{
+    v.seq = s.toInt(c.seq);
+    v.groupSeq = s.toInt(c.groupSeq);
+    v.acquired = s.toDay(c.acquired);
+    v.sold = s.toDay(c.sold);
+    v.soldFlag = s.toBool(c.soldFlag);
+    v.writtenOff = s.toBool(c.writtenOff);
+    v.useRate = v.taxUseRate = s.toBool(c.useRate);
+    v.bookMethod = int(s.toInt(c.bookMethod));
+    v.bookBasis = int(s.toInt(c.bookBasis));
+    v.bookRate = s.toReal(c.bookRate);
+    v.bookLife = s.toReal(c.bookLife);
+    v.taxMethod = int(s.toInt(c.taxMethod));
+    v.taxBasis = int(s.toInt(c.taxBasis));
+    v.taxRate = s.toReal(c.taxRate);
+    v.taxLife = s.toReal(c.taxLife);
+    v.cost = s.toMoney(c.cost);
+    v.costLimit = s.toMoney(c.costLimit);
+    v.sec = s.toMoney(c.sec);
+    v.secYtd = s.toMoney(c.secYtd);
+    v.bookOwdv = s.toMoney(c.bookOwdv);
+    v.pooled = s.toBool(c.pooled);
+    v.pooledDate = s.toDay(c.pooledDate);
+    v.taxOwdv = s.toMoney(c.taxOwdv);
+    v.taxActualOwdv = s.toMoney(c.taxActualOwdv);
+    v.taxNotionalOwdv = s.toMoney(c.taxNotionalOwdv);
+    v.privateUse = s.toReal(c.privateUse);
+    v.adjustment = s.toMoney(c.adjustment);
+    v.adjustmentYtd = s.toMoney(c.adjustmentYtd);
 }
 
 // The FROM and WHERE of a run's assets (alias a), with the values to bind. A key selection
@@ -72,7 +111,7 @@ SelectionSql selectionSql(Database &db, const AssetSelection &selection, const Q
 {
     SelectionSql s;
     // Every detail asset in key order: a scan of the table, not of an index on the type.
-    s.from = QStringLiteral(" FROM tblAsset a WHERE +a.Asset_Asset_Type = 128");
+    s.from = QStringLiteral(" FROM tblAsset a WHERE +a.") + kIsDetailAsset;
     if (selection.keys) {
         db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fx_run_keys (Seq INTEGER PRIMARY KEY)"));
         db.exec(QStringLiteral("DELETE FROM temp.fx_run_keys"));
@@ -215,11 +254,12 @@ int forEachAsset(Database &db, const SelectionSql &selection, const QString &cap
     RunProgress progress(prompter, caption, count);
     Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + selection.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
     s.bindAll(selection.params);
+    const ValueColumns columns(s);
     AssetDepreciationValues values;
     int index = 0;
     while (s.next()) {
-        progress.at(index, s, kDescriptionColumn);
-        readValues(s, values);
+        progress.at(index, s, columns.description);
+        readValues(s, columns, values);
         perAsset(values, s);
         ++index;
     }
@@ -634,11 +674,13 @@ RunTotals DepreciateForInsurance(Database &db, const FinYearContext &fy, Day sta
         Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + QStringLiteral(", p.Policy_Expiry_Date")
                                  + sql.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
         s.bindAll(sql.params);
+        const ValueColumns columns(s);
+        const int expiryColumn = s.requireColumn(QStringLiteral("Policy_Expiry_Date"));
         AssetDepreciationValues v;
         while (s.next()) {
-            progress.at(totals.assets, s, kDescriptionColumn);
-            readValues(s, v);
-            const Day expiry = s.toDay(kDescriptionColumn + 1);
+            progress.at(totals.assets, s, columns.description);
+            readValues(s, columns, v);
+            const Day expiry = s.toDay(expiryColumn);
             const std::span<const Revaluation> revalued = revaluations.of(v.seq);
             Money value;
             if (!(v.soldFlag || v.writtenOff) || v.sold > expiry) {

@@ -1,6 +1,7 @@
 #include "domain/asset.h"
 
 #include "depreciation/depreciationstore.h"
+#include "ledger/journalpreview.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
 #include "store/calendar.h"
@@ -90,7 +91,8 @@ void TAsset::ResetAsset()
     static_cast<AssetRow &>(*this) = AssetRow();
     originallySts = m_file.settings().sts;
     recordState = RecordState::New;
-    rowChanged = repost = poolChanged = hierarchyChanged = copy = false;
+    rowChanged = repost = poolChanged = hierarchyChanged = copy = taxMethodChosen = false;
+    m_previewAccounts = false;
     resetDerived();
     group.reset();
     for (TCard *card : {&location, &costCentre, &vendor, &custodian, &serviceProvider})
@@ -111,7 +113,7 @@ void TAsset::NewAsset()
 {
     ResetAsset();
     if (m_file.settings().autoNumbering == 1)
-        id = QString::number(NextAssetNumber(db().ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))));
+        id = NextAutomaticAssetId(db());
 }
 
 void TAsset::CopyAsNew()
@@ -120,9 +122,7 @@ void TAsset::CopyAsNew()
     recordState = RecordState::New;
     canEdit = true;
     copy = true;
-    id = m_file.settings().autoNumbering == 1
-             ? QString::number(NextAssetNumber(db().ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))))
-             : QString();
+    id = m_file.settings().autoNumbering == 1 ? NextAutomaticAssetId(db()) : QString();
     // Nothing of the copy is posted yet, so nothing is undone when it is saved.
     loadedPoolType = loadedPooledYear = loadedGroupType = 0;
     loadedAmountPooled = Money();
@@ -160,7 +160,8 @@ void TAsset::loadServices()
                                               " ORDER BY Service_Date DESC, Service_Seq DESC"));
     s.bind(1, static_cast<long long>(seq));
     while (s.next())
-        services.push_back({s.toInt(0), s.toDay(1), s.toText(2), s.toInt(3)});
+        services.push_back({s.toInt(QStringLiteral("Service_Seq")), s.toDay(QStringLiteral("Service_Date")),
+                            s.toText(QStringLiteral("Service_Description")), s.toInt(QStringLiteral("Service_Provider_Seq"))});
 }
 
 bool TAsset::LoadAsset(std::int64_t key)
@@ -214,6 +215,7 @@ bool TAsset::LoadAsset(std::int64_t key)
     loadedDatePooled = datePooled;
     loadedGroupType = group.groupType;
     taxMethodName = MethodName(taxMethod);
+    taxMethodChosen = true;
     repost = poolChanged = false;
     return true;
 }
@@ -251,6 +253,9 @@ void TAsset::ApplyGroupDefaults()
     taxLife = group.taxLife;
     taxRate = group.taxRate;
     taxCalculated = group.taxCalculated;
+    // A new asset starts again from its group: the default method follows its cost and date.
+    if (recordState == RecordState::New)
+        taxMethodChosen = false;
     bookLives.rateType = bookRateType;
     taxLives.rateType = taxRateType;
 }
@@ -341,8 +346,14 @@ Money TAsset::PooledBase() const
 {
     if (poolType == PoolLowValue && IsPriorYearAsset())
         return taxNotionalOwdv;
-    if (IsSbePool(poolType) && !tax.carLimit.isZero() && tax.carLimit < cost)
-        return tax.carLimit;
+    // A car enters an SBE pool at most at the car limit, as it is depreciated outside the
+    // pools: its own cost limit, else the limit of its tax code.
+    if (IsSbePool(poolType)) {
+        if (!costLimit.isZero() && costLimit < cost)
+            return costLimit;
+        if (!tax.carLimit.isZero() && tax.carLimit < cost)
+            return tax.carLimit;
+    }
     return cost;
 }
 
@@ -489,7 +500,7 @@ const std::vector<int> &TAsset::AllowedTaxMethods()
         else
             m = {MethodPooledSoftware};
         m.push_back(MethodNonDepreciable);
-        if (acquired < kGstStart && positive && cost <= fullLimit)
+        if (acquired < kGstStart && positive && cost < fullLimit)
             m.push_back(MethodFullAtPurchase);
         break;
     default:
@@ -522,10 +533,11 @@ const std::vector<int> &TAsset::AllowedTaxMethods()
 int TAsset::ChooseTaxMethod() const
 {
     const std::vector<int> &list = allowedTaxMethods;
-    if (contains(list, taxMethod))
+    if (taxMethodChosen && contains(list, taxMethod))
         return taxMethod;
     const OpenFileState &state = m_file.state();
-    if (cost > Money() && cost <= FullDepreciationLimit(dateAcquired, state.IsSbe, state.CountryIndex)
+    // Full depreciation at purchase is for a cost below the limit, not one equal to it.
+    if (cost > Money() && cost < FullDepreciationLimit(dateAcquired, state.IsSbe, state.CountryIndex)
         && contains(list, MethodFullAtPurchase))
         return MethodFullAtPurchase;
     if (contains(list, group.taxMethod))
@@ -658,7 +670,12 @@ void TAsset::Recalculate(bool taxRuleChanged)
     RecalculateCost();
     if (canEdit) {
         AllowedTaxMethods();
-        taxMethod = ChooseTaxMethod();
+        const int method = ChooseTaxMethod();
+        // A choice the asset no longer allows gives way to the default, which later changes
+        // follow again.
+        if (method != taxMethod)
+            taxMethodChosen = false;
+        taxMethod = method;
         taxMethodName = MethodName(taxMethod);
     }
     if (taxRuleChanged) {
@@ -838,10 +855,9 @@ AssetValidation TAsset::ValidateAsset(Prompter &prompter, bool costBoxShown)
     if (dateAcquired.isNull())
         return fail(AssetCheck::NoAcquisitionDate, QStringLiteral("Please enter the Acquisition Date."),
                     kAcquisitionPage, QStringLiteral("Acquisition Date"));
-    if (costBoxShown && costDisplayed.isZero()
-        && prompter.question(QStringLiteral("The Acquisition Cost is 0 and may be in error. Continue?"), Buttons::YesNo)
-               != Answer::Yes)
-        return check(AssetCheck::ZeroCostDeclined, QString(), kAcquisitionPage, QStringLiteral("Purchase Price"));
+    const QString zeroCost = QStringLiteral("The Acquisition Cost is 0 and may be in error. Continue?");
+    if (costBoxShown && costDisplayed.isZero() && prompter.question(zeroCost, Buttons::YesNo) != Answer::Yes)
+        return check(AssetCheck::ZeroCostDeclined, zeroCost, kAcquisitionPage, QStringLiteral("Purchase Price"));
     if (dateAcquired >= kGstStart && taxSeq == 0 && !cost.isZero())
         return fail(AssetCheck::NoTaxCode, QStringLiteral("Please select Tax Code."), kAcquisitionPage,
                     QStringLiteral("Tax Code"));
@@ -879,7 +895,10 @@ bool TAsset::savePrivateUse()
             " WHERE PrivateUse_Asset_Seq = ? ORDER BY PrivateUse_From, PrivateUse_Seq"));
         s.bind(1, static_cast<long long>(seq));
         while (s.next())
-            stored.push_back({s.toDay(0), StoredFraction(s.toReal(1)), StoredFraction(s.toReal(2)), s.toMoney(3)});
+            stored.push_back({s.toDay(QStringLiteral("PrivateUse_From")),
+                              StoredFraction(s.toReal(QStringLiteral("PrivateUse_Private_Use"))),
+                              StoredFraction(s.toReal(QStringLiteral("PrivateUse_Change"))),
+                              s.toMoney(QStringLiteral("PrivateUse_Adjustment"))});
     }
     if (stored == wanted)
         return false;
@@ -959,6 +978,18 @@ bool TAsset::SaveAsset()
 {
     Database &d = db();
     UnitOfWork uow(d);
+    // When the file refuses a write, everything rolls back: a new asset then has no key.
+    struct KeyOnFailure
+    {
+        std::int64_t &seq;
+        const std::int64_t before;
+        bool committed = false;
+        ~KeyOnFailure()
+        {
+            if (!committed)
+                seq = before;
+        }
+    } keyOnFailure{seq, seq};
     bool isNew = recordState == RecordState::New || seq == 0;
     std::optional<AssetRow> stored;
     if (!isNew) {
@@ -986,6 +1017,7 @@ bool TAsset::SaveAsset()
         if (changed)
             UpdateAssetListRow(d, seq);
         uow.commit();
+        keyOnFailure.committed = true;
         rowChanged = changed;
         recordState = RecordState::Loaded;
         repost = poolChanged = copy = false;
@@ -1060,7 +1092,9 @@ bool TAsset::SaveAsset()
     const bool postAll = (isNew || repostNow) && repost && !rolled;
     const bool postPool = pooled && (postAll || poolOnly);
     if ((postAll && posting.postAcquisition) || (postPool && posting.postPoolAssignment)) {
-        InitPostingAccounts(d, m_accounts);
+        if (!m_previewAccounts)
+            InitPostingAccounts(d, m_accounts);
+        m_previewAccounts = false;
         LoadGroupAccounts(d, m_accounts, groupSeq);
         if (postAll && posting.postAcquisition)
             posting.postAcquisition(*this, m_accounts, false);
@@ -1075,8 +1109,10 @@ bool TAsset::SaveAsset()
         AddAssetListCounts(d, seq, flags);
     }
     uow.commit();
+    keyOnFailure.committed = true;
 
     recordState = RecordState::Loaded;
+    taxMethodChosen = true; // stored now, kept as a loaded asset's
     loadedPoolType = poolType;
     loadedPooledYear = PooledYear();
     loadedAmountPooled = amountPooled;
@@ -1104,6 +1140,12 @@ void TAsset::DeleteAsset()
         d.exec(QStringLiteral("DELETE FROM tblAsset WHERE Asset_Seq = ?"), key);
     });
     ResetAsset();
+}
+
+void TAsset::UsePreviewAccounts()
+{
+    CopyPreviewAccounts(db(), m_accounts);
+    m_previewAccounts = true;
 }
 
 void TAsset::PreviewAcquisitionJournal()

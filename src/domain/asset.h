@@ -53,7 +53,8 @@ enum class AssetCheck {
     NoGroup,
     GroupIncomplete, // the window opens the group editor on the asset's group
     NoAcquisitionDate,
-    ZeroCostDeclined,
+    ZeroCostDeclined,   // the question about a zero cost was answered No
+    PoolDisposalsDeclined, // the warning about SBE pool disposals with a gain was answered No
     NoTaxCode,
     // Field checks of the entry window.
     DateAfterYearEnd,
@@ -77,6 +78,11 @@ struct AssetValidation
     bool ok() const { return code == AssetCheck::Ok; }
     // A warning that lets the value stand.
     bool warningOnly() const { return code == AssetCheck::LifeBelowMinimum; }
+    // A question answered No; `message` holds the question.
+    bool declinedQuestion() const
+    {
+        return code == AssetCheck::ZeroCostDeclined || code == AssetCheck::PoolDisposalsDeclined;
+    }
 };
 
 inline const QString kAssetProfilePage = QStringLiteral("Asset Profile");
@@ -112,6 +118,10 @@ public:
     bool poolChanged = false;      // only pool data changed
     bool hierarchyChanged = false; // the last save moved the asset in the list
     bool copy = false;             // a copy being saved as new
+    // The tax method is the user's (chosen in the window or given on the command line) or a
+    // stored one; until then a new asset's method is the default for its cost, date and group,
+    // chosen again by every recalculation.
+    bool taxMethodChosen = false;
 
     // --- derived values ------------------------------------------------------------------
     bool taxUseRate = false;   // the tax side uses the rate (TaxUsesRate), never stored
@@ -178,12 +188,19 @@ public:
     TaxDepreciationResult TaxDepreciationToDate(Day date);
     // The tax methods the asset may use (only recomputed while it can be edited).
     const std::vector<int> &AllowedTaxMethods();
+    // The chosen method while it is allowed, else the default: full depreciation at purchase
+    // below its limit, the group's method, then the list's second (or only) method.
     int ChooseTaxMethod() const;
     bool TaxUsesRate() const;
     double AveragePrivateUse(int years) const;
     int PooledYear() const;
     // Fills tblTranJournal with the acquisition posting (nothing is written elsewhere).
     void PreviewAcquisitionJournal();
+    // The journal preview was accepted: its accounts (bank and loan lines redirected by the
+    // user) become the posting table of the next save.
+    void UsePreviewAccounts();
+    // Reads the asset's service log again (newest first).
+    void loadServices();
 
     // --- what the entry window does when a field is left ---------------------------------
     // The records behind a key; loading them keeps the members in step.
@@ -233,7 +250,8 @@ public:
     ScheduleInput BookScheduleInput() const;
     ScheduleInput TaxScheduleInput() const;
     // What the pooled amount is a share of: the cost, the notional opening value of a
-    // low-value asset acquired before this year, or the car limit below the cost (SBE pools).
+    // low-value asset acquired before this year, or the car limit below the cost (SBE pools:
+    // the asset's own cost limit, else its tax code's).
     Money PooledBase() const;
     // The keys that place the asset in the asset list.
     AssetListKeys ListKeys() const;
@@ -248,7 +266,6 @@ private:
     Day finYearStart() const;
     FinYearContext finYear() const;
     void loadRecords();
-    void loadServices();
     void seedLifeLists();
     void resetDerived();
     bool savePrivateUse();
@@ -260,6 +277,7 @@ private:
 
     AssetFile &m_file;
     PostingAccounts m_accounts;
+    bool m_previewAccounts = false; // m_accounts holds the accepted preview's accounts
 };
 
 } // namespace fx

@@ -1,5 +1,6 @@
 #include "domain/assetentry.h"
 
+#include "ledger/balancing.h"
 #include "register/choosers.h"
 #include "store/assetfile.h"
 #include "store/calendar.h"
@@ -17,6 +18,35 @@ namespace {
 
 const Day kGstStart = Day::fromYmd(2000, 7, 1);
 
+
+// The warning before another asset joins an SBE pool that already had a disposal with an
+// assessable gain (its amounts are only right when the disposal is entered after the
+// acquisition); empty when there is no such disposal.
+QString poolDisposalWarning(Database &db)
+{
+    Statement s = db.prepare(QStringLiteral(
+        "SELECT Transaction_Type, Transaction_Date, Asset_ID, Transaction_Tax_Assessable_Gain FROM tblTransaction"
+        " INNER JOIN tblAsset ON tblTransaction.Transaction_Asset_Seq = tblAsset.Asset_Seq"
+        " WHERE Transaction_Type IN (?, ?) AND Transaction_Tax_Assessable_Gain > 0"
+        " ORDER BY Transaction_Date, Transaction_Seq LIMIT 1"));
+    s.bindAll({int(TranDisposalGeneralPooled), int(TranDisposalLongLifePooled)});
+    if (!s.next())
+        return QString();
+    const QString pool = s.toInt(QStringLiteral("Transaction_Type")) == TranDisposalGeneralPooled
+                             ? QStringLiteral("General")
+                             : QStringLiteral("Long Life");
+    return QStringLiteral("Fixarium Pro has detected 1 or more ") + pool
+           + QStringLiteral(" SBE Pool assets that have been disposed with an assessable gain.\n"
+                            "The first asset disposal transaction detected is:\n\n")
+           + s.toDay(QStringLiteral("Transaction_Date")).toString() + QStringLiteral(", ")
+           + FormatAssetID(s.toText(QStringLiteral("Asset_ID"))) + QStringLiteral(", ")
+           + FormatMoney(s.toMoney(QStringLiteral("Transaction_Tax_Assessable_Gain")), QStringLiteral("$#,0.00"))
+           + QStringLiteral("\n\nTo ensure that correct amounts are reported, you must do the following:\n"
+                            "    Delete these disposal transactions\n"
+                            "    Enter the new acquisition(s)\n"
+                            "    Re-enter these disposal transactions with their original dates.\n\n"
+                            "Do you want to continue?");
+}
 
 // Shows a refusal and says so.
 bool refuse(Prompter &prompter, const QString &message)
@@ -86,13 +116,13 @@ bool AssetEntryForm::LoadAsset(std::int64_t key)
     return true;
 }
 
-int AssetEntryForm::chosenGroupType() const
+TGroup AssetEntryForm::ChosenGroup() const
 {
     if (m_chosenGroup == m_asset.groupSeq)
-        return m_asset.group.groupType;
+        return m_asset.group;
     TGroup g;
     g.load(m_file.db(), m_chosenGroup);
-    return g.groupType;
+    return g;
 }
 
 AssetEntryLayout AssetEntryForm::Layout() const
@@ -197,6 +227,16 @@ void AssetEntryForm::SetAssetKind(int kind)
     m_asset.assetType = kind == AssetKindHeader ? AssetKindHeader : AssetKindDetail;
 }
 
+void AssetEntryForm::SetAssetId(const QString &id)
+{
+    m_asset.id = id.trimmed();
+}
+
+void AssetEntryForm::SetDescription(const QString &description)
+{
+    m_asset.description = description;
+}
+
 AssetEntryForm::IdOutcome AssetEntryForm::LeaveAssetId(const QString &typed)
 {
     const QString text = typed.trimmed();
@@ -219,8 +259,7 @@ AssetEntryForm::IdOutcome AssetEntryForm::LeaveAssetId(const QString &typed)
         m_chosenGroup = 0;
     }
     if (autoNumbering())
-        m_asset.id = QString::number(
-            NextAssetNumber(m_file.db().ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))));
+        m_asset.id = NextAutomaticAssetId(m_file.db());
     else
         m_asset.id = text;
     return IdOutcome::Changed;
@@ -326,6 +365,11 @@ void AssetEntryForm::SetFuelEfficient(bool fuelEfficient)
     m_asset.Recalculate(false);
 }
 
+void AssetEntryForm::SetRetain(bool retain)
+{
+    m_asset.retain = retain;
+}
+
 // --- "Acquisition && Depreciation" ----------------------------------------------------------
 
 bool AssetEntryForm::LeaveAcquisitionDate(Day date)
@@ -428,6 +472,9 @@ void AssetEntryForm::SetMethod(int side, int method)
             m_asset.BookPriorDepreciation();
         return;
     }
+    // The user's choice stands against later changes of cost, date or private use, even when
+    // it is the method already shown.
+    m_asset.taxMethodChosen = true;
     if (method == m_asset.taxMethod)
         return;
     m_asset.taxMethod = method;
@@ -501,6 +548,26 @@ void AssetEntryForm::SetPooledInFuture(bool ticked)
     m_asset.pooledInFuture = ticked;
 }
 
+TLifeList &AssetEntryForm::LifeListForEditing(int side)
+{
+    const bool book = side == SideBook;
+    TLifeList &list = book ? m_asset.bookLives : m_asset.taxLives;
+    if (list.entries.empty() && !m_asset.dateAcquired.isNull())
+        list.SeedLifeList(book ? m_asset.bookRate : m_asset.taxRate, book ? m_asset.bookLife : m_asset.taxLife,
+                          m_asset.dateAcquired);
+    return list;
+}
+
+void AssetEntryForm::LifeListEdited(int side)
+{
+    const bool book = side == SideBook;
+    const TLifeList &list = book ? m_asset.bookLives : m_asset.taxLives;
+    if (list.entries.empty())
+        return;
+    (book ? m_asset.bookLife : m_asset.taxLife) = list.LastLifeYears();
+    (book ? m_asset.bookRate : m_asset.taxRate) = list.LastLifeRate();
+}
+
 std::vector<int> AssetEntryForm::TaxMethodChoices() const
 {
     std::vector<int> methods = m_asset.canEdit ? m_asset.allowedTaxMethods : std::vector<int>{};
@@ -534,13 +601,73 @@ Money AssetEntryForm::LctThreshold() const
     return m_asset.dateAcquired.isNull() ? Money() : LctThresholdFor(m_asset.fuelEfficient, m_asset.dateAcquired);
 }
 
+// --- "Asset Details", "Service Details" and "Insurance" -----------------------------------------
+
+void AssetEntryForm::SetCard(int cardType, std::int64_t cardKey)
+{
+    m_asset.SetCard(cardType, cardKey);
+}
+
+void AssetEntryForm::SetCustomList(int number, std::int64_t entryKey)
+{
+    m_asset.SetCustomList(number, entryKey);
+}
+
+void AssetEntryForm::SetCustomField(int number, const QString &text)
+{
+    if (number >= 1 && number <= 3)
+        m_asset.customField[std::size_t(number - 1)] = text;
+}
+
+void AssetEntryForm::SetSerialNumber(const QString &serialNumber)
+{
+    m_asset.serialNo = serialNumber;
+}
+
+void AssetEntryForm::SetWarrantyDate(Day date)
+{
+    m_asset.warrantyDate = date;
+}
+
+void AssetEntryForm::SetNextServiceDue(Day date)
+{
+    m_asset.nextServiceDue = date;
+}
+
+void AssetEntryForm::SetServiceContract(const QString &contract)
+{
+    m_asset.serviceContact = contract;
+}
+
+void AssetEntryForm::ReloadServices()
+{
+    m_asset.loadServices();
+}
+
+void AssetEntryForm::SetPolicy(std::int64_t policyKey)
+{
+    m_asset.policySeq = policyKey;
+}
+
+TPolicy AssetEntryForm::Policy() const
+{
+    TPolicy policy;
+    policy.load(m_file.db(), m_asset.policySeq);
+    return policy;
+}
+
+void AssetEntryForm::SetReplacementValue(Money value)
+{
+    m_asset.replacementValue = value;
+}
+
 // --- the picture ----------------------------------------------------------------------------
 
 bool AssetEntryForm::LinkPicture(const QString &sourcePath)
 {
     const QFileInfo source(sourcePath);
     if (!source.isFile())
-        return false;
+        return refuse(m_prompter, QStringLiteral("The picture file ") + sourcePath + QStringLiteral(" cannot be found."));
     const QString folder = PicturesFolder();
     QDir().mkpath(folder);
     const QString name = PictureBaseName(source.fileName());
@@ -562,6 +689,18 @@ bool AssetEntryForm::LinkPicture(const QString &sourcePath)
     return true;
 }
 
+bool AssetEntryForm::ChoosePicture(const PictureChoice &choice)
+{
+    if (!choice.linked) {
+        UnlinkPicture();
+        return true;
+    }
+    if (!choice.newFile.isEmpty() && !LinkPicture(choice.newFile))
+        return false;
+    SetPictureStyle(choice.style);
+    return true;
+}
+
 void AssetEntryForm::UnlinkPicture()
 {
     m_asset.picture.clear();
@@ -570,7 +709,7 @@ void AssetEntryForm::UnlinkPicture()
 
 void AssetEntryForm::SetPictureStyle(int style)
 {
-    m_asset.pictureStyle = std::clamp(style, 0, 5);
+    m_asset.pictureStyle = std::clamp(style, 0, kPictureStyles - 1);
 }
 
 QString AssetEntryForm::PicturePath() const
@@ -594,35 +733,13 @@ bool AssetEntryForm::Save()
         return false;
     if (m_asset.IsDetail()
         && (m_asset.taxMethod == MethodPooledGeneral || m_asset.taxMethod == MethodPooledLongLife)) {
-        Statement s = m_file.db().prepare(QStringLiteral(
-            "SELECT Transaction_Type, Transaction_Date, Asset_ID, Transaction_Tax_Assessable_Gain FROM tblTransaction"
-            " INNER JOIN tblAsset ON tblTransaction.Transaction_Asset_Seq = tblAsset.Asset_Seq"
-            " WHERE Transaction_Type IN (?, ?) AND Transaction_Tax_Assessable_Gain > 0"
-            " ORDER BY Transaction_Date, Transaction_Seq LIMIT 1"));
-        s.bindAll({int(TranDisposalGeneralPooled), int(TranDisposalLongLifePooled)});
-        if (s.next()) {
-            const QString pool = s.toInt(0) == TranDisposalGeneralPooled ? QStringLiteral("General") : QStringLiteral("Long Life");
-            const QString text =
-                QStringLiteral("Fixarium Pro has detected 1 or more ") + pool
-                + QStringLiteral(" SBE Pool assets that have been disposed with an assessable gain.\n"
-                                 "The first asset disposal transaction detected is:\n\n")
-                + s.toDay(1).toString() + QStringLiteral(", ") + FormatAssetID(s.toText(2)) + QStringLiteral(", ")
-                + FormatMoney(s.toMoney(3), QStringLiteral("$#,0.00"))
-                + QStringLiteral("\n\nTo ensure that correct amounts are reported, you must do the following:\n"
-                                 "    Delete these disposal transactions\n"
-                                 "    Enter the new acquisition(s)\n"
-                                 "    Re-enter these disposal transactions with their original dates.\n\n"
-                                 "Do you want to continue?");
-            if (m_prompter.question(text, Buttons::YesNo) != Answer::Yes)
-                return false;
+        const QString warning = poolDisposalWarning(m_file.db());
+        if (!warning.isEmpty() && m_prompter.question(warning, Buttons::YesNo) != Answer::Yes) {
+            lastCheck = {AssetCheck::PoolDisposalsDeclined, warning, QString(), QString()};
+            return false;
         }
     }
-    try {
-        m_asset.SaveAsset();
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The asset could not be saved:\n") + e.message(), MessageKind::Error);
-        return false;
-    }
+    m_asset.SaveAsset();
     return true;
 }
 
@@ -668,18 +785,13 @@ bool AssetEntryForm::Delete()
             if (m_asset.rolled)
                 return refuse(m_prompter,
                               QStringLiteral("This Asset was entered prior to current financial year and cannot be deleted."));
-            if (db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblBalance WHERE Balance_Asset_Seq = ?"), key) > 0)
-                return refuse(m_prompter, QStringLiteral("This Asset received balancing charge and cannot be deleted."));
+            if (AssetReceivedBalancingCharge(db, m_asset.seq))
+                return refuse(m_prompter, AssetReceivedBalancingChargeMessage());
         }
         if (m_prompter.question(QStringLiteral("Are you sure you want to delete this asset?"), Buttons::YesNo) != Answer::Yes)
             return false;
     }
-    try {
-        m_asset.DeleteAsset();
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The asset could not be deleted:\n") + e.message(), MessageKind::Error);
-        return false;
-    }
+    m_asset.DeleteAsset();
     m_chosenGroup = 0;
     return true;
 }

@@ -70,13 +70,25 @@ EntryPage EntryPageNamed(const QString &page);
 // The picture area's size for a stored style: 0 stretched to the area, 1 fit the width, 2 fit
 // the height, 3 natural size, 4 half, 5 a quarter.
 QSize PictureDisplaySize(int style, QSize area, QSize picture);
+// The number of picture styles (0 to 5).
+inline constexpr int kPictureStyles = 6;
+
+// What "Picture Information" returns: whether a picture stays linked, the file newly chosen
+// for it (empty: the linked one stays) and the style.
+struct PictureChoice
+{
+    bool linked = false;
+    QString newFile;
+    int style = 0;
+};
 
 class AssetEntryForm
 {
 public:
     AssetEntryForm(AssetFile &file, Prompter &prompter, bool insuranceMode = false, bool maintenanceMode = false);
 
-    TAsset &asset() { return m_asset; }
+    // The asset as edited so far. Every change goes through the form's operations below, so
+    // that each runs its rule; the window and the use cases only read it.
     const TAsset &asset() const { return m_asset; }
     AssetFile &file() const { return m_file; }
     Prompter &prompter() const { return m_prompter; }
@@ -93,6 +105,10 @@ public:
     // --- "Asset Profile" ---------------------------------------------------------------------
     // "Detail Asset" (128) or "Header" (0), offered for a new asset.
     void SetAssetKind(int kind);
+    // The ID as given, without the look-up of LeaveAssetId (an entry from outside the window,
+    // which has checked that no asset has it).
+    void SetAssetId(const QString &id);
+    void SetDescription(const QString &description);
     enum class IdOutcome {
         Unchanged,  // the shown asset's ID (only shown again in its display form)
         KeepFocus,  // refused; the message was shown
@@ -107,7 +123,9 @@ public:
     // The group chosen in the group field; applied to the asset when the page is left.
     void ChooseGroup(std::int64_t groupKey);
     std::int64_t chosenGroup() const { return m_chosenGroup; }
-    int chosenGroupType() const;
+    // The chosen group's record (the asset's own while it is the same group).
+    TGroup ChosenGroup() const;
+    int chosenGroupType() const { return ChosenGroup().groupType; }
     // A group chosen through the chooser is checked at once: false (message shown) when its
     // depreciation settings are incomplete; the window then opens the group on it.
     bool CheckChosenGroup();
@@ -118,6 +136,8 @@ public:
     // asset's (a second group clears the acquisition date first), then the recalculation.
     void ApplyChosenGroup();
     void SetFuelEfficient(bool fuelEfficient);
+    // "Retain After Rollover" of a written-off asset.
+    void SetRetain(bool retain);
 
     // --- "Acquisition && Depreciation" -------------------------------------------------------
     // False (message shown, the focus stays) when the date is refused.
@@ -139,6 +159,11 @@ public:
     // "Include in Low-Value Pool", ticked on the panel that shows.
     void SetLowValuePool(bool ticked);
     void SetPooledInFuture(bool ticked);
+    // The effective-life changes of one side, for the "Changes in Effective Life" window: a
+    // side without entries starts from the asset's life at acquisition. LifeListEdited then
+    // takes the life in force (the last entry's) into the asset.
+    TLifeList &LifeListForEditing(int side);
+    void LifeListEdited(int side);
     // The tax methods offered and the book methods offered.
     std::vector<int> TaxMethodChoices() const;
     static std::vector<int> BookMethodChoices();
@@ -149,18 +174,39 @@ public:
     Money CarLimit() const;
     Money LctThreshold() const;
 
+    // --- "Asset Details", "Service Details" and "Insurance" ------------------------------------
+    void SetCard(int cardType, std::int64_t cardKey);
+    void SetCustomList(int number, std::int64_t entryKey);
+    // Custom field 1 to 3.
+    void SetCustomField(int number, const QString &text);
+    void SetSerialNumber(const QString &serialNumber);
+    void SetWarrantyDate(Day date);
+    void SetNextServiceDue(Day date);
+    void SetServiceContract(const QString &contract);
+    // Reads the service log again after another window changed it.
+    void ReloadServices();
+    void SetPolicy(std::int64_t policyKey);
+    // The policy the asset is covered by (none: a record with key 0).
+    TPolicy Policy() const;
+    void SetReplacementValue(Money value);
+
     // --- the picture ---------------------------------------------------------------------------
     // Copies a chosen file into the pictures folder (asking before replacing another file of
     // that name) and links it with style 0; false when nothing was linked.
     bool LinkPicture(const QString &sourcePath);
     void UnlinkPicture();
+    // The choice of "Picture Information": unlinks, links a new file (as LinkPicture) or keeps
+    // the linked one, then takes the style. False when the new file was not linked.
+    bool ChoosePicture(const PictureChoice &choice);
     void SetPictureStyle(int style);
     // The linked picture's path when the file is there; empty otherwise.
     QString PicturePath() const;
 
     // --- buttons -----------------------------------------------------------------------------
     // "OK": validation, the SBE pool disposal warning, the save. False when it stopped; then
-    // `lastCheck` says where (page, field, or the group to open).
+    // `lastCheck` says where (page, field, or the group to open). A failing write throws
+    // DbError with nothing written: windows and commands run the buttons through the use
+    // cases (usecases/assetactions.h), which turn that into a message.
     bool Save();
     AssetValidation lastCheck;
     // "Copy": saves the shown asset and turns it into a new copy; false when refused.
@@ -169,6 +215,8 @@ public:
     bool Delete();
     // "Journals": fills the journal preview; false (message shown) when there is nothing to show.
     bool PreviewJournals();
+    // "Transaction Journal" was closed with OK: its accounts are used by the next save.
+    void UsePreviewAccounts() { m_asset.UsePreviewAccounts(); }
     // The group's settings were saved in the group window: an editable asset of that group
     // takes them again.
     void GroupSettingsChanged(std::int64_t groupKey);

@@ -9,6 +9,7 @@
 #include "ledger/journalentry.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
+#include "store/calendar.h"
 #include "store/database.h"
 
 namespace fx {
@@ -32,24 +33,6 @@ int assignmentType(int poolType)
     }
 }
 
-struct PoolAccounts
-{
-    int privateUse;
-    int pool;
-    int depreciation;
-};
-PoolAccounts poolAccounts(int poolType)
-{
-    switch (poolType) {
-    case PoolGeneral:
-        return {SlotGeneralPrivate, SlotGeneralPool, SlotGeneralDepreciation};
-    case PoolLongLife:
-        return {SlotLongLifePrivate, SlotLongLifePool, SlotLongLifeDepreciation};
-    default:
-        return {SlotLowValuePrivate, SlotLowValuePool, SlotLowValueDepreciation};
-    }
-}
-
 // The first-year and second-year rates of a pool.
 std::pair<Money, Money> poolRates(const SystemSettings &settings, int poolType)
 {
@@ -69,8 +52,8 @@ void bookLines(TAsset &a, JournalEntry &entry, bool currentYear)
     if (a.bookMethod == MethodFullAtPurchase) {
         const LineMarks first = currentYear ? kDepreciationDivider : kDivider;
         const LineMarks next = currentYear ? kDepreciation : LineMarks{};
-        entry.debit(SideBook, AccountDepreciationExpense, a.cost, a.dateAcquired, first);
-        entry.credit(SideBook, AccountAccumulatedDepreciation, a.cost, a.dateAcquired, next);
+        entry.debit(SideBook, SlotDepreciationExpense, a.cost, a.dateAcquired, first);
+        entry.credit(SideBook, SlotAccumulatedDepreciation, a.cost, a.dateAcquired, next);
         AppendHistory(db, {entry.key(), a.seq, a.dateAcquired, kFullAtPurchase, -a.cost, Money(), Money(), Money()});
         return;
     }
@@ -82,8 +65,8 @@ void bookLines(TAsset &a, JournalEntry &entry, bool currentYear)
         Money amount = e.Depreciation;
         if (i + 1 == schedule.entries.size())
             amount += a.bookPriorDepn - schedule.totals.Depreciation;
-        entry.debit(SideBook, AccountDepreciationExpense, amount, e.PeriodEnd, kDivider);
-        entry.credit(SideBook, AccountAccumulatedDepreciation, amount, e.PeriodEnd);
+        entry.debit(SideBook, SlotDepreciationExpense, amount, e.PeriodEnd, kDivider);
+        entry.credit(SideBook, SlotAccumulatedDepreciation, amount, e.PeriodEnd);
         AppendHistory(db, {entry.key(), a.seq, e.PeriodEnd, DepreciationToText(e.PeriodEnd), -amount, Money(), Money(), Money()});
     }
 }
@@ -97,9 +80,9 @@ void taxLines(TAsset &a, JournalEntry &entry, bool currentYear)
         const Money actual = RoundToCents((100 - PU) * a.cost.toLongDouble() / 100);
         const LineMarks first = currentYear ? kDepreciationDivider : kDivider;
         const LineMarks next = currentYear ? kDepreciation : LineMarks{};
-        entry.debit(SideTax, AccountDepreciationExpense, actual, a.dateAcquired, first);
-        entry.debit(SideTax, 14, a.cost - actual, a.dateAcquired, next);
-        entry.credit(SideTax, AccountAccumulatedDepreciation, a.cost, a.dateAcquired, next);
+        entry.debit(SideTax, SlotDepreciationExpense, actual, a.dateAcquired, first);
+        entry.debit(SideTax, SlotUnclaimableDepreciation, a.cost - actual, a.dateAcquired, next);
+        entry.credit(SideTax, SlotAccumulatedDepreciation, a.cost, a.dateAcquired, next);
         UpsertHistory(db, {entry.key(), a.seq, a.dateAcquired, kFullAtPurchase, Money(), -a.cost, -a.cost, -a.cost});
         return;
     }
@@ -129,12 +112,12 @@ void taxLines(TAsset &a, JournalEntry &entry, bool currentYear)
         runningReduction += e.Reduction;
         if (!runningReduction.isZero()) {
             const Money deductible = RoundToCents(e.Actual + act);
-            entry.debit(SideTax, AccountDepreciationExpense, deductible, e.PeriodEnd, kDivider);
-            entry.debit(SideTax, 14, credit - deductible, e.PeriodEnd);
+            entry.debit(SideTax, SlotDepreciationExpense, deductible, e.PeriodEnd, kDivider);
+            entry.debit(SideTax, SlotUnclaimableDepreciation, credit - deductible, e.PeriodEnd);
         } else {
-            entry.debit(SideTax, AccountDepreciationExpense, credit, e.PeriodEnd, kDivider);
+            entry.debit(SideTax, SlotDepreciationExpense, credit, e.PeriodEnd, kDivider);
         }
-        entry.credit(SideTax, AccountAccumulatedDepreciation, credit, e.PeriodEnd);
+        entry.credit(SideTax, SlotAccumulatedDepreciation, credit, e.PeriodEnd);
     }
 }
 
@@ -165,10 +148,10 @@ void PostAcquisition(TAsset &a, PostingAccounts &accounts, bool preview)
     const Money gross = a.GrossCost();
     for (int side : {int(SideBook), int(SideTax)}) {
         entry.header(side, a.dateAcquired);
-        entry.debit(side, AccountAssetsAtCost, gross - a.gstAmount, a.dateAcquired, kDivider);
+        entry.debit(side, SlotAssetsAtCost, gross - a.gstAmount, a.dateAcquired, kDivider);
         entry.debit(side, SlotTaxesPaid, a.gstAmount, a.dateAcquired);
-        entry.credit(side, AccountBank, gross, a.dateAcquired);
-        entry.debit(side, AccountAssetsAtCost, a.unclaimableGst, a.dateAcquired, kDivider);
+        entry.credit(side, SlotBank, gross, a.dateAcquired);
+        entry.debit(side, SlotAssetsAtCost, a.unclaimableGst, a.dateAcquired, kDivider);
         entry.credit(side, SlotTaxesPaid, a.unclaimableGst, a.dateAcquired);
         if (side == SideBook)
             bookLines(a, entry, !a.IsPriorYearAsset());
@@ -199,13 +182,13 @@ void PostPoolAssignment(TAsset &a, PostingAccounts &accounts, bool preview)
 
     if (a.poolType == PoolSoftware) {
         entry.debit(SideTax, SlotSoftwarePool, a.cost, on, kDivider);
-        entry.credit(SideTax, AccountAssetsAtCost, a.cost, on);
+        entry.credit(SideTax, SlotAssetsAtCost, a.cost, on);
         PostPoolMovement(db, key, a.PooledYear(), PoolSoftware, a.cost, Money(), Money(), Money());
         AppendHistory(db, {key, a.seq, on, text, Money(), -a.cost, -a.cost, -a.cost});
         return;
     }
 
-    const PoolAccounts poolSlot = poolAccounts(a.poolType);
+    const PoolSlots poolSlot = PoolSlotsOf(a.poolType);
     const auto [rate1, rate2] = poolRates(a.file().settings(), a.poolType);
     const bool currentYear = !a.IsPriorYearAsset();
     int poolYear = state.CurrentYear;
@@ -218,19 +201,28 @@ void PostPoolAssignment(TAsset &a, PostingAccounts &accounts, bool preview)
         poolYear = a.PooledYear();
     }
     const Money privatePart = a.PooledBase() - a.amountPooled;
-    entry.debit(SideTax, AccountAccumulatedDepreciation, opening, on, kDivider);
+    entry.debit(SideTax, SlotAccumulatedDepreciation, opening, on, kDivider);
     entry.debit(SideTax, poolSlot.pool, a.amountPooled, on, opening.isZero() ? kDivider : LineMarks{});
     entry.debit(SideTax, poolSlot.privateUse, privatePart, on);
-    entry.debit(SideTax, 30, base - (opening + a.amountPooled + privatePart), on);
-    entry.credit(SideTax, AccountAssetsAtCost, base, on);
+    entry.debit(SideTax, SlotNonDepreciableAssets, base - (opening + a.amountPooled + privatePart), on);
+    entry.credit(SideTax, SlotAssetsAtCost, base, on);
     const bool reformRule = MotorVehicleReformRule(a.group.groupType, state.CurrentYear, state.LastMonth, on);
     const Money firstYear = PoolFirstYearDepreciation(a.amountPooled, rate, reformRule);
     entry.debit(SideTax, poolSlot.depreciation, firstYear, on, kDepreciationDivider);
     entry.credit(SideTax, poolSlot.pool, firstYear, on, kDepreciation);
 
     if (IsSbePool(a.poolType)) {
-        PostSbePoolEntry(db, key, a.poolType,
-                         SbePoolEntryFor(db, a.poolType, a.amountPooled, poolYear, a.group.groupType, on));
+        const SbePoolEntry pool = SbePoolEntryFor(db, a.poolType, a.amountPooled, poolYear, a.group.groupType, on);
+        // The depreciation of the earlier years since the pooled one, each at its year's end,
+        // so that the pool account opens this year at the pool's opening balance.
+        for (const SbePoolYear &y : pool.laterYears) {
+            if (y.year >= state.CurrentYear)
+                continue;
+            const Day yearEnd = FinYearEndFor(FinYearStartFor(y.year, state.LastMonth));
+            entry.debit(SideTax, poolSlot.depreciation, y.depreciation, yearEnd, kDepreciationDivider);
+            entry.credit(SideTax, poolSlot.pool, y.depreciation, yearEnd, kDepreciation);
+        }
+        PostSbePoolEntry(db, key, a.poolType, pool);
         AppendHistory(db, {key, a.seq, on, text, Money(), -a.amountPooled, -a.amountPooled, -a.amountPooled});
     } else {
         PostPoolMovement(db, key, poolYear, PoolLowValue, RoundToCents(a.amountPooled), Money(), firstYear, Money());

@@ -1,6 +1,7 @@
 #include "domain/assetrow.h"
 
 #include "depreciation/depreciation.h"
+#include "store/codetables.h"
 #include "store/database.h"
 #include "store/schema.h"
 
@@ -105,18 +106,20 @@ void visitColumns(Row &r, F &&f)
     f(r.taxRateType);
 }
 
-// Reads each column by its position.
+// Reads each column by its name (the visit follows AssetColumnNames).
 struct Reader
 {
     const Statement &s;
-    int column;
-    void operator()(std::int64_t &v) { v = s.toInt(column++); }
-    void operator()(int &v) { v = int(s.toInt(column++)); }
-    void operator()(QString &v) { v = s.toText(column++); }
-    void operator()(Day &v) { v = s.toDay(column++); }
-    void operator()(Money &v) { v = s.toMoney(column++); }
-    void operator()(double &v) { v = StoredFraction(s.toReal(column++)); }
-    void operator()(bool &v) { v = s.toBool(column++); }
+    const QStringList &names;
+    int next = 0;
+    int column() { return s.requireColumn(names[next++]); }
+    void operator()(std::int64_t &v) { v = s.toInt(column()); }
+    void operator()(int &v) { v = int(s.toInt(column())); }
+    void operator()(QString &v) { v = s.toText(column()); }
+    void operator()(Day &v) { v = s.toDay(column()); }
+    void operator()(Money &v) { v = s.toMoney(column()); }
+    void operator()(double &v) { v = StoredFraction(s.toReal(column())); }
+    void operator()(bool &v) { v = s.toBool(column()); }
 };
 
 // Collects each column's value as it is written.
@@ -188,10 +191,10 @@ QString AssetSelectList()
     return AssetColumnNames().join(QStringLiteral(", "));
 }
 
-AssetRow ReadAssetRow(const Statement &s, int first)
+AssetRow ReadAssetRow(const Statement &s)
 {
     AssetRow row;
-    visitColumns(row, Reader{s, first});
+    visitColumns(row, Reader{s, AssetColumnNames()});
     return row;
 }
 
@@ -220,6 +223,11 @@ bool SameStoredRow(const AssetRow &a, const AssetRow &b)
         }
     }
     return true;
+}
+
+QString NextAutomaticAssetId(Database &db)
+{
+    return QString::number(NextAssetNumber(db.ScalarInt(QStringLiteral("SELECT MAX(Asset_ID_Numeric) FROM tblAsset"))));
 }
 
 std::int64_t InsertAssetRow(Database &db, const AssetRow &row)

@@ -116,14 +116,16 @@ double StoredFraction(double value);
 const QStringList &AssetColumnNames();
 QString AssetSelectList();
 
-// Reads a row from a statement whose columns start at `first` in the table's order.
-AssetRow ReadAssetRow(const Statement &s, int first = 0);
+// Reads a row from a statement that selects every column of tblAsset, each by its name.
+AssetRow ReadAssetRow(const Statement &s);
 // The row by key; nothing when there is none.
 std::optional<AssetRow> LoadAssetRow(Database &db, std::int64_t assetSeq);
 // True when writing `a` over `b` would change nothing (fractions compared as stored).
 bool SameStoredRow(const AssetRow &a, const AssetRow &b);
 // Appends the row (its key is ignored) and returns the new key.
 std::int64_t InsertAssetRow(Database &db, const AssetRow &row);
+// The ID the next asset gets under automatic numbering: one above the largest numeric ID.
+QString NextAutomaticAssetId(Database &db);
 // Rewrites every column of the row with the row's key.
 void UpdateAssetRow(Database &db, const AssetRow &row);
 

@@ -15,7 +15,7 @@ EffectiveLifeChanges::EffectiveLifeChanges(TLifeList &list, int method, Day finY
 {
 }
 
-bool EffectiveLifeChanges::lastsIntoCurrentYear(double life) const
+bool EffectiveLifeChanges::LastsIntoCurrentYear(double life) const
 {
     return LifeChangeEndDate(m_list.FirstLifeFrom(), life) >= m_finYearStart;
 }
@@ -31,20 +31,20 @@ EffectiveLifeChanges::Outcome EffectiveLifeChanges::apply(double life)
     return m_list.ChangeLife(rate, life, m_finYearStart) ? Outcome::Applied : Outcome::Ignored;
 }
 
-EffectiveLifeChanges::Outcome EffectiveLifeChanges::addOrUpdate(double life)
+EffectiveLifeChanges::Outcome EffectiveLifeChanges::AddOrUpdate(double life)
 {
     if (!(life > 0) || sameAsLast(life))
         return Outcome::Ignored;
-    if (!lastsIntoCurrentYear(life)) {
+    if (!LastsIntoCurrentYear(life)) {
         m_prompter.message(kLifeExceededMessage, MessageKind::Warning);
         return Outcome::Refused;
     }
     return apply(life);
 }
 
-EffectiveLifeChanges::Outcome EffectiveLifeChanges::ok(double life)
+EffectiveLifeChanges::Outcome EffectiveLifeChanges::Ok(double life)
 {
-    if (!lastsIntoCurrentYear(life)) {
+    if (!LastsIntoCurrentYear(life)) {
         m_prompter.message(kLifeExceededMessage, MessageKind::Warning);
         return Outcome::Refused;
     }
@@ -54,7 +54,7 @@ EffectiveLifeChanges::Outcome EffectiveLifeChanges::ok(double life)
     return apply(life);
 }
 
-bool EffectiveLifeChanges::deleteLast()
+bool EffectiveLifeChanges::DeleteLast()
 {
     return m_list.DeleteLastLife(m_finYearStart, m_prompter);
 }

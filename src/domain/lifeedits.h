@@ -35,14 +35,14 @@ public:
     EffectiveLifeChanges(TLifeList &list, int method, Day finYearStart, Prompter &prompter);
 
     // "Add / Update".
-    Outcome addOrUpdate(double life);
+    Outcome AddOrUpdate(double life);
     // "OK": the same test; the life in force closes, another life is applied first.
-    Outcome ok(double life);
+    Outcome Ok(double life);
     // "Delete": the last change of the current year.
-    bool deleteLast();
+    bool DeleteLast();
 
     // True when a life starting at the first entry's From lasts into the current year.
-    bool lastsIntoCurrentYear(double life) const;
+    bool LastsIntoCurrentYear(double life) const;
     const TLifeList &list() const { return m_list; }
 
 private:

@@ -166,7 +166,8 @@ void TPrivateUseList::RecalculatePrivateUseChange(Database &db, const SystemSett
     if (!current)
         return;
     current->Change = current->PrivateUse - PriorPrivateUse();
-    current->Adjustment = PrivateUseAdjustment(db, settings);
+    // Stored, journalled and pooled in whole cents.
+    current->Adjustment = RoundToCents(PrivateUseAdjustment(db, settings));
     changed = true;
 }
 

@@ -80,7 +80,8 @@ public:
     // The same with the rate and the current year's first day from the settings; the pooled
     // notional value is read only when the rule needs it.
     Money PrivateUseAdjustment(Database &db, const SystemSettings &settings) const;
-    // The current entry's change (its percentage less PriorPrivateUse) and adjustment.
+    // The current entry's change (its percentage less PriorPrivateUse) and adjustment, the
+    // latter rounded to cents.
     void RecalculatePrivateUseChange(Database &db, const SystemSettings &settings);
 
     // Sets this year's change (no change yet computed); marks the list changed.

@@ -109,4 +109,29 @@ QString TParent::displayId() const
     return FormatAssetID(assetId);
 }
 
+bool TPolicy::load(Database &db, std::int64_t policyKey)
+{
+    reset();
+    if (policyKey == 0)
+        return false;
+    Statement q = db.prepare(QStringLiteral(
+        "SELECT Policy_Seq, Policy_Number, Policy_Name, Card_Name, Card_First_Name, Policy_Holder, Policy_Inception_Date,"
+        " Policy_Expiry_Date, Policy_Sum_Insured, Policy_Excess_Value, Policy_Annual_Premium FROM tblPolicy"
+        " LEFT JOIN tblCard ON tblPolicy.Insurer_Seq = tblCard.Card_Seq WHERE Policy_Seq = ?"));
+    q.bind(1, policyKey);
+    if (!q.next())
+        return false;
+    key = q.toInt(QStringLiteral("Policy_Seq"));
+    number = q.toText(QStringLiteral("Policy_Number"));
+    name = q.toText(QStringLiteral("Policy_Name"));
+    insurer = CardDisplayName(q.toText(QStringLiteral("Card_Name")), q.toText(QStringLiteral("Card_First_Name")));
+    holder = q.toText(QStringLiteral("Policy_Holder"));
+    inception = q.toDay(QStringLiteral("Policy_Inception_Date"));
+    expiry = q.toDay(QStringLiteral("Policy_Expiry_Date"));
+    sumInsured = q.toMoney(QStringLiteral("Policy_Sum_Insured"));
+    excess = q.toMoney(QStringLiteral("Policy_Excess_Value"));
+    annualPremium = q.toMoney(QStringLiteral("Policy_Annual_Premium"));
+    return true;
+}
+
 } // namespace fx

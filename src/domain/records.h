@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/day.h"
+#include "store/money.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -75,6 +78,24 @@ struct TParent
     bool load(Database &db, std::int64_t assetKey);
     // The asset ID as lists show it (all-digit IDs zero-padded).
     QString displayId() const;
+};
+
+// The insurance policy an asset is covered by, as the asset window describes it.
+struct TPolicy
+{
+    std::int64_t key = 0;
+    QString number;
+    QString name;
+    QString insurer; // the insurer card's display name
+    QString holder;
+    Day inception;
+    Day expiry;
+    Money sumInsured;
+    Money excess;
+    Money annualPremium;
+
+    void reset() { *this = TPolicy(); }
+    bool load(Database &db, std::int64_t policyKey);
 };
 
 } // namespace fx

@@ -362,28 +362,45 @@ std::int64_t TTransaction::PostTransaction()
     if (type == TranChangePrivateUse && ToScaled(newPrivateUse) == currentUse)
         return 0;
     Database &d = db();
-    const OpenFileState &state = m_file.state();
     key = 0;
     UnitOfWork uow(d);
-
-    // A second change of private use in the year replaces the first.
-    if (type == TranChangePrivateUse) {
-        std::vector<std::int64_t> earlier;
-        {
-            Statement s = d.prepare(QStringLiteral("SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Type = ?"
-                                                   " AND Transaction_Asset_Seq = ?"));
-            s.bindAll({int(TranChangePrivateUse), sqlKey(asset.seq)});
-            while (s.next())
-                earlier.push_back(s.toInt(0));
-        }
-        if (!earlier.empty()) {
-            DeleteTransactionRows(d, earlier);
-            RebuildPoolYear(d, state.CurrentYear, asset.privateUseList.poolType);
-        }
-    }
-
+    if (type == TranChangePrivateUse)
+        removeEarlierPrivateUseChanges();
     const QString text = description.trimmed().isEmpty() ? TransactionTypeName(type) : description;
     TransactionRowWriter row(asset.seq, type, text, date);
+    fillTransactionRow(row);
+    const std::int64_t posted = row.insert(d);
+    writeLines(posted);
+    if (type == TranChangePrivateUse)
+        writePrivateUseEntry();
+    updatePostedAsset();
+    uow.commit();
+    key = posted;
+    return posted;
+}
+
+// A second change of private use in the year replaces the first.
+void TTransaction::removeEarlierPrivateUseChanges()
+{
+    Database &d = db();
+    std::vector<std::int64_t> earlier;
+    {
+        Statement s = d.prepare(QStringLiteral("SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Type = ?"
+                                               " AND Transaction_Asset_Seq = ?"));
+        s.bindAll({int(TranChangePrivateUse), sqlKey(asset.seq)});
+        while (s.next())
+            earlier.push_back(s.toInt(QStringLiteral("Transaction_Seq")));
+    }
+    if (!earlier.empty()) {
+        DeleteTransactionRows(d, earlier);
+        RebuildPoolYear(d, m_file.state().CurrentYear, asset.privateUseList.poolType);
+    }
+}
+
+// The transaction row: the tax code and the figures the type keeps.
+void TTransaction::fillTransactionRow(TransactionRowWriter &row) const
+{
+    const OpenFileState &state = m_file.state();
     row.set("Transaction_Book_WDV", asset.wdvBook);
     if (TypeCarriesTaxCode(type)) {
         row.set("Transaction_Tax_Code", tax.key != 0 ? tax.code : QString());
@@ -473,23 +490,27 @@ std::int64_t TTransaction::PostTransaction()
     default:
         break;
     }
-    const std::int64_t posted = row.insert(d);
+}
 
-    writeLines(posted);
+// This year's private-use entry of a change of private use.
+void TTransaction::writePrivateUseEntry()
+{
+    Database &d = db();
+    const OpenFileState &state = m_file.state();
+    const TPrivateUse current = asset.privateUseList.current.value_or(TPrivateUse{});
+    d.exec(QStringLiteral("DELETE FROM tblPrivateUse WHERE PrivateUse_Asset_Seq = ? AND PrivateUse_From = ?"),
+           {sqlKey(asset.seq), state.FinYearStart});
+    const SqlParams entry{sqlKey(asset.seq), state.FinYearStart, StoredFraction(newPrivateUse),
+                          FromScaled(current.Change), current.Adjustment};
+    d.exec(QStringLiteral("INSERT INTO tblPrivateUse (PrivateUse_Asset_Seq, PrivateUse_From, PrivateUse_Private_Use,"
+                          " PrivateUse_Change, PrivateUse_Adjustment) VALUES (?, ?, ?, ?, ?)"),
+           entry);
+}
 
-    // This year's private-use entry.
-    if (type == TranChangePrivateUse) {
-        const TPrivateUse current = asset.privateUseList.current.value_or(TPrivateUse{});
-        d.exec(QStringLiteral("DELETE FROM tblPrivateUse WHERE PrivateUse_Asset_Seq = ? AND PrivateUse_From = ?"),
-               {sqlKey(asset.seq), state.FinYearStart});
-        const SqlParams entry{sqlKey(asset.seq), state.FinYearStart, StoredFraction(newPrivateUse),
-                              FromScaled(current.Change), current.Adjustment};
-        d.exec(QStringLiteral("INSERT INTO tblPrivateUse (PrivateUse_Asset_Seq, PrivateUse_From, PrivateUse_Private_Use,"
-                              " PrivateUse_Change, PrivateUse_Adjustment) VALUES (?, ?, ?, ?, ?)"),
-               entry);
-    }
-
-    // The asset and its row in the list.
+// The asset after the posting, and its row in the list: it can no longer be edited.
+void TTransaction::updatePostedAsset()
+{
+    Database &d = db();
     const SqlParams assetKey{sqlKey(asset.seq)};
     if (IsDisposalType(type)) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 1, Asset_Sale_Amount = ?, Asset_Date_Sold = ? WHERE Asset_Seq = ?"),
@@ -513,9 +534,6 @@ std::int64_t TTransaction::PostTransaction()
                {asset.adjustmentYtd + adjustmentValue + assessableGain, sqlKey(asset.seq)});
     }
     d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Can_Edit = 0 WHERE Asset_Seq = ?"), assetKey);
-    uow.commit();
-    key = posted;
-    return posted;
 }
 
 } // namespace fx

@@ -25,6 +25,7 @@ namespace fx {
 
 class AssetFile;
 class Prompter;
+class TransactionRowWriter;
 
 class TTransaction
 {
@@ -137,7 +138,11 @@ public:
 private:
     Database &db() const;
     void clearFigures();
+    void removeEarlierPrivateUseChanges();
+    void fillTransactionRow(TransactionRowWriter &row) const;
     void writeLines(std::int64_t transactionKey);
+    void writePrivateUseEntry();
+    void updatePostedAsset();
 
     AssetFile &m_file;
     PostingAccounts m_accounts;

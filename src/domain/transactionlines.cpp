@@ -13,6 +13,9 @@
 #include "store/assetfile.h"
 #include "store/database.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace fx {
 namespace {
 
@@ -21,41 +24,6 @@ using LD = long double;
 Money cents(LD value)
 {
     return RoundToCents(value);
-}
-
-// The accounts of an SBE pool: private use, the pool, its depreciation expense and its
-// adjustments.
-struct PoolSlots
-{
-    int privateUse;
-    int pool;
-    int depreciation;
-    int adjustments;
-};
-PoolSlots poolSlots(int poolType)
-{
-    switch (poolType) {
-    case PoolLowValue:
-        return {SlotLowValuePrivate, SlotLowValuePool, SlotLowValueDepreciation, 0};
-    case PoolLongLife:
-        return {SlotLongLifePrivate, SlotLongLifePool, SlotLongLifeDepreciation, 36};
-    default:
-        return {SlotGeneralPrivate, SlotGeneralPool, SlotGeneralDepreciation, 35};
-    }
-}
-
-int poolOfDisposal(int type, int assetPool)
-{
-    switch (type) {
-    case TranDisposalLowValuePooled:
-        return PoolLowValue;
-    case TranDisposalGeneralPooled:
-        return PoolGeneral;
-    case TranDisposalLongLifePooled:
-        return PoolLongLife;
-    default:
-        return assetPool;
-    }
 }
 
 // The temporary "Depreciation to" line of the asset brought to a date (tax figures), as the
@@ -77,317 +45,459 @@ void writeTemporaryTaxLine(Database &db, std::int64_t assetSeq, Day date, Money 
                  -(notional - actual)});
 }
 
+// One transaction's lines being written: the journal entry and the amounts the rules name.
+// Amounts are the asset's as brought to the transaction date.
+struct TransactionLines
+{
+    TTransaction &t;
+    Database &db;
+    JournalEntry entry;
+    std::int64_t key;      // the transaction's key; 0 for the preview
+    bool posting;          // not a preview: history, pool and balancing lines are written too
+    Day date;
+    QString text;          // the transaction's description
+
+    // The book side.
+    Money saleAmount{};      // net of GST: the sale amount, the new value or the second element
+    Money gst{};             // the GST on it
+    Money cost{};
+    Money costWithSec{};     // the cost with the second elements of cost
+    long double privateUse{}; // percent
+    Money lastPeriodBook{};  // book depreciation since the last revaluation, to the date
+    Money bookWdv{};         // book written-down value at the date
+    Money bookDepreciation{}; // prior and year-to-date book depreciation
+    Money revalued{};        // the revaluations booked so far
+
+    // The tax side.
+    Money ytdNotional{};
+    Money ytdActual{};
+    Money ytdFull{};             // full tax depreciation to the date, private share included
+    Money priorTaxDepreciation{};
+    Money balancingReceived{};   // offsets received as a replacement asset
+    Money assessableGain{};
+    Money taxAdjustedSale{};     // the sale amount as the pool takes it (car limit applied)
+    Money privatePart{};         // the private-use adjustment
+    Money openPoolBalance{};
+
+    void history(const QString &line, Day on, Money book = {}, Money notional = {}, Money actual = {},
+                 Money reduction = {}, bool revalue = false)
+    {
+        AppendHistory(db, HistoryLine{key, t.asset.seq, on, line, book, notional, actual, reduction, revalue});
+    }
+    void taxHistory(const QString &line, Day on, Money notional, Money actual, Money reduction)
+    {
+        UpsertHistory(db, HistoryLine{key, t.asset.seq, on, line, Money(), notional, actual, reduction, false});
+    }
+    void rebuildPool(int pool)
+    {
+        if (posting)
+            RebuildPoolYear(db, t.file().state().CurrentYear, pool);
+    }
+    void poolMovement(int pool, Money adjustments, Money depreciation, Money sales)
+    {
+        if (posting)
+            PostPoolMovement(db, key, t.file().state().CurrentYear, pool, Money(), adjustments, depreciation, sales);
+    }
+    // The header line of the tax side, with what the tax side reads.
+    void beginTaxSide()
+    {
+        entry.header(SideTax, date);
+        balancingReceived = db.ScalarAmount(
+            QStringLiteral("SELECT SUM(Balance_Amount) FROM tblBalance WHERE Balance_Asset_Seq = ?"),
+            {static_cast<long long>(t.asset.seq)});
+    }
+};
+
+// --- the book side ------------------------------------------------------------------------------
+
+// The book depreciation to the date, which the depreciation journal supplies: marked as such,
+// the account totals count it once.
+void bookDepreciationToDate(TransactionLines &l)
+{
+    l.entry.debit(SideBook, SlotDepreciationExpense, l.lastPeriodBook, l.date, kDepreciationDivider);
+    l.entry.credit(SideBook, SlotAccumulatedDepreciation, l.lastPeriodBook, l.date, kDepreciation);
+}
+
+// The asset leaves the books at its cost and accumulated depreciation, the sale amount (if
+// any) against the bank; the book profit or loss balances the lines. Its revaluations were
+// booked to the revaluation account, not to the cost account, so each leaves its own
+// account and both are nil once the asset is gone.
+void bookDisposal(TransactionLines &l, bool sold)
+{
+    l.entry.header(SideBook, l.date);
+    bookDepreciationToDate(l);
+    const Money costOut = l.costWithSec + l.revalued;
+    if (sold) {
+        l.entry.debit(SideBook, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
+        l.entry.credit(SideBook, SlotAssetsAtCost, l.costWithSec, l.date);
+    } else {
+        l.entry.credit(SideBook, SlotAssetsAtCost, l.costWithSec, l.date, kDivider);
+    }
+    l.entry.credit(SideBook, SlotRevaluationReserve, l.revalued, l.date);
+    l.entry.debit(SideBook, SlotAccumulatedDepreciation, l.bookDepreciation, l.date);
+    if (sold) {
+        const Money profit = l.saleAmount + l.bookDepreciation - costOut;
+        if (profit > Money())
+            l.entry.credit(SideBook, SlotProfitOnSale, profit, l.date);
+        else
+            l.entry.debit(SideBook, SlotLossOnSale, -profit, l.date);
+        l.entry.credit(SideBook, SlotTaxesCollected, l.gst, l.date);
+    } else {
+        l.entry.debit(SideBook, SlotLossOnSale, costOut - l.bookDepreciation, l.date);
+    }
+    l.history(DepreciationToText(l.date), l.date, -l.lastPeriodBook);
+    l.history(l.text, l.date, -l.bookWdv);
+}
+
+// A second element of cost: the amount and its GST against the bank; the GST of the private
+// share is no input tax and joins the cost.
+Money privateShareOfGst(const TransactionLines &l)
+{
+    return cents(l.gst.toLongDouble() * l.privateUse / 100);
+}
+
+void secondElementEntries(TransactionLines &l, int side)
+{
+    const Money privateGst = privateShareOfGst(l);
+    if (side == SideBook) {
+        l.entry.debit(side, SlotAssetsAtCost, l.saleAmount, l.date);
+        l.entry.debit(side, SlotTaxesPaid, l.gst, l.date);
+        l.entry.credit(side, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
+    } else {
+        l.entry.debit(side, SlotAssetsAtCost, l.saleAmount, l.date, kDivider);
+        l.entry.debit(side, SlotTaxesPaid, l.gst, l.date);
+        l.entry.credit(side, SlotBank, l.saleAmount + l.gst, l.date);
+    }
+    l.entry.debit(side, SlotAssetsAtCost, privateGst, l.date, kDivider);
+    l.entry.credit(side, SlotTaxesPaid, privateGst, l.date);
+}
+
+// The second element is dated no earlier than the acquisition.
+Day secondElementDate(const TransactionLines &l)
+{
+    return l.date > l.t.asset.dateAcquired ? l.date : l.t.asset.dateAcquired;
+}
+
+void bookSecondElement(TransactionLines &l, bool pooled)
+{
+    l.entry.header(SideBook, l.date);
+    secondElementEntries(l, SideBook);
+    const Day on = secondElementDate(l);
+    l.history(QStringLiteral("Second Element of Cost"), on, privateShareOfGst(l) + l.saleAmount);
+    if (pooled)
+        l.history(QStringLiteral("Second Element of Cost of ") + FormatMoney(l.saleAmount, QStringLiteral("$#,0.00"))
+                      + QStringLiteral(" added to Pool"),
+                  on);
+}
+
+// --- the tax side -------------------------------------------------------------------------------
+
+// The tax depreciation to the date: the actual part is deductible, the private part is not.
+void taxDepreciationToDate(TransactionLines &l)
+{
+    l.entry.debit(SideTax, SlotDepreciationExpense, l.ytdActual, l.date, kDepreciationDivider);
+    l.entry.debit(SideTax, SlotUnclaimableDepreciation, l.ytdFull - l.ytdActual, l.date, kDepreciation);
+    l.entry.credit(SideTax, SlotAccumulatedDepreciation, l.ytdFull, l.date, kDepreciation);
+}
+
+void taxDisposalHistory(TransactionLines &l)
+{
+    const TAsset &a = l.t.asset;
+    l.taxHistory(DepreciationToText(l.date), l.date, -l.ytdNotional, -l.ytdActual, -(l.ytdNotional - l.ytdActual));
+    l.taxHistory(l.text, l.date, -a.wdvNotional, -a.wdvActual, -a.ClosingAdjustableValue());
+}
+
+void assessableGainOrLoss(TransactionLines &l)
+{
+    if (l.assessableGain > Money())
+        l.entry.credit(SideTax, SlotProfitOnSale, l.assessableGain, l.date);
+    else
+        l.entry.debit(SideTax, SlotLossOnSale, -l.assessableGain, l.date);
+}
+
+// --- one function per transaction type ---------------------------------------------------------
+
+// A voluntary or involuntary disposal. The tax side takes out the cost and the depreciation;
+// the assessable gain, the indexation of an old involuntary disposal and the unclaimable part
+// balance it. An SBE year keeps the second elements in the cost and the asset's temporary
+// "Depreciation to" line.
+void disposalLines(TransactionLines &l)
+{
+    bookDisposal(l, true);
+    TTransaction &t = l.t;
+    const TAsset &a = t.asset;
+    const bool sbe = t.file().state().ThisYear.sbe;
+    l.beginTaxSide();
+    taxDepreciationToDate(l);
+    l.entry.debit(SideTax, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
+    if (sbe) {
+        const Money indexation = t.type == TranInvoluntaryDisposal ? a.indexedCost - l.cost : Money();
+        const Money depreciation = l.priorTaxDepreciation + l.ytdFull;
+        l.entry.credit(SideTax, SlotAssetsAtCost, l.costWithSec, l.date);
+        l.entry.debit(SideTax, SlotAccumulatedDepreciation, depreciation, l.date);
+        assessableGainOrLoss(l);
+        l.entry.credit(SideTax, SlotIndexationOnSale, indexation, l.date);
+        l.entry.credit(SideTax, SlotUnclaimableDepreciation,
+                       l.saleAmount - l.costWithSec + depreciation - l.assessableGain - indexation, l.date);
+        l.entry.credit(SideTax, SlotTaxesCollected, l.gst, l.date);
+        if (l.posting)
+            writeTemporaryTaxLine(l.db, a.seq, l.date, l.ytdNotional, l.ytdActual);
+    } else {
+        const Money indexation = t.indexationApplied ? a.indexedCost - l.cost : Money();
+        const Money depreciation = l.priorTaxDepreciation + l.ytdFull - l.balancingReceived;
+        l.entry.credit(SideTax, SlotTaxesCollected, l.gst, l.date);
+        l.entry.credit(SideTax, SlotAssetsAtCost, l.cost, l.date);
+        l.entry.debit(SideTax, SlotAccumulatedDepreciation, depreciation, l.date);
+        assessableGainOrLoss(l);
+        l.entry.credit(SideTax, SlotIndexationOnSale, indexation, l.date);
+        l.entry.credit(SideTax, SlotUnclaimableDepreciation,
+                       l.saleAmount - l.cost + depreciation - l.assessableGain - indexation, l.date);
+    }
+    taxDisposalHistory(l);
+    if (t.balancingOffset)
+        PostDisposalBalancing(l.db, t.accounts(), l.key, t.Disposal(),
+                              {l.assessableGain, t.thisYearRelief, t.nextYearRelief, t.notOffset},
+                              t.file().state().FinYearStart);
+}
+
+// A disposal from the low-value pool: the sale amount leaves the pool (its private share the
+// private-use account); what the pool cannot take is a profit; the part above the car limit
+// is no pool amount.
+void lowValuePoolDisposalLines(TransactionLines &l)
+{
+    bookDisposal(l, true);
+    l.beginTaxSide();
+    l.entry.debit(SideTax, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
+    l.entry.credit(SideTax, SlotTaxesCollected, l.gst, l.date);
+    const Money privateShare = cents(l.taxAdjustedSale.toLongDouble() * l.privateUse / 100);
+    const Money poolShare = l.taxAdjustedSale - privateShare;
+    l.poolMovement(PoolLowValue, Money(), Money(), poolShare);
+    if (l.openPoolBalance >= poolShare) {
+        l.entry.credit(SideTax, SlotLowValuePool, poolShare, l.date);
+        l.entry.credit(SideTax, SlotLowValuePrivate, privateShare, l.date);
+    } else {
+        l.entry.credit(SideTax, SlotLowValuePool, l.openPoolBalance, l.date);
+        l.entry.credit(SideTax, SlotLowValuePrivate, privateShare, l.date);
+        l.entry.credit(SideTax, SlotProfitOnSale, poolShare - l.openPoolBalance, l.date);
+    }
+    l.entry.credit(SideTax, SlotUnclaimableDepreciation, l.saleAmount - l.taxAdjustedSale, l.date);
+    l.taxHistory(l.text, l.date, Money(), Money(), Money());
+    l.rebuildPool(PoolLowValue);
+}
+
+// A disposal from an SBE pool: the sale amount less its private part leaves the pool; with an
+// assessable gain the pool gives up its open balance and the gain is a profit.
+void sbePoolDisposalLines(TransactionLines &l)
+{
+    bookDisposal(l, true);
+    const int pool = l.t.type == TranDisposalLongLifePooled ? int(PoolLongLife) : int(PoolGeneral);
+    const PoolSlots poolSlots = PoolSlotsOf(pool);
+    l.beginTaxSide();
+    l.entry.debit(SideTax, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
+    l.entry.credit(SideTax, SlotTaxesCollected, l.gst, l.date);
+    Money sales;
+    if (l.assessableGain > Money()) {
+        l.entry.credit(SideTax, poolSlots.pool, l.openPoolBalance, l.date);
+        sales = l.openPoolBalance;
+        l.entry.credit(SideTax, poolSlots.privateUse, l.privatePart, l.date);
+        l.entry.credit(SideTax, SlotProfitOnSale, l.assessableGain, l.date);
+    } else {
+        l.entry.credit(SideTax, poolSlots.pool, l.taxAdjustedSale - l.privatePart, l.date);
+        sales = l.taxAdjustedSale - l.privatePart;
+        l.entry.credit(SideTax, poolSlots.privateUse, l.privatePart, l.date);
+    }
+    l.entry.credit(SideTax, SlotUnclaimableDepreciation, l.saleAmount - l.taxAdjustedSale, l.date);
+    l.poolMovement(pool, Money(), Money(), sales);
+    l.taxHistory(l.text, l.date, Money(), Money(), Money());
+    l.rebuildPool(pool);
+}
+
+// A write-off: the asset leaves at a loss of its written-down value. A pooled asset's tax
+// value is the pool's, which a write-off does not touch.
+void writeOffLines(TransactionLines &l)
+{
+    bookDisposal(l, false);
+    if (l.t.asset.pooled)
+        return;
+    l.beginTaxSide();
+    const Money depreciation = l.priorTaxDepreciation + l.ytdFull - l.balancingReceived;
+    taxDepreciationToDate(l);
+    l.entry.credit(SideTax, SlotAssetsAtCost, l.costWithSec, l.date, kDivider);
+    l.entry.debit(SideTax, SlotAccumulatedDepreciation, depreciation, l.date);
+    l.entry.debit(SideTax, SlotLossOnSale, -l.assessableGain, l.date);
+    l.entry.debit(SideTax, SlotUnclaimableDepreciation, -(depreciation - l.assessableGain - l.costWithSec), l.date);
+    taxDisposalHistory(l);
+}
+
+// A revaluation (books only): the written-down value moves to the new value through the
+// revaluation reserve, a fall beyond it is an expense and a rise a gain.
+void revaluationLines(TransactionLines &l)
+{
+    const Money newValue = l.saleAmount;
+    const Money wdv = l.bookWdv;
+    l.entry.header(SideBook, l.date);
+    bookDepreciationToDate(l);
+    if (wdv >= newValue) {
+        l.entry.debit(SideBook, SlotRevaluationExpense, wdv - newValue, l.date);
+        l.entry.credit(SideBook, SlotRevaluationReserve, wdv - newValue, l.date);
+    } else {
+        l.entry.debit(SideBook, SlotRevaluationReserve, newValue - wdv, l.date);
+        l.entry.credit(SideBook, SlotRevaluationGain, newValue - wdv, l.date);
+    }
+    l.history(DepreciationToText(l.date), l.date, -l.lastPeriodBook);
+    l.history(l.text, l.date, newValue - wdv, {}, {}, {}, true);
+}
+
+// A second element of cost of an asset outside the pools.
+void secondElementLines(TransactionLines &l)
+{
+    bookSecondElement(l, false);
+    l.beginTaxSide();
+    secondElementEntries(l, SideTax);
+    const Money value = l.t.secValue;
+    l.taxHistory(l.text, secondElementDate(l), value, value, value);
+}
+
+// A second element of cost of a pooled asset: its business share joins the pool (the private
+// share the private-use account), with the pool's depreciation on it.
+void secondElementPooledLines(TransactionLines &l)
+{
+    bookSecondElement(l, true);
+    const TAsset &a = l.t.asset;
+    const PoolSlots poolSlots = PoolSlotsOf(a.poolType);
+    const Money poolShare = cents((100 - l.privateUse) * l.saleAmount.toLongDouble() / 100);
+    const Money privateGst = privateShareOfGst(l);
+    const Money poolGst = cents(l.gst.toLongDouble() * l.privateUse / 100 * (100 - l.privateUse) / 100);
+    const Money depreciation = l.t.secDepreciation;
+    l.beginTaxSide();
+    l.entry.debit(SideTax, poolSlots.pool, poolShare, l.date);
+    l.entry.debit(SideTax, poolSlots.privateUse, l.saleAmount - poolShare, l.date);
+    l.entry.debit(SideTax, SlotTaxesPaid, l.gst, l.date);
+    l.entry.credit(SideTax, SlotBank, l.saleAmount + l.gst, l.date);
+    l.entry.debit(SideTax, poolSlots.pool, poolGst, l.date, kDivider);
+    l.entry.debit(SideTax, poolSlots.privateUse, privateGst - poolGst, l.date);
+    l.entry.credit(SideTax, SlotTaxesPaid, privateGst, l.date);
+    l.entry.debit(SideTax, poolSlots.depreciation, depreciation, l.date, kDivider);
+    l.entry.credit(SideTax, poolSlots.pool, depreciation, l.date);
+    l.poolMovement(a.poolType, l.t.secValue - l.privatePart, depreciation, Money());
+    l.rebuildPool(a.poolType);
+}
+
+// A change of private use. An asset in an SBE pool moves the private-use adjustment out of the
+// pool at the start of the year, with the pool's second-year depreciation on it.
+void privateUseChangeLines(TransactionLines &l)
+{
+    TTransaction &t = l.t;
+    const TAsset &a = t.asset;
+    l.history(QStringLiteral("Change in Private Use to ") + QString::number(t.newPrivateUse, 'f', 2) + u'%',
+              a.privateUseList.current ? a.privateUseList.current->From : l.date);
+    l.beginTaxSide();
+    const int pool = a.privateUseList.poolType;
+    if (!a.pooled || l.privatePart.isZero()
+        || (a.taxMethod != MethodPooledGeneral && a.taxMethod != MethodPooledLongLife))
+        return;
+    const PoolSlots poolSlots = PoolSlotsOf(pool);
+    const Day on = t.file().state().FinYearStart;
+    l.entry.debit(SideTax, poolSlots.privateUse, l.privatePart, on, kDivider);
+    l.entry.credit(SideTax, poolSlots.pool, l.privatePart, on);
+    const SystemSettings &settings = t.file().settings();
+    const Money rate = pool == PoolGeneral ? settings.generalPoolRates[1] : settings.longLifePoolRates[1];
+    l.poolMovement(pool, l.privatePart, cents(l.privatePart.toLongDouble() * rate.toLongDouble() / 100), Money());
+    l.rebuildPool(pool);
+}
+
+// An adjustment of the tax value of an asset outside the pools: a rise above the depreciation
+// taken is a depreciation adjustment gain.
+void adjustmentLines(TransactionLines &l)
+{
+    const Money adjustment = l.t.adjustmentValue;
+    l.beginTaxSide();
+    if (l.assessableGain > Money()) {
+        l.entry.credit(SideTax, SlotAccumulatedDepreciation, -adjustment, l.date, kDivider);
+        l.entry.debit(SideTax, SlotDepreciationExpense, -adjustment - l.assessableGain, l.date);
+        l.entry.debit(SideTax, SlotDepreciationAdjustmentGain, l.assessableGain, l.date, kDivider);
+    } else {
+        l.entry.debit(SideTax, SlotAccumulatedDepreciation, adjustment, l.date, kDivider);
+        l.entry.credit(SideTax, SlotDepreciationExpense, adjustment, l.date);
+    }
+    const Money notional = adjustment + l.assessableGain;
+    const Money actual = cents((100 - l.privateUse) * notional.toLongDouble() / 100);
+    l.history(l.text, l.date, Money(), notional, actual, notional - actual);
+}
+
+// An adjustment of an SBE pool through one of its assets, with the pool's depreciation on it.
+void poolAdjustmentLines(TransactionLines &l)
+{
+    const TAsset &a = l.t.asset;
+    const PoolSlots poolSlots = PoolSlotsOf(a.poolType);
+    const Money value = l.t.secValue;
+    const Money depreciation = l.t.secDepreciation;
+    l.beginTaxSide();
+    l.entry.debit(SideTax, poolSlots.pool, value, l.date);
+    l.entry.credit(SideTax, poolSlots.adjustments, value, l.date);
+    l.entry.debit(SideTax, poolSlots.depreciation, depreciation, l.date, kDivider);
+    l.entry.credit(SideTax, poolSlots.pool, depreciation, l.date);
+    l.poolMovement(a.poolType, value, depreciation, Money());
+    l.history(QStringLiteral("Adjustment of ") + FormatMoney(value, QStringLiteral("$#,0.00"))
+                  + QStringLiteral(" against Pool"),
+              l.date);
+    l.rebuildPool(a.poolType);
+}
+
+using LineWriter = void (*)(TransactionLines &);
+struct TypeLines
+{
+    int type;
+    LineWriter write;
+};
+constexpr TypeLines kLineWriters[] = {
+    {TranVoluntaryDisposal, disposalLines},
+    {TranInvoluntaryDisposal, disposalLines},
+    {TranDisposalLowValuePooled, lowValuePoolDisposalLines},
+    {TranDisposalGeneralPooled, sbePoolDisposalLines},
+    {TranDisposalLongLifePooled, sbePoolDisposalLines},
+    {TranWriteOff, writeOffLines},
+    {TranRevalue, revaluationLines},
+    {TranSecondElement, secondElementLines},
+    {TranSecondElementPooled, secondElementPooledLines},
+    {TranChangePrivateUse, privateUseChangeLines},
+    {TranAdjustment, adjustmentLines},
+    {TranPoolAdjustment, poolAdjustmentLines},
+};
+
 } // namespace
 
 void TTransaction::writeLines(std::int64_t transactionKey)
 {
     Database &d = db();
-    const OpenFileState &state = m_file.state();
-    const SystemSettings &settings = m_file.settings();
-    JournalEntry entry(d, m_accounts, transactionKey);
-    const bool posting = transactionKey > 0;
-    const long long assetKey = static_cast<long long>(asset.seq);
-    const QString text = description.trimmed().isEmpty() ? TransactionTypeName(type) : description;
-
-    const Money S = netAmount;
-    const Money T = taxAmount;
-    const Money C = asset.cost;
-    const Money cWithSec = asset.cost + asset.sec + asset.secYtd;
-    const LD PU = asset.privateUse;
-    const Money LP = asset.lastPeriodBook;
-    const Money B = asset.wdvBook;
-    const Money bookDepreciation = asset.bookPriorDepn + asset.ytdBook;
-
-    auto history = [&](const QString &line, Day on, Money book = {}, Money notional = {}, Money actual = {},
-                       Money reduction = {}, bool revalue = false) {
-        HistoryLine h{transactionKey, asset.seq, on, line, book, notional, actual, reduction, revalue};
-        AppendHistory(d, h);
-    };
-    auto taxHistory = [&](const QString &line, Day on, Money notional, Money actual, Money reduction) {
-        HistoryLine h{transactionKey, asset.seq, on, line, Money(), notional, actual, reduction, false};
-        UpsertHistory(d, h);
-    };
-    auto rebuild = [&](int pool) {
-        if (posting)
-            RebuildPoolYear(d, state.CurrentYear, pool);
-    };
-
-    // --- book side -------------------------------------------------------------------------
-    const Money revalued = d.ScalarAmount(
+    TransactionLines l{*this, d, JournalEntry(d, m_accounts, transactionKey), transactionKey, transactionKey > 0, date,
+                       description.trimmed().isEmpty() ? TransactionTypeName(type) : description};
+    l.saleAmount = netAmount;
+    l.gst = taxAmount;
+    l.cost = asset.cost;
+    l.costWithSec = asset.cost + asset.sec + asset.secYtd;
+    l.privateUse = asset.privateUse;
+    l.lastPeriodBook = asset.lastPeriodBook;
+    l.bookWdv = asset.wdvBook;
+    l.bookDepreciation = asset.bookPriorDepn + asset.ytdBook;
+    l.revalued = d.ScalarAmount(
         QStringLiteral("SELECT SUM(History_Book) FROM tblHistory WHERE History_Revalue = 1 AND History_Asset_Seq = ?"),
-        {assetKey});
-    switch (type) {
-    case TranVoluntaryDisposal:
-    case TranInvoluntaryDisposal:
-    case TranDisposalLowValuePooled:
-    case TranDisposalGeneralPooled:
-    case TranDisposalLongLifePooled: {
-        entry.header(SideBook, date);
-        entry.debit(SideBook, AccountDepreciationExpense, LP, date, kDepreciationDivider);
-        entry.credit(SideBook, AccountAccumulatedDepreciation, LP, date, kDepreciation);
-        entry.debit(SideBook, AccountBank, S + T, date, kDivider);
-        entry.credit(SideBook, AccountAssetsAtCost, cWithSec + revalued, date);
-        entry.debit(SideBook, AccountAccumulatedDepreciation, bookDepreciation, date);
-        const Money gain = S + bookDepreciation - cWithSec - revalued;
-        if (gain > Money())
-            entry.credit(SideBook, 8, gain, date);
-        else
-            entry.debit(SideBook, AccountLossOnSale, -gain, date);
-        entry.credit(SideBook, SlotTaxesCollected, T, date);
-        history(DepreciationToText(date), date, -LP);
-        history(text, date, -B);
-        break;
-    }
-    case TranWriteOff:
-        entry.header(SideBook, date);
-        entry.debit(SideBook, AccountDepreciationExpense, LP, date, kDepreciationDivider);
-        entry.credit(SideBook, AccountAccumulatedDepreciation, LP, date, kDepreciation);
-        entry.credit(SideBook, AccountAssetsAtCost, cWithSec + revalued, date, kDivider);
-        entry.debit(SideBook, AccountAccumulatedDepreciation, bookDepreciation, date);
-        entry.debit(SideBook, AccountLossOnSale, cWithSec + revalued - bookDepreciation, date);
-        history(DepreciationToText(date), date, -LP);
-        history(text, date, -B);
-        break;
-    case TranRevalue: {
-        // The depreciation to the revaluation is part of the year's depreciation that the
-        // depreciation journal supplies; marked as such, the account totals count it once.
-        const Money newValue = S;
-        entry.header(SideBook, date);
-        entry.debit(SideBook, AccountDepreciationExpense, LP, date, kDepreciationDivider);
-        entry.credit(SideBook, AccountAccumulatedDepreciation, LP, date, kDepreciation);
-        if (B >= newValue) {
-            entry.debit(SideBook, 11, B - newValue, date);
-            entry.credit(SideBook, 10, B - newValue, date);
-        } else {
-            entry.debit(SideBook, 10, newValue - B, date);
-            entry.credit(SideBook, 12, newValue - B, date);
-        }
-        history(DepreciationToText(date), date, -LP);
-        history(text, date, newValue - B, {}, {}, {}, true);
-        break;
-    }
-    case TranSecondElement:
-    case TranSecondElementPooled: {
-        const Money privateGst = cents(LD(T.toLongDouble()) * PU / 100);
-        entry.header(SideBook, date);
-        entry.debit(SideBook, AccountAssetsAtCost, S, date);
-        entry.debit(SideBook, SlotTaxesPaid, T, date);
-        entry.credit(SideBook, AccountBank, S + T, date, kDivider);
-        entry.debit(SideBook, AccountAssetsAtCost, privateGst, date, kDivider);
-        entry.credit(SideBook, SlotTaxesPaid, privateGst, date);
-        const Day on = date > asset.dateAcquired ? date : asset.dateAcquired;
-        history(QStringLiteral("Second Element of Cost"), on, privateGst + S);
-        if (type == TranSecondElementPooled)
-            history(QStringLiteral("Second Element of Cost of ") + FormatMoney(S, QStringLiteral("$#,0.00"))
-                        + QStringLiteral(" added to Pool"),
-                    on);
-        break;
-    }
-    case TranChangePrivateUse:
-        history(QStringLiteral("Change in Private Use to ") + QString::number(newPrivateUse, 'f', 2) + u'%',
-                asset.privateUseList.current ? asset.privateUseList.current->From : date);
-        break;
-    default:
-        break;
-    }
+        {static_cast<long long>(asset.seq)});
+    l.ytdNotional = asset.ytdNotional;
+    l.ytdActual = asset.ytdActual;
+    l.ytdFull = asset.ytdFullTax;
+    l.priorTaxDepreciation = asset.taxPriorDepn;
+    l.assessableGain = assessableGain;
+    l.taxAdjustedSale = taxAdjustedSaleAmount;
+    l.privatePart = privateUseAdjustment;
+    l.openPoolBalance = openPoolBalance;
 
-    // --- tax side --------------------------------------------------------------------------
-    if (type == TranRevalue || (type == TranWriteOff && asset.pooled))
-        return;
-    entry.header(SideTax, date);
-    const Money YN = asset.ytdNotional;
-    const Money YA = asset.ytdActual;
-    const Money YF = asset.ytdFullTax;
-    const Money PRT = asset.taxPriorDepn;
-    const Money BAL = d.ScalarAmount(QStringLiteral("SELECT SUM(Balance_Amount) FROM tblBalance WHERE Balance_Asset_Seq = ?"),
-                                     {assetKey});
-    const Money AG = assessableGain;
-    const Money TAS = taxAdjustedSaleAmount;
-    const Money P = privateUseAdjustment;
-    const Money OPB = openPoolBalance;
-
-    auto depreciationBlock = [&] {
-        entry.debit(SideTax, AccountDepreciationExpense, YA, date, kDepreciationDivider);
-        entry.debit(SideTax, 14, YF - YA, date, kDepreciation);
-        entry.credit(SideTax, AccountAccumulatedDepreciation, YF, date, kDepreciation);
-    };
-    auto disposalHistory = [&] {
-        taxHistory(DepreciationToText(date), date, -YN, -YA, -(YN - YA));
-        taxHistory(text, date, -asset.wdvNotional, -asset.wdvActual, -asset.ClosingAdjustableValue());
-    };
-    auto gainOrLoss = [&] {
-        if (AG > Money())
-            entry.credit(SideTax, 8, AG, date);
-        else
-            entry.debit(SideTax, AccountLossOnSale, -AG, date);
-    };
-    auto balancing = [&] {
-        if (!balancingOffset)
-            return;
-        PostDisposalBalancing(d, m_accounts, transactionKey, Disposal(),
-                              {AG, thisYearRelief, nextYearRelief, notOffset}, state.FinYearStart);
-    };
-
-    switch (type) {
-    case TranVoluntaryDisposal:
-    case TranInvoluntaryDisposal:
-        depreciationBlock();
-        entry.debit(SideTax, AccountBank, S + T, date, kDivider);
-        if (state.ThisYear.sbe) {
-            const Money IX = type == TranInvoluntaryDisposal ? asset.indexedCost - C : Money();
-            entry.credit(SideTax, AccountAssetsAtCost, cWithSec, date);
-            entry.debit(SideTax, AccountAccumulatedDepreciation, PRT + YF, date);
-            gainOrLoss();
-            entry.credit(SideTax, 13, IX, date);
-            entry.credit(SideTax, 14, S - cWithSec + PRT + YF - AG - IX, date);
-            entry.credit(SideTax, SlotTaxesCollected, T, date);
-            if (posting)
-                writeTemporaryTaxLine(d, asset.seq, date, YN, YA);
-        } else {
-            const Money IX = indexationApplied ? asset.indexedCost - C : Money();
-            entry.credit(SideTax, SlotTaxesCollected, T, date);
-            entry.credit(SideTax, AccountAssetsAtCost, C, date);
-            entry.debit(SideTax, AccountAccumulatedDepreciation, PRT + YF - BAL, date);
-            gainOrLoss();
-            entry.credit(SideTax, 13, IX, date);
-            entry.credit(SideTax, 14, S - C + PRT + YF - BAL - AG - IX, date);
-        }
-        disposalHistory();
-        balancing();
-        break;
-    case TranDisposalLowValuePooled: {
-        entry.debit(SideTax, AccountBank, S + T, date, kDivider);
-        entry.credit(SideTax, SlotTaxesCollected, T, date);
-        const Money privatePart = cents(TAS.toLongDouble() * PU / 100);
-        const Money poolPart = TAS - privatePart;
-        if (posting)
-            PostPoolMovement(d, transactionKey, state.CurrentYear, PoolLowValue, Money(), Money(), Money(), poolPart);
-        if (OPB >= poolPart) {
-            entry.credit(SideTax, SlotLowValuePool, poolPart, date);
-            entry.credit(SideTax, SlotLowValuePrivate, privatePart, date);
-        } else {
-            entry.credit(SideTax, SlotLowValuePool, OPB, date);
-            entry.credit(SideTax, SlotLowValuePrivate, privatePart, date);
-            entry.credit(SideTax, 8, poolPart - OPB, date);
-        }
-        // The part of the proceeds above the car limit is no pool amount.
-        entry.credit(SideTax, 14, S - TAS, date);
-        taxHistory(text, date, Money(), Money(), Money());
-        rebuild(PoolLowValue);
-        break;
-    }
-    case TranWriteOff:
-        depreciationBlock();
-        entry.credit(SideTax, AccountAssetsAtCost, cWithSec, date, kDivider);
-        entry.debit(SideTax, AccountAccumulatedDepreciation, PRT + YF - BAL, date);
-        entry.debit(SideTax, AccountLossOnSale, -AG, date);
-        entry.debit(SideTax, 14, -(PRT + YF - BAL - AG - cWithSec), date);
-        disposalHistory();
-        break;
-    case TranDisposalGeneralPooled:
-    case TranDisposalLongLifePooled: {
-        const int pool = poolOfDisposal(type, asset.poolType);
-        const PoolSlots poolSlot = poolSlots(pool);
-        entry.debit(SideTax, AccountBank, S + T, date, kDivider);
-        entry.credit(SideTax, SlotTaxesCollected, T, date);
-        Money sales;
-        if (AG > Money()) {
-            entry.credit(SideTax, poolSlot.pool, OPB, date);
-            sales = OPB;
-            entry.credit(SideTax, poolSlot.privateUse, P, date);
-            entry.credit(SideTax, 8, AG, date);
-        } else {
-            entry.credit(SideTax, poolSlot.pool, TAS - P, date);
-            sales = TAS - P;
-            entry.credit(SideTax, poolSlot.privateUse, P, date);
-        }
-        entry.credit(SideTax, 14, S - TAS, date);
-        if (posting)
-            PostPoolMovement(d, transactionKey, state.CurrentYear, pool, Money(), Money(), Money(), sales);
-        taxHistory(text, date, Money(), Money(), Money());
-        rebuild(pool);
-        break;
-    }
-    case TranSecondElement: {
-        const Money privateGst = cents(T.toLongDouble() * PU / 100);
-        entry.debit(SideTax, AccountAssetsAtCost, S, date, kDivider);
-        entry.debit(SideTax, SlotTaxesPaid, T, date);
-        entry.credit(SideTax, AccountBank, S + T, date);
-        entry.debit(SideTax, AccountAssetsAtCost, privateGst, date, kDivider);
-        entry.credit(SideTax, SlotTaxesPaid, privateGst, date);
-        const Day on = date > asset.dateAcquired ? date : asset.dateAcquired;
-        taxHistory(text, on, secValue, secValue, secValue);
-        break;
-    }
-    case TranSecondElementPooled: {
-        const PoolSlots poolSlot = poolSlots(asset.poolType);
-        const Money poolShare = cents((100 - PU) * S.toLongDouble() / 100);
-        entry.debit(SideTax, poolSlot.pool, poolShare, date);
-        entry.debit(SideTax, poolSlot.privateUse, S - poolShare, date);
-        entry.debit(SideTax, SlotTaxesPaid, T, date);
-        entry.credit(SideTax, AccountBank, S + T, date);
-        const Money privateGst = cents(T.toLongDouble() * PU / 100);
-        const Money poolGst = cents(T.toLongDouble() * PU / 100 * (100 - PU) / 100);
-        entry.debit(SideTax, poolSlot.pool, poolGst, date, kDivider);
-        entry.debit(SideTax, poolSlot.privateUse, privateGst - poolGst, date);
-        entry.credit(SideTax, SlotTaxesPaid, privateGst, date);
-        entry.debit(SideTax, poolSlot.depreciation, secDepreciation, date, kDivider);
-        entry.credit(SideTax, poolSlot.pool, secDepreciation, date);
-        if (posting)
-            PostPoolMovement(d, transactionKey, state.CurrentYear, asset.poolType, Money(), secValue - P,
-                             secDepreciation, Money());
-        rebuild(asset.poolType);
-        break;
-    }
-    case TranChangePrivateUse: {
-        const int pool = asset.privateUseList.poolType;
-        if (asset.pooled && !P.isZero()
-            && (asset.taxMethod == MethodPooledGeneral || asset.taxMethod == MethodPooledLongLife)) {
-            const PoolSlots poolSlot = poolSlots(pool);
-            const Day on = state.FinYearStart;
-            entry.debit(SideTax, poolSlot.privateUse, P, on, kDivider);
-            entry.credit(SideTax, poolSlot.pool, P, on);
-            const Money rate = pool == PoolGeneral ? settings.generalPoolRates[1] : settings.longLifePoolRates[1];
-            if (posting)
-                PostPoolMovement(d, transactionKey, state.CurrentYear, pool, Money(), P, cents(P.toLongDouble() * rate.toLongDouble() / 100),
-                                 Money());
-            rebuild(pool);
-        }
-        break;
-    }
-    case TranAdjustment: {
-        const Money A = adjustmentValue;
-        if (AG > Money()) {
-            entry.credit(SideTax, AccountAccumulatedDepreciation, -A, date, kDivider);
-            entry.debit(SideTax, AccountDepreciationExpense, -A - AG, date);
-            entry.debit(SideTax, 33, AG, date, kDivider);
-        } else {
-            entry.debit(SideTax, AccountAccumulatedDepreciation, A, date, kDivider);
-            entry.credit(SideTax, AccountDepreciationExpense, A, date);
-        }
-        const Money X = A + AG;
-        const Money actual = cents((100 - PU) * X.toLongDouble() / 100);
-        history(text, date, Money(), X, actual, X - actual);
-        break;
-    }
-    case TranPoolAdjustment: {
-        const PoolSlots poolSlot = poolSlots(asset.poolType);
-        entry.debit(SideTax, poolSlot.pool, secValue, date);
-        entry.credit(SideTax, poolSlot.adjustments, secValue, date);
-        entry.debit(SideTax, poolSlot.depreciation, secDepreciation, date, kDivider);
-        entry.credit(SideTax, poolSlot.pool, secDepreciation, date);
-        if (posting)
-            PostPoolMovement(d, transactionKey, state.CurrentYear, asset.poolType, Money(), secValue, secDepreciation,
-                             Money());
-        history(QStringLiteral("Adjustment of ") + FormatMoney(secValue, QStringLiteral("$#,0.00"))
-                    + QStringLiteral(" against Pool"),
-                date);
-        rebuild(asset.poolType);
-        break;
-    }
-    default:
-        break;
-    }
+    const auto writer = std::find_if(std::begin(kLineWriters), std::end(kLineWriters),
+                                     [this](const TypeLines &w) { return w.type == type; });
+    if (writer != std::end(kLineWriters))
+        writer->write(l);
+    else
+        l.beginTaxSide(); // a type without lines of its own: the empty tax side
 }
 
 } // namespace fx

@@ -2,6 +2,10 @@
 // change of private use or adjustment gives, from the amount net of GST, the date and the
 // asset's values at that date. Two rule sets: the SBE era (every type) and the earlier rules
 // (disposals and write-offs only).
+//
+// Every figure is in whole cents. Where a percentage splits an amount (a private share and
+// the assessable rest), the share is rounded and the rest is the remainder, so the two add up
+// to the amount and the journal lines built from them balance.
 #include "domain/transaction.h"
 
 #include "store/assetfile.h"
@@ -15,11 +19,6 @@ using LD = long double;
 
 const Day kIndexationCutOff = Day::fromYmd(1999, 9, 21);
 
-Money exact(LD value)
-{
-    return Money::fromLongDouble(value);
-}
-
 Money cents(LD value)
 {
     return RoundToCents(value);
@@ -30,6 +29,271 @@ LD ld(Money m)
     return m.toLongDouble();
 }
 
+// What the tax figures of a sale start from, named as the rules name them.
+struct SaleFigures
+{
+    Money saleAmount;      // net of GST
+    Money gst;
+    Money cost;
+    Money costWithSec;     // with the second elements of cost
+    Money limitedCost;     // the cost, at most the car limit
+    LD privateUse;         // percent
+    Money notionalWdv;     // at the transaction date
+    Money actualWdv;
+    Money indexedCost;
+    Money openPoolBalance;
+    Money taxAdjustedSale; // the sale amount scaled by the car limit
+    bool acquiredBeforeCutOff = false;
+};
+
+// The share of private use in the asset's tax depreciation so far: the reductions over the
+// notional depreciation of its "Depreciation to" history lines, with this year's line at the
+// transaction date. `any` says whether there was notional depreciation at all.
+LD privateShareSoFar(TTransaction &t, bool &any)
+{
+    Database &db = t.file().db();
+    const TAsset &a = t.asset;
+    const SqlParams key{static_cast<long long>(a.seq)};
+    const QString lines = QStringLiteral(" FROM tblHistory WHERE History_Asset_Seq = ? AND History_Temp = 0"
+                                         " AND History_Description LIKE 'Depreciation to%'");
+    const Money notional = db.ScalarAmount(QStringLiteral("SELECT SUM(History_Notional)") + lines, key) - a.ytdNotional;
+    const Money reduction =
+        db.ScalarAmount(QStringLiteral("SELECT SUM(History_Reduction)") + lines, key) - (a.ytdNotional - a.ytdActual);
+    any = !notional.isZero();
+    return any ? ld(reduction) / ld(notional) : 0.0L;
+}
+
+// The offset amounts follow the assessable gain.
+void alignOffsets(TTransaction &t)
+{
+    if (!t.notOffset.isZero())
+        t.notOffset = t.assessableGain - t.nextYearRelief - t.thisYearRelief;
+    else
+        t.nextYearRelief = t.assessableGain - t.thisYearRelief;
+}
+
+// Whether the balancing offset can apply; when it cannot the box is cleared.
+bool offsetPossible(TTransaction &t, bool typeAllowed)
+{
+    const TAsset &a = t.asset;
+    if (a.group.groupType == GroupBuildings || !typeAllowed
+        || (a.taxMethod != MethodDiminishingValue && a.taxMethod != MethodPrimeCost) || t.taxGainLoss <= Money()) {
+        t.balancingOffset = false;
+        return false;
+    }
+    return true;
+}
+
+// A write-off: the business share of the notional value is lost; no offset. The same under
+// both rule sets.
+void writeOffFigures(TTransaction &t, const SaleFigures &f)
+{
+    t.taxGainLoss = cents(-ld(f.notionalWdv) * (100 - f.privateUse) / 100);
+    t.balancingOffset = false;
+    t.thisYearRelief = Money();
+    t.assessableGain = t.taxGainLoss;
+}
+
+// A disposal from the low-value pool: what the pool cannot take is assessable.
+void lowValuePoolDisposalFigures(TTransaction &t, const SaleFigures &f)
+{
+    t.privateUseAdjustment = cents(ld(f.taxAdjustedSale) * f.privateUse / 100);
+    const Money business = f.taxAdjustedSale - t.privateUseAdjustment;
+    if (f.openPoolBalance > business)
+        t.closePoolBalance = f.openPoolBalance - business;
+    else
+        t.assessableGain = business - f.openPoolBalance;
+    t.capitalGain = cents(ld(f.taxAdjustedSale - f.limitedCost) * f.privateUse / 100);
+}
+
+// --- the SBE era ----------------------------------------------------------------------------
+
+// A voluntary disposal: no offset in this era; the private share of the gain is taken out.
+void sbeVoluntaryDisposal(TTransaction &t, const SaleFigures &f)
+{
+    t.balancingOffset = false;
+    const Money gain = f.taxAdjustedSale - f.notionalWdv;
+    if (t.asset.taxMethod == MethodFullAtPurchase) {
+        t.privateUseAdjustment = cents(ld(f.saleAmount) * f.privateUse / 100);
+        t.assessableGain = f.saleAmount - t.privateUseAdjustment;
+        t.taxGainLoss = gain;
+        t.capitalGain = cents(ld(f.taxAdjustedSale - f.cost) * f.privateUse / 100);
+        return;
+    }
+    bool any = false;
+    const LD privateShare = privateShareSoFar(t, any);
+    t.privateUseAdjustment = cents(ld(gain) * privateShare);
+    t.assessableGain = gain - t.privateUseAdjustment;
+    t.taxGainLoss = gain;
+    t.capitalGain = any ? cents(privateShare * ld(f.taxAdjustedSale - f.costWithSec)) : Money();
+}
+
+// An involuntary disposal: a sale above the cost has an additional gain, reduced by the
+// indexation of an asset acquired before indexation was frozen.
+void sbeInvoluntaryDisposal(TTransaction &t, const SaleFigures &f)
+{
+    bool any = false;
+    const LD privateShare = privateShareSoFar(t, any);
+    if (f.saleAmount <= f.costWithSec) {
+        t.taxGainLoss = f.taxAdjustedSale - f.notionalWdv;
+    } else {
+        t.taxAdditionalGainLoss = f.taxAdjustedSale - f.costWithSec;
+        t.taxGainLoss = f.cost - f.notionalWdv;
+    }
+    const Money indexation =
+        f.cost.isZero() ? Money() : cents(ld(f.indexedCost - f.costWithSec) * ld(f.limitedCost) / ld(f.cost));
+    Money indexedGain;
+    if (f.acquiredBeforeCutOff && t.date >= kIndexationCutOff && f.saleAmount > f.indexedCost)
+        indexedGain = t.taxAdditionalGainLoss - indexation;
+    t.privateUseAdjustment = any ? cents(privateShare * ld(indexedGain + t.taxGainLoss)) : Money();
+    t.assessableGain = indexedGain + t.taxGainLoss - t.privateUseAdjustment;
+    t.capitalGain = any ? cents(privateShare * ld(f.taxAdjustedSale - f.costWithSec)) : Money();
+    // The offset rules decide only the stored adjusted additional gain and the box.
+    t.taxAdjustedAdditionalGain = t.taxAdditionalGainLoss;
+    if (offsetPossible(t, true) && t.taxAdditionalGainLoss > Money() && f.acquiredBeforeCutOff)
+        t.taxAdjustedAdditionalGain = Max(t.taxAdditionalGainLoss - indexation, Money());
+    alignOffsets(t);
+}
+
+// A disposal from an SBE pool: the private part follows the average private use of the
+// years the asset was pooled (4 for the general pool, 20 for the long-life pool).
+void sbePoolDisposal(TTransaction &t, const SaleFigures &f)
+{
+    const double average = t.asset.AveragePrivateUse(t.type == TranDisposalGeneralPooled ? 4 : 20);
+    t.privateUseAdjustment = cents(ld(f.taxAdjustedSale) * average / 100);
+    const Money business = f.taxAdjustedSale - t.privateUseAdjustment;
+    if (f.openPoolBalance <= business)
+        t.assessableGain = business - f.openPoolBalance;
+    else
+        t.closePoolBalance = f.openPoolBalance - business;
+}
+
+// A second element of cost: the amount with the private share of its GST joins the cost.
+void sbeSecondElement(TTransaction &t, const SaleFigures &f)
+{
+    const TAsset &a = t.asset;
+    t.secValue = cents(ld(f.saleAmount) + ld(f.gst) * f.privateUse / 100);
+    t.newCost = f.costWithSec + t.secValue;
+    if (!a.IsPriorYearAsset()) {
+        t.assessableGain = f.gst > f.cost ? f.gst - f.cost : Money();
+    } else {
+        t.newOpeningWdv = a.bookOwdv + a.secYtd + t.secValue;
+        t.newOpeningAdjustableValue = a.taxNotionalOwdv + a.secYtd + t.secValue;
+        t.assessableGain = Max(f.gst - a.taxNotionalOwdv, Money());
+    }
+}
+
+// A second element of cost of a pooled asset: its business share joins the pool with the
+// pool's first-year rate of depreciation.
+void sbeSecondElementPooled(TTransaction &t, const SaleFigures &f)
+{
+    const TAsset &a = t.asset;
+    const SystemSettings &settings = t.file().settings();
+    const Money rate = a.poolType == PoolGeneral ? settings.generalPoolRates[0] : settings.longLifePoolRates[0];
+    t.secValue = cents(ld(f.saleAmount) + ld(f.gst) * f.privateUse / 100);
+    t.privateUseAdjustment = cents(ld(t.secValue) * f.privateUse / 100);
+    t.secDepreciation = cents(ld(t.secValue - t.privateUseAdjustment) * ld(rate) / 100);
+    t.closePoolBalance = t.secValue + f.openPoolBalance - t.secDepreciation - t.privateUseAdjustment;
+    t.newCost = t.secValue + f.costWithSec;
+    t.newOpeningWdv = t.secValue + a.sec + a.secYtd + a.bookOwdv;
+}
+
+void sbePrivateUseChange(TTransaction &t, const SaleFigures &)
+{
+    t.asset.privateUseList.RecalculatePrivateUseChange(t.file().db(), t.file().settings());
+    t.privateUseAdjustment = t.asset.privateUseList.current ? t.asset.privateUseList.current->Adjustment : Money();
+}
+
+// An adjustment: a fall beyond the adjustable value is assessable.
+void sbeAdjustment(TTransaction &t, const SaleFigures &)
+{
+    const Money adjustment = t.adjustmentValue;
+    const Money base = t.asset.adjustmentYtd + t.asset.taxNotionalOwdv;
+    if (adjustment >= Money() || Abs(adjustment) <= base)
+        t.newOpeningAdjustableValue = adjustment + base;
+    else
+        t.assessableGain = Abs(adjustment) - base;
+}
+
+// A pool adjustment, depreciated at the pool's second-year rate.
+void sbePoolAdjustment(TTransaction &t, const SaleFigures &f)
+{
+    const SystemSettings &settings = t.file().settings();
+    const Money rate = t.asset.poolType == PoolGeneral ? settings.generalPoolRates[1] : settings.longLifePoolRates[1];
+    t.secValue = f.saleAmount;
+    t.secDepreciation = cents(ld(f.saleAmount) * ld(rate) / 100);
+    t.closePoolBalance = f.saleAmount + f.openPoolBalance - t.secDepreciation;
+}
+
+using FigureRule = void (*)(TTransaction &, const SaleFigures &);
+struct TypeFigures
+{
+    int type;
+    FigureRule rule;
+};
+constexpr TypeFigures kSbeEraFigures[] = {
+    {TranVoluntaryDisposal, sbeVoluntaryDisposal},
+    {TranInvoluntaryDisposal, sbeInvoluntaryDisposal},
+    {TranWriteOff, writeOffFigures},
+    {TranDisposalGeneralPooled, sbePoolDisposal},
+    {TranDisposalLongLifePooled, sbePoolDisposal},
+    {TranSecondElement, sbeSecondElement},
+    {TranSecondElementPooled, sbeSecondElementPooled},
+    {TranChangePrivateUse, sbePrivateUseChange},
+    {TranAdjustment, sbeAdjustment},
+    {TranPoolAdjustment, sbePoolAdjustment},
+};
+
+// --- the rules before the SBE era: disposals and write-offs ---------------------------------
+
+void earlierDisposal(TTransaction &t, const SaleFigures &f)
+{
+    const LD business = (100 - f.privateUse) / 100;
+    const Money sale = f.taxAdjustedSale;
+    if (f.cost <= f.saleAmount) {
+        t.taxGainLoss = cents(business * ld(f.cost - f.notionalWdv));
+        t.taxAdditionalGainLoss = cents(business * ld(sale - f.cost));
+    } else if (f.privateUse == 0) {
+        t.taxGainLoss = sale - f.notionalWdv;
+    } else {
+        t.taxGainLoss = f.notionalWdv <= sale ? sale - f.actualWdv : sale - f.notionalWdv;
+    }
+    // A large business can offset an involuntary disposal only; a small one either.
+    const bool typeAllowed = !t.file().state().LargeBusiness || t.type == TranInvoluntaryDisposal;
+    t.taxAdjustedAdditionalGain = t.taxAdditionalGainLoss;
+    if (offsetPossible(t, typeAllowed) && t.taxAdditionalGainLoss > Money() && f.acquiredBeforeCutOff) {
+        const Money reduction = f.cost.isZero()
+                                    ? Money()
+                                    : cents(business * ld(f.limitedCost) / ld(f.cost) * ld(f.indexedCost - f.cost));
+        t.taxAdjustedAdditionalGain = Max(t.taxAdditionalGainLoss - reduction, Money());
+        t.indexationApplied = true;
+    }
+    if (f.privateUse == 0)
+        t.assessableGain = t.taxAdjustedAdditionalGain + t.taxGainLoss;
+    else if (f.notionalWdv <= sale)
+        t.assessableGain = f.actualWdv <= sale ? t.taxAdjustedAdditionalGain + t.taxGainLoss : Money();
+    else
+        t.assessableGain = cents((100 - f.privateUse) * ld(sale - f.notionalWdv) / 100);
+    alignOffsets(t);
+}
+
+constexpr TypeFigures kEarlierFigures[] = {
+    {TranVoluntaryDisposal, earlierDisposal},
+    {TranInvoluntaryDisposal, earlierDisposal},
+    {TranWriteOff, writeOffFigures},
+};
+
+template<std::size_t N>
+void applyRule(const TypeFigures (&rules)[N], TTransaction &t, const SaleFigures &f)
+{
+    for (const TypeFigures &r : rules) {
+        if (r.type == t.type) {
+            r.rule(t, f);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 void TTransaction::RecalculateTransaction()
@@ -37,226 +301,37 @@ void TTransaction::RecalculateTransaction()
     if (date.isNull())
         return;
     clearFigures();
-    const OpenFileState &state = m_file.state();
-    const SystemSettings &settings = m_file.settings();
-    Database &d = db();
+    SaleFigures f;
+    f.saleAmount = netAmount;
+    f.gst = taxAmount;
+    f.cost = asset.cost;
+    f.costWithSec = asset.cost + asset.sec + asset.secYtd;
+    f.limitedCost = asset.LimitedCost();
+    f.privateUse = asset.privateUse;
+    f.notionalWdv = asset.wdvNotional;
+    f.actualWdv = asset.wdvActual;
+    f.indexedCost = asset.indexedCost;
+    f.openPoolBalance = openPoolBalance;
+    f.acquiredBeforeCutOff = asset.dateAcquired < kIndexationCutOff;
 
-    const Money S = netAmount;
-    const Money T = taxAmount;
-    const Money C = asset.cost;
-    const Money cWithSec = asset.cost + asset.sec + asset.secYtd;
-    const Money LC = asset.LimitedCost();
-    const LD PU = asset.privateUse;
-    const Money WN = asset.wdvNotional;
-    const Money WA = asset.wdvActual;
-    const Money IC = asset.indexedCost;
-    const Money OPB = openPoolBalance;
-    const bool acquiredBeforeCutOff = asset.dateAcquired < kIndexationCutOff;
-    const bool sbe = state.ThisYear.sbe;
-
-    // 1, 2. Book gain or loss; the sale amount scaled by the car limit.
+    // The book gain or loss; the sale amount scaled by the car limit.
     if (IsDisposalType(type))
-        bookGainLoss = S - asset.wdvBook;
-    taxAdjustedSaleAmount = (LC != C && !C.isZero()) ? exact(ld(S) * ld(LC + asset.sec + asset.secYtd) / ld(C)) : S;
-    const Money TAS = taxAdjustedSaleAmount;
+        bookGainLoss = f.saleAmount - asset.wdvBook;
+    taxAdjustedSaleAmount = (f.limitedCost != f.cost && !f.cost.isZero())
+                                ? cents(ld(f.saleAmount) * ld(f.limitedCost + asset.sec + asset.secYtd) / ld(f.cost))
+                                : f.saleAmount;
+    f.taxAdjustedSale = taxAdjustedSaleAmount;
 
-    // The share of private use in the asset's tax depreciation so far: the reductions over the
-    // notional depreciation of its "Depreciation to" history lines, with this year's line at
-    // the transaction date.
-    auto privateShare = [&](bool &any) -> LD {
-        const Money n = d.ScalarAmount(QStringLiteral("SELECT SUM(History_Notional) FROM tblHistory WHERE History_Asset_Seq = ?"
-                                                      " AND History_Temp = 0 AND History_Description LIKE 'Depreciation to%'"),
-                                       {static_cast<long long>(asset.seq)})
-                        - asset.ytdNotional;
-        const Money rd = d.ScalarAmount(QStringLiteral("SELECT SUM(History_Reduction) FROM tblHistory WHERE History_Asset_Seq = ?"
-                                                       " AND History_Temp = 0 AND History_Description LIKE 'Depreciation to%'"),
-                                        {static_cast<long long>(asset.seq)})
-                         - (asset.ytdNotional - asset.ytdActual);
-        any = !n.isZero();
-        return any ? ld(rd) / ld(n) : 0.0L;
-    };
-
-    // The offset amounts follow the assessable gain.
-    auto alignOffsets = [&] {
-        if (!notOffset.isZero())
-            notOffset = assessableGain - nextYearRelief - thisYearRelief;
-        else
-            nextYearRelief = assessableGain - thisYearRelief;
-    };
-
-    // Whether the balancing offset can apply; when it cannot the box is cleared.
-    auto offsetPossible = [&](bool typeAllowed) {
-        if (asset.group.groupType == GroupBuildings || !typeAllowed
-            || (asset.taxMethod != MethodDiminishingValue && asset.taxMethod != MethodPrimeCost) || taxGainLoss <= Money()) {
-            balancingOffset = false;
-            return false;
-        }
-        return true;
-    };
-
-    // A write-off: the business share of the notional value is lost; no offset. The same
-    // under both rule sets.
-    auto writeOff = [&] {
-        taxGainLoss = exact(-ld(WN) * (100 - PU) / 100);
-        balancingOffset = false;
-        thisYearRelief = Money();
-        assessableGain = taxGainLoss;
-    };
-
-    // 3. Disposal from the low-value pool.
-    if (type == TranDisposalLowValuePooled) {
-        privateUseAdjustment = cents(ld(TAS) * PU / 100);
-        const Money business = TAS - privateUseAdjustment;
-        if (OPB > business) {
-            closePoolBalance = OPB - business;
-        } else {
-            assessableGain = business - OPB;
-        }
-        capitalGain = cents(ld(TAS - LC) * PU / 100);
-    }
-
-    if (sbe) {
-        switch (type) {
-        case TranVoluntaryDisposal:
-            balancingOffset = false; // no offset for a voluntary disposal in this era
-            if (asset.taxMethod == MethodFullAtPurchase) {
-                privateUseAdjustment = exact(ld(S) * PU / 100);
-                assessableGain = S - privateUseAdjustment;
-                taxGainLoss = TAS - WN;
-                capitalGain = cents(ld(TAS - C) * PU / 100);
-            } else {
-                bool any = false;
-                const LD q = privateShare(any);
-                privateUseAdjustment = exact(ld(TAS - WN) * q);
-                assessableGain = (TAS - WN) - privateUseAdjustment;
-                taxGainLoss = TAS - WN;
-                capitalGain = any ? cents(q * ld(TAS - cWithSec)) : Money();
-            }
-            break;
-        case TranInvoluntaryDisposal: {
-            bool any = false;
-            const LD q = privateShare(any);
-            if (S <= cWithSec) {
-                taxGainLoss = TAS - WN;
-            } else {
-                taxAdditionalGainLoss = TAS - cWithSec;
-                taxGainLoss = C - WN;
-            }
-            const Money indexation = C.isZero() ? Money() : exact(ld(IC - cWithSec) * ld(LC) / ld(C));
-            Money G;
-            if (acquiredBeforeCutOff && date >= kIndexationCutOff && S > IC)
-                G = taxAdditionalGainLoss - indexation;
-            privateUseAdjustment = any ? exact(q * ld(G + taxGainLoss)) : Money();
-            assessableGain = G + taxGainLoss - privateUseAdjustment;
-            capitalGain = any ? cents(q * ld(TAS - cWithSec)) : Money();
-            // The offset rules decide only the stored adjusted additional gain and the box.
-            taxAdjustedAdditionalGain = taxAdditionalGainLoss;
-            if (offsetPossible(true) && taxAdditionalGainLoss > Money() && acquiredBeforeCutOff)
-                taxAdjustedAdditionalGain = Max(taxAdditionalGainLoss - indexation, Money());
-            alignOffsets();
-            break;
-        }
-        case TranWriteOff:
-            writeOff();
-            break;
-        case TranDisposalGeneralPooled:
-        case TranDisposalLongLifePooled: {
-            const double average = asset.AveragePrivateUse(type == TranDisposalGeneralPooled ? 4 : 20);
-            privateUseAdjustment = cents(ld(TAS) * average / 100);
-            const Money business = TAS - privateUseAdjustment;
-            if (OPB <= business)
-                assessableGain = business - OPB;
-            else
-                closePoolBalance = OPB - business;
-            break;
-        }
-        case TranSecondElement:
-            secValue = cents(ld(S) + ld(T) * PU / 100);
-            newCost = cWithSec + secValue;
-            if (!asset.IsPriorYearAsset()) {
-                assessableGain = T > C ? T - C : Money();
-            } else {
-                newOpeningWdv = asset.bookOwdv + asset.secYtd + secValue;
-                newOpeningAdjustableValue = asset.taxNotionalOwdv + asset.secYtd + secValue;
-                assessableGain = Max(T - asset.taxNotionalOwdv, Money());
-            }
-            break;
-        case TranSecondElementPooled: {
-            const Money rate = asset.poolType == PoolGeneral ? settings.generalPoolRates[0] : settings.longLifePoolRates[0];
-            secValue = cents(ld(S) + ld(T) * PU / 100);
-            privateUseAdjustment = cents(ld(secValue) * PU / 100);
-            secDepreciation = cents(ld(secValue - privateUseAdjustment) * ld(rate) / 100);
-            closePoolBalance = secValue + OPB - secDepreciation - privateUseAdjustment;
-            newCost = secValue + cWithSec;
-            newOpeningWdv = secValue + asset.sec + asset.secYtd + asset.bookOwdv;
-            break;
-        }
-        case TranChangePrivateUse:
-            asset.privateUseList.RecalculatePrivateUseChange(d, settings);
-            privateUseAdjustment = asset.privateUseList.current ? asset.privateUseList.current->Adjustment : Money();
-            break;
-        case TranAdjustment: {
-            const Money A = adjustmentValue;
-            const Money base = asset.adjustmentYtd + asset.taxNotionalOwdv;
-            if (A >= Money() || Abs(A) <= base) {
-                newOpeningAdjustableValue = A + base;
-            } else {
-                assessableGain = Abs(A) - base;
-            }
-            break;
-        }
-        case TranPoolAdjustment: {
-            const Money rate = asset.poolType == PoolGeneral ? settings.generalPoolRates[1] : settings.longLifePoolRates[1];
-            secValue = S;
-            secDepreciation = cents(ld(S) * ld(rate) / 100);
-            closePoolBalance = S + OPB - secDepreciation;
-            break;
-        }
-        default:
-            break;
-        }
-        if (asset.group.groupType == GroupMotorVehicles
-            && (type == TranVoluntaryDisposal || type == TranInvoluntaryDisposal))
-            capitalGain = Money();
+    if (type == TranDisposalLowValuePooled)
+        lowValuePoolDisposalFigures(*this, f);
+    if (!m_file.state().ThisYear.sbe) {
+        applyRule(kEarlierFigures, *this, f);
         return;
     }
-
-    // 5. The rules before the SBE era: disposals and write-offs.
-    switch (type) {
-    case TranVoluntaryDisposal:
-    case TranInvoluntaryDisposal: {
-        const LD business = (100 - PU) / 100;
-        if (C <= S) {
-            taxGainLoss = exact(business * ld(C - WN));
-            taxAdditionalGainLoss = exact(business * ld(TAS - C));
-        } else if (PU == 0) {
-            taxGainLoss = TAS - WN;
-        } else {
-            taxGainLoss = WN <= TAS ? TAS - WA : TAS - WN;
-        }
-        // A large business can offset an involuntary disposal only; a small one either.
-        const bool typeAllowed = !state.LargeBusiness || type == TranInvoluntaryDisposal;
-        taxAdjustedAdditionalGain = taxAdditionalGainLoss;
-        if (offsetPossible(typeAllowed) && taxAdditionalGainLoss > Money() && acquiredBeforeCutOff) {
-            const Money reduction = C.isZero() ? Money() : exact(business * ld(LC) / ld(C) * ld(IC - C));
-            taxAdjustedAdditionalGain = Max(taxAdditionalGainLoss - reduction, Money());
-            indexationApplied = true;
-        }
-        if (PU == 0)
-            assessableGain = taxAdjustedAdditionalGain + taxGainLoss;
-        else if (WN <= TAS)
-            assessableGain = WA <= TAS ? taxAdjustedAdditionalGain + taxGainLoss : Money();
-        else
-            assessableGain = exact((100 - PU) * ld(TAS - WN) / 100);
-        alignOffsets();
-        break;
-    }
-    case TranWriteOff:
-        writeOff();
-        break;
-    default:
-        break;
-    }
+    applyRule(kSbeEraFigures, *this, f);
+    // A car's private share is no capital gain.
+    if (asset.group.groupType == GroupMotorVehicles && (type == TranVoluntaryDisposal || type == TranInvoluntaryDisposal))
+        capitalGain = Money();
 }
 
 } // namespace fx

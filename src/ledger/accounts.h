@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/codetables.h"
 #include "store/money.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ enum AccountClass : int {
     ClassOtherExpense = 8,
 };
 
-// Account types that posting and the pool windows refer to by number.
+// The account types (Account_Type), named as AccountTypeName names them.
 enum AccountTypeCode : int {
     AccountGeneralLedger = 0,
     AccountAssetsAtCost = 1,
@@ -37,13 +38,29 @@ enum AccountTypeCode : int {
     AccountPrivateUse = 5,
     AccountLoan = 6,
     AccountDepreciationExpense = 7,
+    AccountProfitOnSale = 8,
     AccountLossOnSale = 9,
+    AccountRevaluationReserve = 10,
+    AccountRevaluationExpense = 11,
+    AccountRevaluationGain = 12,
+    AccountIndexationOnSale = 13,
+    AccountUnclaimableDepreciation = 14,
+    AccountUnapportionedBalancingCharge = 15,
     AccountGeneralSbePool = 16,
     AccountLongLifeSbePool = 17,
     AccountSoftwarePool = 18,
     AccountTaxesCollected = 19,
     AccountTaxesPaid = 20,
+    AccountUnclaimableTaxesPaid = 21,
+    AccountNonDepreciableAssets = 22,
+    AccountCapitalGain = 23,
+    AccountCapitalLoss = 24,
+    AccountDepreciationAdjustmentGain = 25,
+    AccountDepreciationAdjustmentLoss = 26,
+    AccountGeneralSbePoolAdjustments = 27,
+    AccountLongLifeSbePoolAdjustments = 28,
 };
+static_assert(AccountLongLifeSbePoolAdjustments + 1 == kAccountTypeCount, "every account type has its name");
 
 // One row of tblAccount.
 struct Account

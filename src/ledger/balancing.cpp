@@ -7,10 +7,10 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+#include <algorithm>
+
 namespace fx {
 namespace {
-
-constexpr int kAssetTypeDetail = AssetKindDetail;
 
 long long key(std::int64_t value)
 {
@@ -184,16 +184,16 @@ void PostDisposalBalancing(Database &db, const PostingAccounts &accounts, std::i
             if (relief.notOffset > Money())
                 insertLedgerRow(db, disposal, 0, -relief.notOffset, disposalKey);
         }
-        entry.debit(SideTax, 8, relief.nextYear, disposal.dateSold, kDivider);
-        entry.credit(SideTax, 15, relief.nextYear, disposal.dateSold);
+        entry.debit(SideTax, SlotProfitOnSale, relief.nextYear, disposal.dateSold, kDivider);
+        entry.credit(SideTax, SlotUnapportionedBalancingCharge, relief.nextYear, disposal.dateSold);
         for (const BalancingAllocation &row : LoadBalanceEntries(db)) {
             const Day date = AllocationDate(row, finYearStart);
             if (!entry.preview()) {
                 insertLedgerRow(db, disposal, row.assetSeq, -row.allocated, disposalKey);
                 lockAsset(db, row.assetSeq);
             }
-            entry.debit(SideTax, 8, row.allocated, date, kDivider);
-            entry.credit(SideTax, AccountAccumulatedDepreciation, row.allocated, date);
+            entry.debit(SideTax, SlotProfitOnSale, row.allocated, date, kDivider);
+            entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, disposalKey, disposal, row, date);
         }
     });
@@ -236,8 +236,8 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             lockAsset(db, row.assetSeq);
             JournalEntry entry(db, accounts, k);
             entry.header(SideTax, finYearEnd);
-            entry.debit(SideTax, 15, row.allocated, date, kDivider);
-            entry.credit(SideTax, AccountAccumulatedDepreciation, row.allocated, date);
+            entry.debit(SideTax, SlotUnapportionedBalancingCharge, row.allocated, date, kDivider);
+            entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, k, d, row, date);
         }
         if (notOffset > Money()) {
@@ -245,8 +245,8 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             keys.push_back(k);
             JournalEntry entry(db, accounts, k);
             entry.header(SideTax, finYearEnd);
-            entry.debit(SideTax, 15, notOffset, finYearEnd, kDivider);
-            entry.credit(SideTax, 8, notOffset, finYearEnd);
+            entry.debit(SideTax, SlotUnapportionedBalancingCharge, notOffset, finYearEnd, kDivider);
+            entry.credit(SideTax, SlotProfitOnSale, notOffset, finYearEnd);
             insertLedgerRow(db, d, 0, -notOffset, k);
             lockAsset(db, d.soldSeq);
         }
@@ -308,10 +308,12 @@ QString AssetReceivedBalancingChargeMessage()
     return QStringLiteral("This Asset received balancing charge and cannot be deleted.");
 }
 
-void DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq)
+std::vector<std::int64_t> DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq)
 {
-    InUnitOfWork(db, [&] {
-        db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?"), {key(disposalKey)});
+    return InUnitOfWork(db, [&] {
+        // Every row of the sold asset is read before any is removed: the allocations made at
+        // the disposal are keyed to the disposal itself, and their replacement assets need
+        // their written-down-value dates cleared too.
         struct Named
         {
             std::int64_t transaction;
@@ -325,17 +327,23 @@ void DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_
             while (s.next())
                 named.push_back({s.toInt(0), s.toInt(1)});
         }
+        db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?"), {key(disposalKey)});
+        std::vector<std::int64_t> replacements;
         for (const Named &n : named) {
             if (n.transaction != 0) {
                 db.exec(QStringLiteral("DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?"), {key(n.transaction)});
                 db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Transaction_Seq = ?"), {key(n.transaction)});
                 db.exec(QStringLiteral("DELETE FROM tblTransaction WHERE Transaction_Seq = ?"), {key(n.transaction)});
             }
-            if (n.asset != 0)
+            if (n.asset != 0) {
                 db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book_Date = 0, Asset_WDV_Tax_Date = 0 WHERE Asset_Seq = ?"),
                         {key(n.asset)});
+                if (std::find(replacements.begin(), replacements.end(), n.asset) == replacements.end())
+                    replacements.push_back(n.asset);
+            }
         }
         db.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Sold_Seq = ?"), {key(soldSeq)});
+        return replacements;
     });
 }
 
@@ -382,9 +390,9 @@ std::int64_t BalancingChargeSession::AssetKeyForTypedId(const QString &typed) co
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0;
-    return m_db->ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Asset_Type = ?"
-                                          " AND LTRIM(Asset_ID, '0') = LTRIM(?, '0') ORDER BY Asset_Seq LIMIT 1"),
-                           {kAssetTypeDetail, text});
+    return m_db->ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE ") + kIsDetailAsset
+                               + QStringLiteral(" AND LTRIM(Asset_ID, '0') = LTRIM(?, '0') ORDER BY Asset_Seq LIMIT 1"),
+                           {text});
 }
 
 bool BalancingChargeSession::ChooseAsset(Prompter &prompter, int row, std::int64_t assetSeq)
@@ -527,13 +535,20 @@ void BalancingChargeSession::recompute()
     Money costs;
     for (const BalancingAllocation &r : m_rows)
         costs += r.hasAsset() ? r.cost : Money();
+    // Each share is the difference of the rounded running totals, so the shares add up to the
+    // offset exactly instead of drifting a cent over it when every share is rounded on its own.
+    Money costSoFar;
+    Money roundedSoFar;
     for (BalancingAllocation &r : m_rows) {
         if (!r.hasAsset() || costs.isZero()) {
             r.allocated = Money();
             continue;
         }
-        r.allocated = Min(RoundToCents(m_offset.toLongDouble() * r.cost.toLongDouble() / costs.toLongDouble()),
-                          AllowedCharge(r, m_finYearStart));
+        costSoFar += r.cost;
+        const Money roundedTotal =
+            RoundToCents(m_offset.toLongDouble() * costSoFar.toLongDouble() / costs.toLongDouble());
+        r.allocated = Min(roundedTotal - roundedSoFar, AllowedCharge(r, m_finYearStart));
+        roundedSoFar = roundedTotal;
     }
 }
 

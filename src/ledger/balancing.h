@@ -130,8 +130,8 @@ QString AssetReceivedBalancingChargeMessage();
 // transaction that a row of its charge names (with journal and history lines, clearing the
 // depreciation dates of the assets of those rows) and the remaining rows of the sold asset;
 // deleting a "Balancing Charge" transaction removes the rows it wrote. Run inside the
-// caller's unit of work.
-void DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq);
+// caller's unit of work. Returns the replacement assets of the charge.
+std::vector<std::int64_t> DeleteDisposalBalancing(Database &db, std::int64_t disposalKey, std::int64_t soldSeq);
 void DeleteBalancingChargeRows(Database &db, std::int64_t transactionKey);
 
 // --- the allocation window's rules -------------------------------------------------------

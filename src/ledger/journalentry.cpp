@@ -7,17 +7,17 @@ void JournalEntry::header(int side, Day date)
     write(side, SlotHeader, Money(), Money(), date, {});
 }
 
-void JournalEntry::debit(int side, int slot, Money amount, Day date, LineMarks marks)
+void JournalEntry::debit(int side, PostingSlot slot, Money amount, Day date, LineMarks marks)
 {
     write(side, slot, amount, Money(), date, marks);
 }
 
-void JournalEntry::credit(int side, int slot, Money amount, Day date, LineMarks marks)
+void JournalEntry::credit(int side, PostingSlot slot, Money amount, Day date, LineMarks marks)
 {
     write(side, slot, Money(), amount, date, marks);
 }
 
-void JournalEntry::write(int side, int slot, Money debit, Money credit, Day date, LineMarks marks)
+void JournalEntry::write(int side, PostingSlot slot, Money debit, Money credit, Day date, LineMarks marks)
 {
     JournalLine line;
     line.isDepreciation = marks.depreciation;

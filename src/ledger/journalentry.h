@@ -32,11 +32,11 @@ public:
     // The all-zero header line on slot 0 that starts a side of a posted transaction.
     void header(int side, Day date);
     // A line on a slot; a negative amount goes to the other side, a zero line is skipped.
-    void debit(int side, int slot, Money amount, Day date, LineMarks marks = {});
-    void credit(int side, int slot, Money amount, Day date, LineMarks marks = {});
+    void debit(int side, PostingSlot slot, Money amount, Day date, LineMarks marks = {});
+    void credit(int side, PostingSlot slot, Money amount, Day date, LineMarks marks = {});
 
 private:
-    void write(int side, int slot, Money debit, Money credit, Day date, LineMarks marks);
+    void write(int side, PostingSlot slot, Money debit, Money credit, Day date, LineMarks marks);
 
     Database &m_db;
     const PostingAccounts &m_accounts;

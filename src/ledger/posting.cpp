@@ -35,18 +35,27 @@ constexpr PoolSlot kPoolSlots[] = {
     {SlotSoftwareDepreciation, PoolSoftware, AccountDepreciationExpense},
 };
 
-// The account type whose default fills a slot of InitPostingAccounts; 0 for the slots it
-// leaves alone (the group slots 1, 3, 7 and the pool slots 16..26).
-int defaultTypeForSlot(int slot)
+// The group's own account types: LoadGroupAccounts fills their slots for each asset.
+constexpr bool isGroupAccountType(int type)
 {
-    if (slot == 2 || slot == 4 || slot == 5 || slot == 6 || (slot >= 8 && slot <= 15))
-        return slot;
-    if (slot >= 27 && slot <= 36)
-        return slot - 8;
-    return 0;
+    return type == AccountAssetsAtCost || type == AccountAccumulatedDepreciation || type == AccountDepreciationExpense;
 }
 
 } // namespace
+
+PoolSlots PoolSlotsOf(int poolType)
+{
+    switch (poolType) {
+    case PoolLowValue:
+        return {SlotLowValuePrivate, SlotLowValuePool, SlotLowValueDepreciation, SlotHeader};
+    case PoolLongLife:
+        return {SlotLongLifePrivate, SlotLongLifePool, SlotLongLifeDepreciation, SlotLongLifePoolAdjustments};
+    case PoolSoftware:
+        return {SlotHeader, SlotSoftwarePool, SlotSoftwareDepreciation, SlotHeader};
+    default:
+        return {SlotGeneralPrivate, SlotGeneralPool, SlotGeneralDepreciation, SlotGeneralPoolAdjustments};
+    }
+}
 
 AccountKey PostingAccounts::at(int side, int slot) const
 {
@@ -77,11 +86,13 @@ AccountKey GroupAccountOf(Database &db, std::int64_t groupKey, int type)
 
 void InitPostingAccounts(Database &db, PostingAccounts &accounts)
 {
-    for (int slot = 1; slot <= 36; ++slot) {
-        if (const int type = defaultTypeForSlot(slot))
+    for (int type = AccountAssetsAtCost; type <= AccountLongLifeSbePoolAdjustments; ++type) {
+        const PostingSlot slot = SlotOfAccountType(type);
+        if (slot != SlotHeader && !isGroupAccountType(type))
             accounts.set(SideBook, slot, DefaultAccountOf(db, type));
-        accounts.set(SideTax, slot, accounts.at(SideBook, slot));
     }
+    for (int slot = SlotAssetsAtCost; slot <= SlotLongLifePoolAdjustments; ++slot)
+        accounts.set(SideTax, slot, accounts.at(SideBook, slot));
     for (const PoolSlot &p : kPoolSlots)
         accounts.set(SideTax, p.slot, GroupAccountOf(db, p.pool, p.type));
 }
@@ -90,8 +101,8 @@ void LoadGroupAccounts(Database &db, PostingAccounts &accounts, std::int64_t gro
 {
     for (int type : {AccountAssetsAtCost, AccountAccumulatedDepreciation, AccountDepreciationExpense}) {
         const AccountKey account = GroupAccountOf(db, groupKey, type);
-        accounts.set(SideBook, type, account);
-        accounts.set(SideTax, type, account);
+        accounts.set(SideBook, SlotOfAccountType(type), account);
+        accounts.set(SideTax, SlotOfAccountType(type), account);
     }
 }
 
@@ -137,31 +148,47 @@ void RecomputeAccountTotals(Database &db, Day toDate, Day fyStart, LedgerSides s
     InUnitOfWork(db, [&] {
         db.exec(QStringLiteral(
             "UPDATE tblAccount SET Account_DR_Book = 0, Account_CR_Book = 0, Account_DR_Tax = 0, Account_CR_Tax = 0"));
+        db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 0, Account_Balance_Tax = 0"
+                               " WHERE Account_Class > ?"),
+                {int(ClassEquity)});
 
-        // Posted lines other than depreciation, which the depreciation journal supplies.
+        // Posted lines other than this year's depreciation, which the depreciation journal
+        // supplies; depreciation of earlier years (an asset pooled before this year) has no
+        // other source and counts as posted. Lines of earlier years on the profit and loss
+        // accounts are no part of this year's profit: they make up those accounts' retained
+        // balance, as closing those years would have left them.
         struct Sum
         {
             int side;
             AccountKey account;
             Money debit, credit;
+            bool retained = false;
         };
         std::vector<Sum> sums;
         {
             Statement q = db.prepare(QStringLiteral(
-                "SELECT Journal_Book_Tax, Journal_Account_Seq, Sum(Journal_DR), Sum(Journal_CR)"
+                "SELECT Journal_Book_Tax, Journal_Account_Seq, Sum(Journal_DR), Sum(Journal_CR),"
+                " Account_Class > ? AND Journal_Date < ? AS Retained"
                 " FROM tblJournal INNER JOIN tblAccount ON tblJournal.Journal_Account_Seq = tblAccount.Account_Seq"
-                " WHERE Journal_Depreciation = 0 AND Journal_Date <= ?"
-                " GROUP BY Journal_Book_Tax, Journal_Account_Seq"));
-            q.bind(1, toDate);
+                " WHERE (Journal_Depreciation = 0 OR Journal_Date < ?) AND Journal_Date <= ?"
+                " GROUP BY Journal_Book_Tax, Journal_Account_Seq, Retained"));
+            q.bindAll({int(ClassEquity), fyStart, fyStart, toDate});
             while (q.next())
-                sums.push_back({int(q.toInt(0)), q.toInt(1), q.toMoney(2), q.toMoney(3)});
+                sums.push_back({int(q.toInt(0)), q.toInt(1), q.toMoney(2), q.toMoney(3), q.toInt(4) != 0});
         }
         for (const Sum &s : sums) {
-            if (s.side == SideBook)
-                db.exec(QStringLiteral("UPDATE tblAccount SET Account_DR_Book = ?, Account_CR_Book = ? WHERE Account_Seq = ?"),
-                        {s.debit, s.credit, s.account});
-            else if (s.side == SideTax)
-                db.exec(QStringLiteral("UPDATE tblAccount SET Account_DR_Tax = ?, Account_CR_Tax = ? WHERE Account_Seq = ?"),
+            const bool book = s.side == SideBook;
+            if (s.side != SideBook && s.side != SideTax)
+                continue;
+            if (s.retained)
+                db.exec(book ? QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = ? WHERE Account_Seq = ?")
+                             : QStringLiteral("UPDATE tblAccount SET Account_Balance_Tax = ? WHERE Account_Seq = ?"),
+                        {s.debit - s.credit, s.account});
+            else
+                db.exec(book ? QStringLiteral("UPDATE tblAccount SET Account_DR_Book = Account_DR_Book + ?,"
+                                              " Account_CR_Book = Account_CR_Book + ? WHERE Account_Seq = ?")
+                             : QStringLiteral("UPDATE tblAccount SET Account_DR_Tax = Account_DR_Tax + ?,"
+                                              " Account_CR_Tax = Account_CR_Tax + ? WHERE Account_Seq = ?"),
                         {s.debit, s.credit, s.account});
         }
 

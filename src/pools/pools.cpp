@@ -475,4 +475,18 @@ QString PoolStatusText(const CompanySettingsTexts &texts, int poolType)
     }
 }
 
+std::vector<PooledAssetRow> LoadPooledAssets(Database &db, int poolType)
+{
+    std::vector<PooledAssetRow> rows;
+    Statement s = db.prepare(QStringLiteral(
+        "SELECT Asset_Seq, Asset_ID, Asset_Description, Asset_Date_Acquired, Asset_Cost, Asset_Date_Sold,"
+        " Asset_Sale_Amount FROM tblAsset WHERE Asset_Pooled = 1 AND Asset_Pool_Type = ?"
+        " ORDER BY Asset_ID_Numeric, Asset_ID"));
+    s.bind(1, poolType);
+    while (s.next())
+        rows.push_back({s.toInt(0), FormatAssetID(s.toText(1)), s.toText(2), s.toDay(3), s.toMoney(4), s.toDay(5),
+                        s.toMoney(6)});
+    return rows;
+}
+
 } // namespace fx

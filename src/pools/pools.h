@@ -134,6 +134,20 @@ QString PoolYearRange(int year);
 // The ledger of one pool, newest year first; one year only when `onlyYear` is non-zero.
 std::vector<PoolLedgerRow> LoadPoolLedger(Database &db, const SystemSettings &settings, int poolType,
                                           int onlyYear = 0);
+// An asset of a pool as the pool windows list it.
+struct PooledAssetRow
+{
+    std::int64_t assetSeq = 0;
+    QString assetId; // display form
+    QString description;
+    Day acquired;
+    Money cost;
+    Day sold;
+    Money saleAmount;
+};
+// The pooled assets of a pool by asset ID.
+std::vector<PooledAssetRow> LoadPooledAssets(Database &db, int poolType);
+
 // "Active" or "Not Active" for a pool, from the calculated company texts.
 QString PoolStatusText(const CompanySettingsTexts &texts, int poolType);
 

@@ -1,5 +1,6 @@
 #include "register/assetlistview.h"
 
+#include "ledger/grouplist.h"
 #include "register/assetlist.h"
 #include "store/codetables.h"
 #include "store/conversions.h"
@@ -63,18 +64,6 @@ AssembledQuery headersQuery(const AssetListViewOptions &o)
     else if (o.sort == AssetListSort::Name)
         q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_Asset_Description");
     return q;
-}
-
-// The cards of a type with their display names, ordered by name.
-std::vector<TypeAheadHit> cardEntries(Database &db, int cardType)
-{
-    std::vector<TypeAheadHit> cards;
-    Statement s = db.prepare(QStringLiteral("SELECT Card_Seq, Card_Name, Card_First_Name FROM tblCard"
-                                            " WHERE Card_Type = ? ORDER BY Card_Name, Card_First_Name"));
-    s.bind(1, cardType);
-    while (s.next())
-        cards.push_back({s.toInt(0), CardDisplayName(s.toText(1), s.toText(2))});
-    return cards;
 }
 
 QString blanks(int n)
@@ -320,7 +309,7 @@ std::optional<TypeAheadHit> FindAssetById(Database &db, const QString &typed, bo
     if (text.isEmpty())
         return std::nullopt;
     const bool digits = IsAllDigits(text);
-    const QString kind = headersOnly ? QStringLiteral(" AND Asset_Asset_Type = 0") : QString();
+    const QString kind = headersOnly ? QStringLiteral(" AND ") + kIsHeaderAsset : QString();
     Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID FROM tblAsset WHERE Asset_Deleted = 0") + kind
                              + (digits ? QStringLiteral(" AND Asset_ID_Numeric = ?")
                                        : QStringLiteral(" AND substr(Asset_ID, 1, ?) = ? COLLATE NOCASE"))
@@ -350,7 +339,7 @@ std::optional<TypeAheadHit> FindCardByName(Database &db, int cardType, const QSt
 {
     if (typed.isEmpty())
         return std::nullopt;
-    for (const TypeAheadHit &hit : cardEntries(db, cardType)) {
+    for (const TypeAheadHit &hit : CardsOfType(db, cardType)) {
         if (startsWithNoCase(hit.text, typed))
             return hit;
     }
@@ -377,15 +366,26 @@ int FindRowOfAsset(const std::vector<AssetListRow> &rows, std::int64_t assetSeq)
     return -1;
 }
 
+std::vector<TypeAheadHit> CardsOfType(Database &db, int cardType)
+{
+    std::vector<TypeAheadHit> cards;
+    Statement s = db.prepare(QStringLiteral("SELECT Card_Seq, Card_Name, Card_First_Name FROM tblCard"
+                                            " WHERE Card_Type = ? ORDER BY Card_Name, Card_First_Name"));
+    s.bind(1, cardType);
+    while (s.next())
+        cards.push_back({s.toInt(QStringLiteral("Card_Seq")),
+                         CardDisplayName(s.toText(QStringLiteral("Card_Name")), s.toText(QStringLiteral("Card_First_Name")))});
+    return cards;
+}
+
 std::vector<TypeAheadHit> SelectorEntries(Database &db, AssetListSort sort)
 {
     std::vector<TypeAheadHit> entries;
     if (sort == AssetListSort::AssetGroup) {
-        Statement s = db.prepare(QStringLiteral("SELECT Group_Seq, Group_Name FROM tblGroup ORDER BY Group_Name"));
-        while (s.next())
-            entries.push_back({s.toInt(0), s.toText(1)});
+        for (const GroupListRow &g : LoadGroupList(db))
+            entries.push_back({g.key, g.name});
     } else if (const int cardType = ListTypeOfSort(sort)) {
-        entries = cardEntries(db, cardType);
+        entries = CardsOfType(db, cardType);
     }
     return entries;
 }

@@ -133,6 +133,8 @@ int FindRowByName(const std::vector<AssetListRow> &rows, const QString &typed);
 // The view's row of an asset (its detail or header row); -1 when it is not shown.
 int FindRowOfAsset(const std::vector<AssetListRow> &rows, std::int64_t assetSeq);
 
+// The cards of a type with their display names, ordered by name and first name.
+std::vector<TypeAheadHit> CardsOfType(Database &db, int cardType);
 // The groups or cards a grouping sort selects from, ordered by name.
 std::vector<TypeAheadHit> SelectorEntries(Database &db, AssetListSort sort);
 

@@ -1,5 +1,6 @@
 #include "register/choosers.h"
 
+#include "ledger/grouplist.h"
 #include "ledger/tax.h"
 #include "store/codetables.h"
 #include "store/conversions.h"
@@ -27,21 +28,17 @@ ChooserRow plainRow(std::int64_t key, const QString &text)
 ChooserList CardChooserList(Database &db, int cardType)
 {
     ChooserList list{QStringLiteral("Select ") + CardTypeName(cardType), {QStringLiteral("Card Name")}, {}};
-    Statement s = db.prepare(QStringLiteral("SELECT Card_Seq, Card_Name, Card_First_Name FROM tblCard WHERE Card_Type = ?"
-                                            " ORDER BY Card_Name, Card_First_Name"));
-    s.bind(1, cardType);
-    while (s.next())
-        list.rows.push_back(plainRow(s.toInt(0), CardDisplayName(s.toText(1), s.toText(2))));
+    for (const TypeAheadHit &card : CardsOfType(db, cardType))
+        list.rows.push_back(plainRow(card.key, card.text));
     return list;
 }
 
 ChooserList GroupChooserList(Database &db)
 {
     ChooserList list{QStringLiteral("Select Asset Group"), {QStringLiteral("Asset Group Name")}, {}};
-    Statement s = db.prepare(QStringLiteral("SELECT Group_Seq, Group_Name, Group_Type FROM tblGroup ORDER BY Group_Name"));
-    while (s.next()) {
-        ChooserRow r = plainRow(s.toInt(0), s.toText(1));
-        r.extra = int(s.toInt(2));
+    for (const GroupListRow &g : LoadGroupList(db)) {
+        ChooserRow r = plainRow(g.key, g.name);
+        r.extra = g.groupType;
         list.rows.push_back(r);
     }
     return list;
@@ -99,10 +96,10 @@ ChooserList AssetChooserList(Database &db, AssetChooserKind kind, AssetChooserSe
     switch (kind) {
     case AssetChooserKind::Details:
         list.headers << QStringLiteral("Acquired");
-        where += QStringLiteral(" AND Asset_Asset_Type = 128");
+        where += QStringLiteral(" AND ") + kIsDetailAsset;
         break;
     case AssetChooserKind::Headers:
-        where += QStringLiteral(" AND Asset_Asset_Type = 0");
+        where += QStringLiteral(" AND ") + kIsHeaderAsset;
         break;
     case AssetChooserKind::Both:
         list.headers << QStringLiteral("Asset Type");
@@ -186,7 +183,7 @@ std::int64_t AssetWithId(Database &db, const QString &typed, bool headersOnly)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return 0;
-    const QString kind = headersOnly ? QStringLiteral(" AND Asset_Asset_Type = 0") : QString();
+    const QString kind = headersOnly ? QStringLiteral(" AND ") + kIsHeaderAsset : QString();
     if (IsAllDigits(text))
         return db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Deleted = 0 AND Asset_ID_Numeric = ?")
                                 + kind + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
@@ -194,6 +191,25 @@ std::int64_t AssetWithId(Database &db, const QString &typed, bool headersOnly)
     return db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_Deleted = 0 AND Asset_ID = ? COLLATE NOCASE")
                             + kind + QStringLiteral(" ORDER BY Asset_Seq LIMIT 1"),
                         {text});
+}
+
+std::int64_t CardWithName(Database &db, int cardType, const QString &name)
+{
+    return db.ScalarInt(QStringLiteral("SELECT Card_Seq FROM tblCard WHERE Card_Type = ? AND"
+                                       " (TRIM(COALESCE(Card_Name, '') || ' ' || COALESCE(Card_First_Name, '')) = ?"
+                                       " OR Card_Name = ?) ORDER BY Card_Seq LIMIT 1"),
+                        {cardType, name, name});
+}
+
+std::vector<AssetIdRow> DetailAssetIds(Database &db)
+{
+    std::vector<AssetIdRow> rows;
+    Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Description FROM tblAsset WHERE ")
+                             + kIsDetailAsset + QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID"));
+    while (s.next())
+        rows.push_back({s.toInt(QStringLiteral("Asset_Seq")), FormatAssetID(s.toText(QStringLiteral("Asset_ID"))),
+                        s.toText(QStringLiteral("Asset_Description"))});
+    return rows;
 }
 
 } // namespace fx

@@ -66,4 +66,14 @@ int ChooserRowOfKey(const ChooserList &list, std::int64_t key);
 // The asset whose ID is exactly the typed one (an all-digit entry by its number; letter case
 // ignored otherwise); 0 when none. `headersOnly` restricts the search to header assets.
 std::int64_t AssetWithId(Database &db, const QString &typed, bool headersOnly = false);
+// Every detail asset by ID (deleted ones too), for the report prompts' asset fields.
+struct AssetIdRow
+{
+    std::int64_t key = 0;
+    QString displayId;
+    QString description;
+};
+std::vector<AssetIdRow> DetailAssetIds(Database &db);
+// The card of a type whose display name or name is `name` (the first by key); 0 when none.
+std::int64_t CardWithName(Database &db, int cardType, const QString &name);
 } // namespace fx

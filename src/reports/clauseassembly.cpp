@@ -229,8 +229,8 @@ QString DepreciationSelectionSql(const SqlSections &sections)
     return QStringLiteral(" SELECT tblAsset.* FROM ((tblAssetList INNER JOIN tblGroup ON tblAssetList.AssetList_Group_Seq  = "
                           "tblGroup.Group_Seq) INNER JOIN tblAsset ON tblAssetList.AssetList_Asset_Seq  = tblAsset.Asset_Seq)"
                           " LEFT JOIN tblCard  ON tblAssetList.@Assetlist_Link@     = tblCard.Card_Seq"
-                          " WHERE tblAsset.Asset_Asset_Type = 128")
-           + conditions;
+                          " WHERE tblAsset.")
+           + kIsDetailAsset + conditions;
 }
 
 } // namespace fx

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace fx {
 
 int DataTable::columnIndex(const QString &name) const
@@ -27,6 +29,22 @@ QVariant DataTable::value(int row, const QString &name) const
     return value(row, columnIndex(name));
 }
 
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys)
+{
+    const int levels = int(keyColumns.size());
+    keys.resize(levels);
+    int changed = levels;
+    for (int d = 0; d < levels; ++d) {
+        if (row == 0 || data.value(row, keyColumns[d]).toString() != keys[d]) {
+            changed = d;
+            break;
+        }
+    }
+    for (int d = changed; d < levels; ++d)
+        keys[d] = data.value(row, keyColumns[d]).toString();
+    return changed;
+}
+
 void BindNamedParams(Statement &statement, const NamedParams &params)
 {
     for (const auto &[name, value] : params) {
@@ -39,45 +57,57 @@ void BindNamedParams(Statement &statement, const NamedParams &params)
     }
 }
 
-std::optional<ValueKind> SchemaKindOf(const QString &columnName)
+namespace {
+
+struct SchemaColumn
 {
-    static const QHash<QString, ValueKind> kinds = [] {
-        QHash<QString, ValueKind> map;
+    ValueKind kind = ValueKind::Text;
+    bool tenThousandths = false; // a rate or life held x 10000: read as its number
+};
+
+std::optional<SchemaColumn> schemaColumn(const QString &table, const QString &column)
+{
+    static const QHash<QString, SchemaColumn> columns = [] {
+        QHash<QString, SchemaColumn> map;
         for (const TableDef &t : AssetFileSchema()) {
             for (const ColumnDef &c : t.columns) {
-                ValueKind k = ValueKind::Text;
+                SchemaColumn k;
                 switch (c.kind) {
                 case ColumnKind::Key:
                 case ColumnKind::Integer:
-                    k = ValueKind::Integer;
+                    k.kind = ValueKind::Integer;
                     break;
                 case ColumnKind::Real:
-                    k = ValueKind::Real;
+                    k.kind = ValueKind::Real;
                     break;
                 case ColumnKind::Money:
+                    k.kind = ValueKind::Money;
+                    break;
                 case ColumnKind::Decimal:
-                    k = ValueKind::Money;
+                    k = {ValueKind::Real, true};
                     break;
                 case ColumnKind::Date:
-                    k = ValueKind::Date;
+                    k.kind = ValueKind::Date;
                     break;
                 case ColumnKind::Bool:
-                    k = ValueKind::Bool;
+                    k.kind = ValueKind::Bool;
                     break;
                 case ColumnKind::Text:
-                    k = ValueKind::Text;
+                    k.kind = ValueKind::Text;
                     break;
                 }
-                map.insert(c.name.toLower(), k);
+                map.insert((t.name + u'.' + c.name).toLower(), k);
             }
         }
         return map;
     }();
-    const auto it = kinds.constFind(columnName.toLower());
-    if (it == kinds.cend())
+    const auto it = columns.constFind((table + u'.' + column).toLower());
+    if (it == columns.cend())
         return std::nullopt;
     return *it;
 }
+
+} // namespace
 
 DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params,
                         const QHash<QString, ValueKind> &declared)
@@ -86,27 +116,32 @@ DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &par
     Statement q = db.prepareOnce(sql);
     BindNamedParams(q, params);
     const int n = q.columnCount();
-    QList<bool> known;
+    QList<bool> scaled(n, false);
     for (int i = 0; i < n; ++i) {
         DataColumn c;
         c.name = q.columnName(i);
-        bool isKnown = true;
-        if (const auto it = declared.constFind(c.name); it != declared.cend())
+        c.origin = q.columnOrigin(i);
+        const qsizetype dot = c.origin.indexOf(u'.');
+        const auto fromSchema = dot > 0 ? schemaColumn(c.origin.left(dot), c.origin.mid(dot + 1)) : std::nullopt;
+        if (fromSchema) {
+            c.kind = fromSchema->kind;
+            scaled[i] = fromSchema->tenThousandths;
+        } else if (const auto it = declared.constFind(c.name); it != declared.cend())
             c.kind = *it;
-        else if (const auto k = SchemaKindOf(c.name))
-            c.kind = *k;
         else
-            isKnown = false;
+            c.kindFromValues = true;
         table.columns << c;
-        known << isKnown;
     }
-    // Columns of no known kind take the kind of the first value that is not NULL.
-    QList<bool> settled = known;
+    QList<bool> settled(n);
+    for (int i = 0; i < n; ++i)
+        settled[i] = !table.columns[i].kindFromValues;
     while (q.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const QVariant v = q.toVariant(i);
+            QVariant v = q.toVariant(i);
+            if (scaled[i] && !v.isNull())
+                v = double(v.toLongLong()) / double(Money::Scale);
             if (!settled[i] && !v.isNull()) {
                 settled[i] = true;
                 const int t = v.typeId();

@@ -7,18 +7,19 @@
 #include <QString>
 #include <QVariant>
 
-#include <optional>
-
 namespace fx {
 
 // What a column of a report's data set holds. Money columns carry the amount x 10000 and
-// date columns a day number (0 = none), as the asset file stores them.
+// date columns a day number (0 = none), as the asset file stores them. Every output (preview,
+// print, CSV, spreadsheet) shows a value by its column's kind, so they cannot disagree.
 enum class ValueKind { Text, Integer, Real, Money, Date, Bool };
 
 struct DataColumn
 {
     QString name;
     ValueKind kind = ValueKind::Text;
+    QString origin;              // "tblAsset.Asset_Cost" for a table column, empty when computed
+    bool kindFromValues = false; // computed and not declared: the kind was read off the values
 };
 
 // A report's data set read whole into memory: the column list and the rows in query order.
@@ -35,18 +36,23 @@ public:
     QVariant value(int row, const QString &name) const;
 };
 
+// Where groups break in a data set read in group order: the outermost level (0-based) whose key
+// column changes at `row` (0 at the first row), or the number of levels when none does. `keys`
+// holds the current key of each level and is brought up to `row`.
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys);
+
 // Named parameters of an assembled statement (":Name" -> value).
 using NamedParams = QList<QPair<QString, SqlParam>>;
 
 // Binds the named parameters that the statement uses; the others are skipped.
 void BindNamedParams(Statement &statement, const NamedParams &params);
 
-// Runs a query and reads it whole. A column's kind comes from `declared` (by name), else from
-// the asset-file column of the same name, else from the values it holds. Throws DbError.
+// Runs a query and reads it whole. A column taken from a table column (under any alias) has
+// that column's kind (a rate or life the file holds x 10000 is read as its number, Real); a
+// computed column has the kind the report declares for its name in
+// `declared`; only an undeclared computed column takes the kind of its first value that is not
+// NULL (whole numbers Integer, fractions Real, else Text). Throws DbError.
 DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params = {},
                         const QHash<QString, ValueKind> &declared = {});
-
-// The kind of an asset-file column of this name (any table); Text when unknown.
-std::optional<ValueKind> SchemaKindOf(const QString &columnName);
 
 } // namespace fx

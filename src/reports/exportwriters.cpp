@@ -1,5 +1,6 @@
 #include "reports/exportwriters.h"
 
+#include "reports/extract.h"
 #include "reports/renderer.h"
 #include "reports/reportrunner.h"
 #include "store/delimited.h"
@@ -91,6 +92,7 @@ const QList<ExportFormatInfo> &ExportFormats()
         {ReportExportFormat::Pdf, QStringLiteral("PDF File"), QStringLiteral(".pdf")},
         {ReportExportFormat::Html, QStringLiteral("HTML Document"), QStringLiteral(".htm")},
         {ReportExportFormat::Xhtml, QStringLiteral("XHTML Document"), QStringLiteral(".xht")},
+        {ReportExportFormat::Xlsx, QStringLiteral("Excel Document"), QStringLiteral(".xlsx")},
         {ReportExportFormat::Csv, QStringLiteral("CSV File"), QStringLiteral(".csv")},
         {ReportExportFormat::Text, QStringLiteral("TextFile"), QStringLiteral(".txt")},
         {ReportExportFormat::Png, QStringLiteral("PNG Image File"), QStringLiteral(".png")},
@@ -500,6 +502,12 @@ QStringList ExportReport(const PreparedReport &report, const ReportBody &body, c
     case ReportExportFormat::Xhtml:
         ok = SaveTextFile(path, ReportHtml(body, format == ReportExportFormat::Xhtml), &e);
         break;
+    case ReportExportFormat::Xlsx: {
+        const ExtractPlan plan = PlanExtract(report);
+        e = WriteExtractWorkbook(report.main, plan, QList<bool>(plan.columns.size(), true), path, report.title());
+        ok = e.isEmpty();
+        break;
+    }
     case ReportExportFormat::Csv:
         ok = SaveTextFile(path, ReportCsv(report), &e);
         break;

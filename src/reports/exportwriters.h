@@ -11,7 +11,7 @@ struct ReportBody;
 class PagedReport;
 
 // The formats of the "Export Report" dialog.
-enum class ReportExportFormat { Pdf, Html, Xhtml, Csv, Text, Png, Jpeg, Bmp, Svg };
+enum class ReportExportFormat { Pdf, Html, Xhtml, Xlsx, Csv, Text, Png, Jpeg, Bmp, Svg };
 
 struct ExportFormatInfo
 {

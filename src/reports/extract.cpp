@@ -1,5 +1,8 @@
 #include "reports/extract.h"
 
+#include "reports/renderer.h"
+#include "reports/reportrunner.h"
+#include "store/codetables.h"
 #include "store/day.h"
 #include "store/money.h"
 #include "store/safefile.h"
@@ -14,6 +17,9 @@
 namespace fx {
 namespace {
 
+constexpr int kMaxOutlineLevel = 7;
+constexpr qsizetype kMaxCellText = 32767; // characters a worksheet cell holds
+
 bool isHeaderLineName(const QString &name)
 {
     return name.startsWith(QLatin1String("TITLE_")) || name.startsWith(QLatin1String("SUBTITLE_")) ||
@@ -27,15 +33,118 @@ QString headingOf(const QString &name)
     return s.trimmed();
 }
 
-QByteArray utf8(const QString &text)
+bool isMoneyFormat(FieldFormat f)
 {
-    return text.toUtf8();
+    return f == FieldFormat::Money || f == FieldFormat::MoneyBlankZero || f == FieldFormat::Dollars;
 }
 
-// Text width of a value in characters, for fitting columns.
-int widthOf(const QString &text)
+// The spreadsheet's name for column `c` (0-based): A, B, ... Z, AA, ...
+QString columnLetters(int c)
 {
-    return int(text.size());
+    QString name;
+    ++c;
+    while (c > 0) {
+        const int rem = (c - 1) % 26;
+        name.prepend(QChar(u'A' + rem));
+        c = (c - 1) / 26;
+    }
+    return name;
+}
+
+// Cuts a text to what a cell holds and converts it for the library.
+QByteArray cellText(const QString &text)
+{
+    return text.left(kMaxCellText).toUtf8();
+}
+
+// The workbook's formats.
+struct Formats
+{
+    lxw_format *title = nullptr;
+    lxw_format *heading = nullptr;
+    lxw_format *headingRight = nullptr;
+    lxw_format *money = nullptr;
+    lxw_format *date = nullptr;
+    lxw_format *group = nullptr;
+    lxw_format *sumLabel = nullptr; // the label and the plain numbers of a sums row
+    lxw_format *sumMoney = nullptr;
+    lxw_format *totalNumber = nullptr;
+    lxw_format *totalMoney = nullptr;
+    lxw_format *spacer = nullptr;
+
+    Formats(lxw_workbook *wb, const QByteArray &moneyFormat)
+    {
+        title = workbook_add_format(wb);
+        format_set_font_name(title, "Verdana");
+        format_set_font_size(title, 12); // 16 pixels
+        format_set_font_color(title, LXW_COLOR_NAVY);
+        format_set_align(title, LXW_ALIGN_LEFT);
+        heading = workbook_add_format(wb);
+        format_set_bold(heading);
+        format_set_bottom(heading, LXW_BORDER_THIN);
+        headingRight = workbook_add_format(wb);
+        format_set_bold(headingRight);
+        format_set_bottom(headingRight, LXW_BORDER_THIN);
+        format_set_align(headingRight, LXW_ALIGN_RIGHT);
+        money = workbook_add_format(wb);
+        format_set_num_format(money, moneyFormat.constData());
+        date = workbook_add_format(wb);
+        format_set_num_format(date, "dd/mm/yyyy");
+        format_set_align(date, LXW_ALIGN_LEFT);
+        group = workbook_add_format(wb);
+        format_set_bold(group);
+        format_set_font_size(group, 12);
+        format_set_align(group, LXW_ALIGN_LEFT);
+        format_set_border(group, LXW_BORDER_THIN);
+        // Sums rows are bold and ruled above; the totals row also double-ruled below.
+        auto sums = [&](bool isMoney, bool isTotal) {
+            lxw_format *f = workbook_add_format(wb);
+            format_set_bold(f);
+            if (isMoney)
+                format_set_num_format(f, moneyFormat.constData());
+            format_set_top(f, LXW_BORDER_THIN);
+            if (isTotal)
+                format_set_bottom(f, LXW_BORDER_DOUBLE);
+            return f;
+        };
+        sumLabel = sums(false, false);
+        sumMoney = sums(true, false);
+        totalNumber = sums(false, true);
+        totalMoney = sums(true, true);
+        spacer = workbook_add_format(wb);
+        format_set_font_size(spacer, 2);
+    }
+};
+
+// Running sums of the summed columns: amounts exactly in ten-thousandths, other numbers as
+// they come.
+struct Sums
+{
+    QList<qint64> money;
+    QList<double> numbers;
+    int count = 0;
+
+    explicit Sums(int n = 0) : money(n, 0), numbers(n, 0.0) {}
+};
+
+bool isMoneyColumn(const DataTable &data, const ExtractColumn &c)
+{
+    return (c.index >= 0 && data.columns[c.index].kind == ValueKind::Money) || isMoneyFormat(c.format);
+}
+
+void addRow(Sums &sums, const DataTable &data, const ExtractPlan &plan, int row)
+{
+    ++sums.count;
+    for (qsizetype i = 0; i < plan.columns.size(); ++i) {
+        const ExtractColumn &c = plan.columns[i];
+        if (!c.summed || c.index < 0)
+            continue;
+        const QVariant v = data.value(row, c.index);
+        if (isMoneyColumn(data, c))
+            sums.money[i] += v.toLongLong();
+        else
+            sums.numbers[i] += v.toDouble();
+    }
 }
 
 } // namespace
@@ -55,18 +164,20 @@ ExtractPlan PlanExtract(const DataTable &data)
 {
     ExtractPlan plan;
     for (int c = 0; c < data.columns.size(); ++c) {
-        const QString &name = data.columns[c].name;
-        switch (ExtractRoleOf(name)) {
+        const DataColumn &column = data.columns[c];
+        switch (ExtractRoleOf(column.name)) {
         case ExtractRole::Data:
-            plan.dataColumns << c;
+            plan.columns << ExtractColumn{c, headingOf(column.name), FieldFormat::Auto, column.kind == ValueKind::Money};
             break;
         case ExtractRole::Group:
-            if (name.startsWith(QLatin1String("GROUP_")))
-                plan.groupColumns << c;
+            if (column.name.startsWith(QLatin1String("GROUP_"))) {
+                const QString field = u'{' + column.name + u'}';
+                plan.groups << ExtractGroup{c, field, QStringLiteral("Total ") + field};
+            }
             break;
         case ExtractRole::Header:
-            if (isHeaderLineName(name)) {
-                plan.headerLines << (data.isEmpty() ? QString() : data.value(0, c).toString());
+            if (isHeaderLineName(column.name)) {
+                plan.headerLines << (data.isEmpty() ? QString() : FormatValue(data.value(0, c), column.kind, FieldFormat::Auto));
                 ++plan.headingRow;
                 ++plan.firstDataRow;
             }
@@ -75,7 +186,125 @@ ExtractPlan PlanExtract(const DataTable &data)
             break;
         }
     }
+    if (std::any_of(plan.columns.cbegin(), plan.columns.cend(), [](const ExtractColumn &c) { return c.summed; }))
+        plan.totalLabel = QStringLiteral("Total");
     return plan;
+}
+
+ExtractPlan PlanExtract(const PreparedReport &report)
+{
+    if (report.usesExtractQuery()) {
+        ExtractPlan plan = PlanExtract(report.main);
+        plan.moneyFormat = report.moneyFormat;
+        return plan;
+    }
+    // The report's own data set, as the report shows it.
+    ExtractPlan plan;
+    plan.moneyFormat = report.moneyFormat;
+    const ReportLayout layout = EffectiveLayout(report);
+    const QList<LayoutColumn> columns = layout.columns.isEmpty() ? DefaultLayout(report.main).columns : layout.columns;
+    const QList<ResolvedColumn> resolved = ResolveColumns(columns, report.main);
+    plan.formats = FieldFormats(resolved);
+    plan.headerLines << report.companyName << ReportTitleText(report) << ReportSubtitles(report, layout, plan.formats);
+    plan.headingRow += int(plan.headerLines.size());
+    plan.firstDataRow += int(plan.headerLines.size());
+    for (const ResolvedColumn &c : resolved) {
+        const QString heading = c.layout.caption.isEmpty() ? headingOf(c.layout.field) : c.layout.caption;
+        plan.columns << ExtractColumn{c.index, heading, c.format, c.layout.total};
+    }
+    for (const LayoutGroup &g : layout.groups)
+        plan.groups << ExtractGroup{report.main.columnIndex(g.field), g.heading, g.footer};
+    plan.totalLabel = layout.summary;
+    return plan;
+}
+
+QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan)
+{
+    QList<ExtractRow> rows;
+    const int groupCount = int(plan.groups.size());
+    QList<int> keyColumns;
+    for (const ExtractGroup &g : plan.groups)
+        keyColumns << g.index;
+    QStringList keys;
+    QList<int> counts(groupCount, 0);
+    auto closeGroup = [&](int depth, int lastRow) {
+        if (!plan.groups[depth].footer.isEmpty())
+            rows << ExtractRow{ExtractRow::GroupSums, lastRow, depth, counts[depth]};
+        rows << ExtractRow{ExtractRow::Spacer, lastRow, depth, 0};
+        counts[depth] = 0;
+    };
+    for (int r = 0; r < data.rowCount(); ++r) {
+        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
+        if (r > 0) {
+            for (int d = groupCount - 1; d >= changed; --d)
+                closeGroup(d, r - 1);
+        }
+        for (int d = changed; d < groupCount; ++d)
+            rows << ExtractRow{ExtractRow::GroupHeading, r, d, 0};
+        for (int d = 0; d < groupCount; ++d)
+            ++counts[d];
+        rows << ExtractRow{ExtractRow::Detail, r, groupCount, 0};
+    }
+    if (!data.isEmpty()) {
+        for (int d = groupCount - 1; d >= 0; --d)
+            closeGroup(d, data.rowCount() - 1);
+        if (!plan.totalLabel.isEmpty())
+            rows << ExtractRow{ExtractRow::Totals, data.rowCount() - 1, 0, data.rowCount()};
+    }
+    return rows;
+}
+
+ExtractCell ExtractCellOf(const QVariant &value, ValueKind kind, FieldFormat format)
+{
+    ExtractCell cell;
+    if (value.isNull())
+        return cell;
+    // Shown as text however the value is stored.
+    if (format == FieldFormat::AssetId || format == FieldFormat::Text || format == FieldFormat::YesNo ||
+        (format == FieldFormat::Auto && kind == ValueKind::Bool)) {
+        cell.kind = ExtractCell::Text;
+        cell.text = FormatValue(value, kind, format);
+        return cell;
+    }
+    switch (kind) {
+    case ValueKind::Money:
+        cell.kind = ExtractCell::Money;
+        cell.number = Money::fromRaw(value.toLongLong()).toDouble();
+        break;
+    case ValueKind::Date: {
+        const Day day(std::int32_t(value.toLongLong()));
+        if (!day.isNull()) {
+            // Spreadsheet serial days count from the same day as the store's day numbers.
+            cell.kind = ExtractCell::Date;
+            cell.number = day.number();
+        }
+        break;
+    }
+    case ValueKind::Integer:
+    case ValueKind::Real:
+    case ValueKind::Bool:
+        cell.kind = ExtractCell::Number;
+        cell.number = value.toDouble();
+        break;
+    case ValueKind::Text:
+        cell.kind = ExtractCell::Text;
+        cell.text = value.toString();
+        break;
+    }
+    return cell;
+}
+
+QString SpreadsheetMoneyFormat(const QString &moneyFormat)
+{
+    if (moneyFormat.trimmed().isEmpty())
+        return QStringLiteral("#,##0.00");
+    QStringList sections = moneyFormat.split(u';');
+    for (QString &s : sections) {
+        // "#,0" groups thousands in the file's formats; a spreadsheet spells it "#,##0".
+        if (!s.contains(QLatin1String("#,##0")))
+            s.replace(QLatin1String("#,0"), QLatin1String("#,##0"));
+    }
+    return sections.join(u';');
 }
 
 bool IsWorkbookLocked(const QString &path)
@@ -95,231 +324,193 @@ bool IsWorkbookLocked(const QString &path)
 QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, const QList<bool> &selected,
                              const QString &path, const QString &sheetName)
 {
-    // The workbook is written to a temporary file beside the target and renamed over it only
-    // when every cell and the closing write succeeded.
-    SafeFile file(path);
-    if (!file.open())
-        return file.error();
-    const QByteArray partialName = QFile::encodeName(file.tempPath());
-    lxw_workbook *workbook = workbook_new(partialName.constData());
+    SafeFile target(path);
+    if (!target.open())
+        return target.error();
+    const QByteArray tempName = QFile::encodeName(target.tempPath());
+    lxw_workbook *workbook = workbook_new(tempName.constData());
     if (!workbook)
-        return QStringLiteral("Cannot create %1").arg(path);
-    // The first failure of any cell write; the extract is refused when one failed.
-    lxw_error firstError = LXW_NO_ERROR;
-    auto check = [&firstError](lxw_error rc) {
-        if (rc != LXW_NO_ERROR && firstError == LXW_NO_ERROR)
-            firstError = rc;
+        return QStringLiteral("The spreadsheet could not be created.");
+
+    // The first failure of the library stops the writing; the workbook is still closed so
+    // that the library frees it, and the temporary file goes with the SafeFile.
+    lxw_error failure = LXW_NO_ERROR;
+    auto check = [&failure](lxw_error rc) {
+        if (rc != LXW_NO_ERROR && failure == LXW_NO_ERROR)
+            failure = rc;
+        return failure == LXW_NO_ERROR;
     };
+    auto finish = [&]() -> QString {
+        const lxw_error closed = workbook_close(workbook);
+        if (failure == LXW_NO_ERROR && closed != LXW_NO_ERROR)
+            failure = closed;
+        if (failure != LXW_NO_ERROR) {
+            target.discard();
+            if (failure == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+                return QStringLiteral("The report has more rows than a worksheet can hold.");
+            return QString::fromUtf8(lxw_strerror(failure));
+        }
+        if (!target.commit())
+            return target.error();
+        return QString();
+    };
+
     QString sheet = sheetName.left(31);
     for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
         sheet.replace(bad, u' ');
-    const QByteArray sheetUtf8 = utf8(sheet.trimmed().isEmpty() ? QStringLiteral("Report") : sheet.trimmed());
+    QByteArray sheetUtf8 = sheet.trimmed().toUtf8();
+    // A title the spreadsheet does not take as a sheet name (empty, or in apostrophes) names it "Report".
+    if (sheetUtf8.isEmpty() || workbook_validate_sheet_name(workbook, sheetUtf8.constData()) != LXW_NO_ERROR)
+        sheetUtf8 = QByteArrayLiteral("Report");
     lxw_worksheet *ws = workbook_add_worksheet(workbook, sheetUtf8.constData());
+    if (!ws) {
+        failure = LXW_ERROR_MEMORY_MALLOC_FAILED;
+        return finish();
+    }
+    const Formats f(workbook, SpreadsheetMoneyFormat(plan.moneyFormat).toUtf8());
 
-    lxw_format *title = workbook_add_format(workbook);
-    format_set_font_name(title, "Verdana");
-    format_set_font_size(title, 12); // 16 pixels
-    format_set_font_color(title, LXW_COLOR_NAVY);
-    format_set_align(title, LXW_ALIGN_LEFT);
-    lxw_format *heading = workbook_add_format(workbook);
-    format_set_bold(heading);
-    format_set_bottom(heading, LXW_BORDER_THIN);
-    lxw_format *headingRight = workbook_add_format(workbook);
-    format_set_bold(headingRight);
-    format_set_bottom(headingRight, LXW_BORDER_THIN);
-    format_set_align(headingRight, LXW_ALIGN_RIGHT);
-    lxw_format *money = workbook_add_format(workbook);
-    format_set_num_format(money, "#,##0.00");
-    lxw_format *date = workbook_add_format(workbook);
-    format_set_num_format(date, "dd/mm/yyyy");
-    format_set_align(date, LXW_ALIGN_LEFT);
-    lxw_format *group = workbook_add_format(workbook);
-    format_set_bold(group);
-    format_set_font_size(group, 12);
-    format_set_align(group, LXW_ALIGN_LEFT);
-    format_set_border(group, LXW_BORDER_THIN);
-    lxw_format *sumMoney = workbook_add_format(workbook);
-    format_set_bold(sumMoney);
-    format_set_num_format(sumMoney, "#,##0.00");
-    format_set_top(sumMoney, LXW_BORDER_THIN);
-    lxw_format *sumLabel = workbook_add_format(workbook);
-    format_set_bold(sumLabel);
-    format_set_top(sumLabel, LXW_BORDER_THIN);
-    lxw_format *totalMoney = workbook_add_format(workbook);
-    format_set_bold(totalMoney);
-    format_set_num_format(totalMoney, "#,##0.00");
-    format_set_top(totalMoney, LXW_BORDER_THIN);
-    format_set_bottom(totalMoney, LXW_BORDER_DOUBLE);
-    lxw_format *spacer = workbook_add_format(workbook);
-    format_set_font_size(spacer, 2);
-
-    const QList<int> &cols = plan.dataColumns;
+    const QList<ExtractColumn> &cols = plan.columns;
     const int n = int(cols.size());
     const int lastCol = std::max(0, n - 1);
     QList<int> widths(n, 8);
-    auto isMoney = [&](int i) { return data.columns[cols[i]].kind == ValueKind::Money; };
+    QList<bool> money(n, false);
+    for (int i = 0; i < n; ++i)
+        money[i] = isMoneyColumn(data, cols[i]);
 
-    // Header lines, merged across the columns.
-    for (qsizetype i = 0; i < plan.headerLines.size(); ++i) {
-        const QByteArray text = utf8(plan.headerLines[i]);
+    // A text merged across every column (header lines and group headings).
+    auto writeAcross = [&](lxw_row_t row, const QString &text, lxw_format *format) {
+        const QByteArray bytes = cellText(text);
         if (lastCol > 0)
-            check(worksheet_merge_range(ws, lxw_row_t(i), 0, lxw_row_t(i), lxw_col_t(lastCol), text.constData(), title));
-        else
-            check(worksheet_write_string(ws, lxw_row_t(i), 0, text.constData(), title));
-        worksheet_set_row(ws, lxw_row_t(i), 18, nullptr);
+            return check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(lastCol), bytes.constData(), format));
+        return check(worksheet_write_string(ws, row, 0, bytes.constData(), format));
+    };
+    for (qsizetype i = 0; i < plan.headerLines.size(); ++i) {
+        if (!writeAcross(lxw_row_t(i), plan.headerLines[i], f.title) || !check(worksheet_set_row(ws, lxw_row_t(i), 18, nullptr)))
+            return finish();
     }
     for (int i = 0; i < n; ++i) {
-        const QString h = headingOf(data.columns[cols[i]].name);
-        check(worksheet_write_string(ws, lxw_row_t(plan.headingRow), lxw_col_t(i), utf8(h).constData(),
-                               isMoney(i) ? headingRight : heading));
-        widths[i] = std::max(widths[i], widthOf(h) + 2);
+        const bool right = money[i] || IsNumericDisplay(cols[i].index >= 0 ? data.columns[cols[i].index].kind : ValueKind::Text,
+                                                        cols[i].format);
+        if (!check(worksheet_write_string(ws, lxw_row_t(plan.headingRow), lxw_col_t(i), cellText(cols[i].heading).constData(),
+                                          right ? f.headingRight : f.heading)))
+            return finish();
+        widths[i] = std::max(widths[i], int(cols[i].heading.size()) + 2);
     }
 
-    lxw_row_t row = lxw_row_t(plan.firstDataRow);
-    const int groupCount = int(plan.groupColumns.size());
-    QStringList keys(groupCount);
-    QList<QList<qint64>> groupSums(groupCount, QList<qint64>(n, 0));
-    QList<lxw_row_t> groupFirst(groupCount, 0);
-    QList<qint64> grand(n, 0);
-    const int firstMoney = [&] {
+    const int groupCount = int(plan.groups.size());
+    const int firstSummed = [&] {
         for (int i = 0; i < n; ++i) {
-            if (isMoney(i))
+            if (cols[i].summed)
                 return i;
         }
         return -1;
     }();
-    auto colName = [](int c) {
-        QString name;
-        ++c;
-        while (c > 0) {
-            const int rem = (c - 1) % 26;
-            name.prepend(QChar(u'A' + rem));
-            c = (c - 1) / 26;
-        }
-        return name;
+    auto setLevel = [&](lxw_row_t row, int level, double height = LXW_DEF_ROW_HEIGHT, lxw_format *format = nullptr) {
+        lxw_row_col_options options = {0, uint8_t(std::clamp(level, 0, kMaxOutlineLevel)), 0};
+        return check(worksheet_set_row_opt(ws, row, height, format, &options));
     };
-    // A sums row: the label merged over the columns before the first amount, SUBTOTAL formulas
-    // (which skip nested subtotals) carrying the exact sums.
-    auto writeSums = [&](const QString &label, const QList<qint64> &sums, lxw_row_t from, lxw_row_t to, bool final) {
-        if (firstMoney < 0) {
-            check(worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel));
-        } else {
-            if (firstMoney > 1)
-                check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(firstMoney - 1), utf8(label).constData(), sumLabel));
-            else if (firstMoney == 1)
-                check(worksheet_write_string(ws, row, 0, utf8(label).constData(), sumLabel));
-            for (int i = firstMoney; i < n; ++i) {
-                if (!isMoney(i)) {
-                    check(worksheet_write_blank(ws, row, lxw_col_t(i), sumLabel));
-                    continue;
-                }
-                const QString formula = QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(colName(i)).arg(from + 1).arg(to + 1);
-                check(worksheet_write_formula_num(ws, row, lxw_col_t(i), utf8(formula).constData(), final ? totalMoney : sumMoney,
-                                            Money::fromRaw(sums[i]).toDouble()));
+    // A sums row: the label merged over the columns before the first summed one, SUBTOTAL
+    // formulas (which skip the nested sums) carrying the exact sums.
+    auto writeSums = [&](lxw_row_t row, const QString &label, const Sums &sums, lxw_row_t from, lxw_row_t to, bool total) {
+        const QByteArray text = cellText(label);
+        if (firstSummed < 0 || firstSummed == 1) {
+            if (!check(worksheet_write_string(ws, row, 0, text.constData(), f.sumLabel)))
+                return false;
+        } else if (firstSummed > 1) {
+            if (!check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(firstSummed - 1), text.constData(), f.sumLabel)))
+                return false;
+        }
+        if (firstSummed < 0)
+            return true;
+        for (int i = firstSummed; i < n; ++i) {
+            if (!cols[i].summed) {
+                if (!check(worksheet_write_blank(ws, row, lxw_col_t(i), f.sumLabel)))
+                    return false;
+                continue;
             }
+            const QByteArray formula =
+                QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(columnLetters(i)).arg(from + 1).arg(to + 1).toUtf8();
+            const double value = money[i] ? Money::fromRaw(sums.money[i]).toDouble() : sums.numbers[i];
+            lxw_format *format = money[i] ? (total ? f.totalMoney : f.sumMoney) : (total ? f.totalNumber : f.sumLabel);
+            if (!check(worksheet_write_formula_num(ws, row, lxw_col_t(i), formula.constData(), format, value)))
+                return false;
         }
-        ++row;
-    };
-    auto closeGroup = [&](int depth) {
-        lxw_row_col_options level = {0, uint8_t(depth), 0};
-        worksheet_set_row_opt(ws, row, LXW_DEF_ROW_HEIGHT, nullptr, &level);
-        writeSums(QStringLiteral("Total ") + keys[depth], groupSums[depth], groupFirst[depth], row - 1, false);
-        worksheet_set_row(ws, row, 3, spacer);
-        ++row;
-        groupSums[depth] = QList<qint64>(n, 0);
+        return true;
     };
 
-    for (int r = 0; r < data.rowCount(); ++r) {
-        int changed = groupCount;
-        for (int d = 0; d < groupCount; ++d) {
-            if (r == 0 || data.value(r, plan.groupColumns[d]).toString() != keys[d]) {
-                changed = d;
-                break;
-            }
-        }
-        if (r > 0) {
-            for (int d = groupCount - 1; d >= changed; --d)
-                closeGroup(d);
-        }
-        for (int d = changed; d < groupCount; ++d) {
-            keys[d] = data.value(r, plan.groupColumns[d]).toString();
-            const QByteArray text = utf8(keys[d]);
-            if (lastCol > 0)
-                check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(lastCol), text.constData(), group));
-            else
-                check(worksheet_write_string(ws, row, 0, text.constData(), group));
-            worksheet_set_row(ws, row, 16, nullptr);
-            ++row;
-            groupFirst[d] = row;
-        }
-        if (groupCount > 0) {
-            lxw_row_col_options level = {0, uint8_t(std::min(groupCount, 7)), 0};
-            worksheet_set_row_opt(ws, row, LXW_DEF_ROW_HEIGHT, nullptr, &level);
-        }
-        for (int i = 0; i < n; ++i) {
-            const DataColumn &dc = data.columns[cols[i]];
-            const QVariant v = data.value(r, cols[i]);
-            if (v.isNull())
-                continue;
-            switch (dc.kind) {
-            case ValueKind::Money: {
-                const qint64 raw = v.toLongLong();
-                check(worksheet_write_number(ws, row, lxw_col_t(i), Money::fromRaw(raw).toDouble(), money));
-                for (int d = 0; d < groupCount; ++d)
-                    groupSums[d][i] += raw;
-                grand[i] += raw;
-                widths[i] = std::max(widths[i], widthOf(Money::fromRaw(raw).toPlain(2)) + 4);
-                break;
-            }
-            case ValueKind::Date: {
-                const Day day(std::int32_t(v.toLongLong()));
-                if (!day.isNull()) {
-                    // Spreadsheet serial dates count from the same day as the store's.
-                    check(worksheet_write_number(ws, row, lxw_col_t(i), day.number(), date));
+    lxw_row_t row = lxw_row_t(plan.firstDataRow);
+    QList<Sums> groupSums(groupCount, Sums(n));
+    QList<lxw_row_t> groupFirst(groupCount, 0);
+    Sums grand(n);
+    for (const ExtractRow &r : ExtractRows(data, plan)) {
+        bool ok = true;
+        switch (r.kind) {
+        case ExtractRow::GroupHeading:
+            ok = writeAcross(row, ExpandTemplate(plan.groups[r.depth].heading, data, r.dataRow, 0, plan.formats), f.group) &&
+                 setLevel(row, r.depth, 16);
+            groupFirst[r.depth] = row + 1;
+            break;
+        case ExtractRow::Detail: {
+            ok = groupCount == 0 || setLevel(row, groupCount);
+            for (int i = 0; i < n && ok; ++i) {
+                const ExtractColumn &c = cols[i];
+                if (c.index < 0)
+                    continue;
+                const ExtractCell cell = ExtractCellOf(data.value(r.dataRow, c.index), data.columns[c.index].kind, c.format);
+                switch (cell.kind) {
+                case ExtractCell::Blank:
+                    break;
+                case ExtractCell::Money:
+                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.money));
+                    widths[i] = std::max(widths[i], int(Money::fromRaw(data.value(r.dataRow, c.index).toLongLong()).toPlain(2).size()) + 4);
+                    break;
+                case ExtractCell::Date:
+                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.date));
                     widths[i] = std::max(widths[i], 12);
+                    break;
+                case ExtractCell::Number:
+                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, nullptr));
+                    widths[i] = std::max(widths[i], int(QString::number(cell.number).size()) + 2);
+                    break;
+                case ExtractCell::Text:
+                    // Always a string cell: a text is never taken for a formula, whatever it begins with.
+                    ok = check(worksheet_write_string(ws, row, lxw_col_t(i), cellText(cell.text).constData(), nullptr));
+                    widths[i] = std::max(widths[i], std::min(60, int(cell.text.size()) + 2));
+                    break;
                 }
-                break;
             }
-            case ValueKind::Integer:
-            case ValueKind::Real:
-                check(worksheet_write_number(ws, row, lxw_col_t(i), v.toDouble(), nullptr));
-                widths[i] = std::max(widths[i], widthOf(v.toString()) + 2);
-                break;
-            case ValueKind::Bool:
-                check(worksheet_write_string(ws, row, lxw_col_t(i), v.toLongLong() ? "Yes" : "No", nullptr));
-                break;
-            case ValueKind::Text: {
-                const QString t = v.toString();
-                check(worksheet_write_string(ws, row, lxw_col_t(i), utf8(t).constData(), nullptr));
-                widths[i] = std::max(widths[i], std::min(60, widthOf(t) + 2));
-                break;
-            }
-            }
+            for (int d = 0; d < groupCount; ++d)
+                addRow(groupSums[d], data, plan, r.dataRow);
+            addRow(grand, data, plan, r.dataRow);
+            break;
         }
+        case ExtractRow::GroupSums:
+            ok = setLevel(row, r.depth) &&
+                 writeSums(row, ExpandTemplate(plan.groups[r.depth].footer, data, r.dataRow, r.count, plan.formats),
+                           groupSums[r.depth], groupFirst[r.depth], row - 1, false);
+            break;
+        case ExtractRow::Spacer:
+            ok = setLevel(row, r.depth, 3, f.spacer);
+            groupSums[r.depth] = Sums(n);
+            break;
+        case ExtractRow::Totals:
+            ok = writeSums(row, ExpandTemplate(plan.totalLabel, data, r.dataRow, r.count, plan.formats), grand,
+                           lxw_row_t(plan.firstDataRow), row - 1, true);
+            break;
+        }
+        if (!ok)
+            return finish();
         ++row;
-    }
-    if (!data.isEmpty()) {
-        for (int d = groupCount - 1; d >= 0; --d)
-            closeGroup(d);
-        if (firstMoney >= 0)
-            writeSums(QStringLiteral("Total"), grand, lxw_row_t(plan.firstDataRow), row - 1, true);
     }
     for (int i = 0; i < n; ++i) {
         lxw_row_col_options hide = {uint8_t(selected.value(i, true) ? 0 : 1), 0, 0};
-        worksheet_set_column_opt(ws, lxw_col_t(i), lxw_col_t(i), widths[i], nullptr, &hide);
+        if (!check(worksheet_set_column_opt(ws, lxw_col_t(i), lxw_col_t(i), widths[i], nullptr, &hide)))
+            return finish();
     }
     if (groupCount > 0)
         worksheet_outline_settings(ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
     worksheet_freeze_panes(ws, lxw_row_t(plan.firstDataRow), 0);
-
-    const lxw_error rc = workbook_close(workbook);
-    if (firstError != LXW_NO_ERROR)
-        file.fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(firstError))));
-    if (rc != LXW_NO_ERROR)
-        file.fail(QStringLiteral("Cannot write %1: %2").arg(path, QString::fromUtf8(lxw_strerror(rc))));
-    if (!file.commit())
-        return file.error();
-    return QString();
+    return finish();
 }
 
 } // namespace fx

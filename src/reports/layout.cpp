@@ -449,4 +449,14 @@ QList<ResolvedColumn> ResolveColumns(const QList<LayoutColumn> &columns, const D
     return out;
 }
 
+QHash<QString, FieldFormat> FieldFormats(const QList<ResolvedColumn> &columns)
+{
+    QHash<QString, FieldFormat> formats;
+    for (const ResolvedColumn &c : columns) {
+        if (c.index >= 0)
+            formats.insert(c.layout.field, c.format);
+    }
+    return formats;
+}
+
 } // namespace fx

@@ -119,6 +119,8 @@ struct ResolvedColumn
 };
 
 QList<ResolvedColumn> ResolveColumns(const QList<LayoutColumn> &columns, const DataTable &data);
+// The formats of the resolved columns by field, for expanding templates.
+QHash<QString, FieldFormat> FieldFormats(const QList<ResolvedColumn> &columns);
 
 // Formats one value for display.
 QString FormatValue(const QVariant &value, ValueKind kind, FieldFormat format, int decimals = 2);

@@ -40,16 +40,6 @@ ColumnSet columnSetOf(const QList<ResolvedColumn> &cols, double indent)
     return s;
 }
 
-QHash<QString, FieldFormat> formatsOf(const QList<ResolvedColumn> &cols)
-{
-    QHash<QString, FieldFormat> f;
-    for (const ResolvedColumn &c : cols) {
-        if (c.index >= 0)
-            f.insert(c.layout.field, c.format);
-    }
-    return f;
-}
-
 // Running totals of the total columns of one column set.
 struct Totals
 {
@@ -117,45 +107,64 @@ QList<BodyCell> detailCells(const QList<ResolvedColumn> &cols, const DataTable &
 
 } // namespace
 
-ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)
+ReportLayout EffectiveLayout(const PreparedReport &report)
 {
-    ReportBody body;
     ReportLayout layout = report.layout;
-    const DataTable &data = report.main;
     if (layout.columns.isEmpty() && !layout.isForm()) {
-        const ReportLayout fallback = DefaultLayout(data);
+        const ReportLayout fallback = DefaultLayout(report.main);
         layout.columns = fallback.columns;
         if (layout.summary.isEmpty() && layout.groups.isEmpty())
             layout.summary = fallback.summary;
         if (!report.layout.landscape)
             layout.landscape = fallback.landscape;
     }
+    return layout;
+}
+
+QString ReportTitleText(const PreparedReport &report)
+{
+    return report.main.isEmpty() ? report.title() : ExpandTemplate(report.title(), report.main, 0);
+}
+
+QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats)
+{
+    const DataTable &data = report.main;
+    QStringList lines;
+    if (data.isEmpty())
+        return lines;
+    if (!layout.subtitles.isEmpty()) {
+        for (const QString &s : layout.subtitles) {
+            const QString t = ExpandTemplate(s, data, 0, data.rowCount(), formats).trimmed();
+            if (!t.isEmpty())
+                lines << t;
+        }
+        return lines;
+    }
+    for (int c = 0; c < data.columns.size(); ++c) {
+        const QString &n = data.columns[c].name;
+        if (n.startsWith(QLatin1String("SUBTITLE_")) || n.startsWith(QLatin1String("FILTER_"))) {
+            const QString t = data.value(0, c).toString().trimmed();
+            if (!t.isEmpty())
+                lines << t;
+        }
+    }
+    return lines;
+}
+
+ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)
+{
+    ReportBody body;
+    const ReportLayout layout = EffectiveLayout(report);
+    const DataTable &data = report.main;
     body.company = report.companyName;
-    body.title = data.isEmpty() ? report.title() : ExpandTemplate(report.title(), data, 0);
+    body.title = ReportTitleText(report);
     body.printed = QStringLiteral("Printed ") + printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     body.landscape = layout.landscape;
     body.fontSize = layout.fontSize;
 
     const QList<ResolvedColumn> cols = ResolveColumns(layout.columns, data);
-    const QHash<QString, FieldFormat> formats = formatsOf(cols);
-    if (!data.isEmpty()) {
-        if (!layout.subtitles.isEmpty()) {
-            for (const QString &s : layout.subtitles) {
-                const QString t = ExpandTemplate(s, data, 0, data.rowCount(), formats).trimmed();
-                if (!t.isEmpty())
-                    body.subtitles << t;
-            }
-        } else {
-            for (int c = 0; c < data.columns.size(); ++c) {
-                const QString &n = data.columns[c].name;
-                if (n.startsWith(QLatin1String("SUBTITLE_")) || n.startsWith(QLatin1String("FILTER_"))) {
-                    const QString t = data.value(0, c).toString().trimmed();
-                    if (!t.isEmpty())
-                        body.subtitles << t;
-                }
-            }
-        }
-    }
+    const QHash<QString, FieldFormat> formats = FieldFormats(cols);
+    body.subtitles = ReportSubtitles(report, layout, formats);
 
     if (layout.isForm()) {
         for (int r = 0; r < data.rowCount(); ++r) {
@@ -230,21 +239,16 @@ ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printe
         groupTotals[depth] = Totals(int(cols.size()));
     };
 
+    QList<int> keyColumns;
+    for (const LayoutGroup &g : layout.groups)
+        keyColumns << data.columnIndex(g.field);
     for (int r = 0; r < data.rowCount(); ++r) {
-        int changed = groupCount;
-        for (int d = 0; d < groupCount; ++d) {
-            const QString key = data.value(r, layout.groups[d].field).toString();
-            if (r == 0 || key != keys[d]) {
-                changed = d;
-                break;
-            }
-        }
+        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
         if (r > 0) {
             for (int d = groupCount - 1; d >= changed; --d)
                 closeGroup(d, r - 1);
         }
         for (int d = changed; d < groupCount; ++d) {
-            keys[d] = data.value(r, layout.groups[d].field).toString();
             groupFirstRow[d] = r;
             if (d < level - 1) {
                 BodyRow row{BodyRowKind::GroupHeading, 0, d,

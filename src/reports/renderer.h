@@ -70,6 +70,13 @@ struct ReportBody
     QList<QList<FormPageItem>> formPages; // a form-style report: one page per data row
 };
 
+// The layout a report is drawn with: its own, or for an empty one a table of every shown column.
+ReportLayout EffectiveLayout(const PreparedReport &report);
+// The printed title and the period lines under it (the layout's subtitles, else the
+// SUBTITLE_ and FILTER_ columns of the first row).
+QString ReportTitleText(const PreparedReport &report);
+QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats);
+
 // Builds the body of a prepared report (the empty layout falls back to a table of every
 // shown column).
 ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt = QDateTime::currentDateTime());

@@ -10,29 +10,6 @@
 namespace fx {
 namespace {
 
-QString paramText(const SqlParam &p)
-{
-    return std::visit(
-        [](const auto &v) -> QString {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::nullptr_t>)
-                return QStringLiteral("NULL");
-            else if constexpr (std::is_same_v<V, QString>)
-                return SqlQuoted(v);
-            else if constexpr (std::is_same_v<V, Money>)
-                return QString::number(v.raw());
-            else if constexpr (std::is_same_v<V, Day>)
-                return QString::number(v.number());
-            else if constexpr (std::is_same_v<V, bool>)
-                return v ? QStringLiteral("1") : QStringLiteral("0");
-            else if constexpr (std::is_same_v<V, SqlBlob>)
-                return QStringLiteral("X'%1'").arg(QString::fromLatin1(v.bytes.toHex()));
-            else
-                return QString::number(v);
-        },
-        p.value);
-}
-
 // Which sides the depreciation runs of a report make.
 void runSides(const ReportEntry &e, const ReportParameters &p, bool &book, bool &tax)
 {
@@ -55,7 +32,7 @@ QString DebugText(const QString &sql, const NamedParams &params)
     if (!params.isEmpty()) {
         text += QStringLiteral("\n\n-- Parameters");
         for (const auto &[name, value] : params)
-            text += QStringLiteral("\n-- %1 = %2").arg(name, paramText(value));
+            text += QStringLiteral("\n-- %1 = %2").arg(name, SqlValueText(value));
     }
     return text;
 }
@@ -72,11 +49,12 @@ FinalQuery AssembleReportQuery(ReportRunContext &c, const ReportEntry &entry, co
     runSides(entry, p, book, tax);
     if (entry.asks(Ask::DepreciatedTo) || entry.asks(Ask::DepreciatedPeriod)) {
         const PlaceholderValues forSelection = GeneralPlaceholders(entry, p, state, c.file.settings(), reportHeader);
-        const QString selection = SubstitutePlaceholders(DepreciationSelectionSql(assembled.sections), forSelection);
+        NamedParams params = assembled.params;
+        const QString selection = SubstitutePlaceholders(DepreciationSelectionSql(assembled.sections), forSelection, params);
         if (entry.asks(Ask::DepreciatedTo))
-            runs.depreciateToDate({selection, assembled.params}, p.depreciatedTo, book, tax);
+            runs.depreciateToDate({selection, params}, p.depreciatedTo, book, tax);
         if (entry.asks(Ask::DepreciatedPeriod))
-            runs.depreciateForPeriod({selection + QStringLiteral(" ORDER BY Asset_Seq"), assembled.params}, p.periodStart,
+            runs.depreciateForPeriod({selection + QStringLiteral(" ORDER BY Asset_Seq"), params}, p.periodStart,
                                      p.depreciatedTo, book, tax);
     }
     if (entry.asks(Ask::MonthTo))
@@ -91,9 +69,9 @@ FinalQuery AssembleReportQuery(ReportRunContext &c, const ReportEntry &entry, co
     out.placeholders = GeneralPlaceholders(entry, p, state, c.file.settings(), reportHeader);
     if (entry.specialCase > 0)
         out.placeholders << ComputeSpecialCase(entry.specialCase, c.file, runs, p, reportHeader);
-    out.placeholders.append({QStringLiteral("UserCode"), UserCodePlaceholder()});
-    out.sql = SubstitutePlaceholders(assembled.sql(), out.placeholders);
+    out.placeholders.append(UserCodePlaceholder());
     out.params = assembled.params;
+    out.sql = SubstitutePlaceholders(assembled.sql(), out.placeholders, out.params);
     return out;
 }
 
@@ -107,6 +85,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     report->row = rows.first();
     report->mode = mode;
     report->companyName = c.file.settings().companyName;
+    report->moneyFormat = c.file.state().MoneyFormat;
     QString layoutError;
     const auto layout = ParseLayout(report->row.layout, &layoutError);
     if (!layout)
@@ -123,10 +102,7 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
         owned = MakeReportPrecomputation(c.file, c.prompter);
         runs = owned.get();
     }
-    const QString stored = mode == ReportMode::Extract ? report->row.sqlExcel : report->row.sqlReport;
-    // A report without an extract query has nothing to extract.
-    if (stored.trimmed().isEmpty())
-        return report;
+    const QString stored = report->usesExtractQuery() ? report->row.sqlExcel : report->row.sqlReport;
     // The pre-computations (depreciation, account totals, journal, special-case tables) write
     // to the file: one unit of work, so a failure or an overflow part-way leaves nothing behind.
     UnitOfWork unit(c.file.db());
@@ -144,11 +120,13 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     for (int i = 0; i < 2; ++i) {
         if (subs[i].trimmed().isEmpty())
             continue;
-        const QString sql = SubstitutePlaceholders(subs[i], query.placeholders);
-        report->finalSql << sql;
+        NamedParams params;
+        const QString sql = SubstitutePlaceholders(subs[i], query.placeholders, params);
+        const QString debug = DebugText(sql, params);
+        report->finalSql << debug;
         if (c.debug)
-            c.frontEnd.showDebug(sql);
-        (i == 0 ? report->subreport1 : report->subreport2) = LoadDataTable(c.file.db(), sql, {}, kinds);
+            c.frontEnd.showDebug(debug);
+        (i == 0 ? report->subreport1 : report->subreport2) = LoadDataTable(c.file.db(), sql, params, kinds);
     }
     return report;
 }

@@ -28,10 +28,14 @@ struct PreparedReport
     DataTable subreport1;
     DataTable subreport2;
     QString companyName;
+    QString moneyFormat;      // the file's money format, for the spreadsheet
     int reportLevel = 0;      // 1 .. entry.reportLevels; 0 when the report has no levels
     QStringList finalSql;     // the SQL of every data set, as run (with its parameter values)
 
     QString title() const { return layout.title.isEmpty() ? (row.header.isEmpty() ? entry.title : row.header) : layout.title; }
+    // True when the main data set came from the catalogue's extract query; an extract of a
+    // report without one is the report's own data set.
+    bool usesExtractQuery() const { return mode == ReportMode::Extract && !row.sqlExcel.trimmed().isEmpty(); }
 };
 
 // What RunReport asks of the program around it: the parameter dialog, the printer dialog,

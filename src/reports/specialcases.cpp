@@ -5,6 +5,7 @@
 #include "store/assetfile.h"
 #include "store/calendar.h"
 #include "store/codetables.h"
+#include "store/conversions.h"
 #include "store/database.h"
 
 #include <cmath>
@@ -12,9 +13,10 @@
 namespace fx {
 namespace {
 
-QString rawMoney(Money m)
+// An amount placeholder in the store's form (x 10000), which the report reads as money.
+PlaceholderValue amountValue(const char *name, Money m)
 {
-    return QString::number(m.raw());
+    return PlaceholderValue::Bound(QString::fromLatin1(name), m);
 }
 
 // Sums the first column (amounts) of a query.
@@ -28,12 +30,7 @@ Money sumOf(Database &db, const QString &sql, const SqlParams &params = {})
     return total;
 }
 
-QString quotedDollars(Money m)
-{
-    return SqlQuoted(TaxReturnDollars(m));
-}
-
-const QString kAllDetailAssets = QStringLiteral("SELECT tblAsset.* FROM tblAsset WHERE tblAsset.Asset_Asset_Type = 128");
+const QString kAllDetailAssets = QStringLiteral("SELECT tblAsset.* FROM tblAsset WHERE tblAsset.") + kIsDetailAsset;
 
 struct PoolYear
 {
@@ -47,12 +44,14 @@ PoolYear readPool(Database &db, const QString &table, const QString &prefix, boo
     PoolYear r;
     const QString columns = QStringLiteral("%1_Open_Balance, %2, %1_Assets_Pooled, %1_Depreciation, %1_Sales")
                                 .arg(prefix, hasAdjustments ? prefix + QStringLiteral("_Adjustments") : QStringLiteral("0"));
-    QStringList filters = {QStringLiteral(" WHERE %1_Fin_Year = %2").arg(prefix).arg(year)};
+    QStringList filters = {QStringLiteral(" WHERE %1_Fin_Year = :Year").arg(prefix)};
     if (orFirst)
         filters << QString();
     for (const QString &where : filters) {
         Statement q = db.prepareOnce(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4_Fin_Year")
                                          .arg(columns, table, where, prefix));
+        if (!where.isEmpty())
+            q.bind(QStringLiteral(":Year"), year);
         if (q.next()) {
             r.found = true;
             r.open = q.toMoney(0);
@@ -78,8 +77,8 @@ PlaceholderValues sbePool(AssetFile &file, bool general)
                                     : Money::fromUnits(1000);
     const bool full = general ? file.settings().generalPoolFull : file.settings().longLifePoolFull;
     const int compare = (beforeDepreciation < threshold && full && closing > Money()) ? 0 : 1;
-    return {{QStringLiteral("DATAPoolOpeningBalance"), rawMoney(pool.open)},
-            {QStringLiteral("DATAPoolCompare"), QString::number(compare)}};
+    return {amountValue("DATAPoolOpeningBalance", pool.open),
+            PlaceholderValue::Bound(QStringLiteral("DATAPoolCompare"), compare)};
 }
 
 } // namespace
@@ -87,6 +86,11 @@ PlaceholderValues sbePool(AssetFile &file, bool general)
 QString TaxReturnDollars(Money amount)
 {
     return FormatMoney(amount, QStringLiteral("#,0.;(#,0.); "));
+}
+
+std::int64_t TaxReturnWholeDollars(Money amount)
+{
+    return RoundHalfEvenToMultiple(amount.raw(), Money::Scale) / Money::Scale;
 }
 
 PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &reportHeader)
@@ -97,29 +101,39 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
     const Day y = state.FinYearStart;
     const int endYear = state.FinYearEnd.year();
     PlaceholderValues v;
-    auto add = [&v](const char *name, const QString &value) { v.append({QString::fromLatin1(name), value}); };
+    auto add = [&v](const char *name, const QString &value) {
+        v.append(PlaceholderValue::Bound(QString::fromLatin1(name), value));
+    };
+    // A money label: its printed text, and its whole dollars as a number for the spreadsheet.
+    auto addDollars = [&v, &add](const char *name, Money amount, const QString &text) {
+        add(name, text);
+        v.append(PlaceholderValue::Bound(QString::fromLatin1(name) + QStringLiteral("_Dollars"),
+                                         qint64(TaxReturnWholeDollars(amount))));
+    };
+    auto dollars = [&addDollars](const char *name, Money amount) { addDollars(name, amount, TaxReturnDollars(amount)); };
 
-    add("Heading", SqlQuoted(reportHeader + u' ' + QString::number(endYear)));
-    add("FinYear", SqlQuoted(QString::number(endYear)));
-    add("ABN", CleanQuoted(settings.abn));
-    add("TFN", settings.taxOnSchedule ? CleanQuoted(settings.tfn) : SqlQuoted(QString()));
+    add("Heading", reportHeader + u' ' + QString::number(endYear));
+    add("FinYear", QString::number(endYear));
+    add("ABN", CleanText(settings.abn));
+    add("TFN", settings.taxOnSchedule ? CleanText(settings.tfn) : QString());
 
     const QString base = QStringLiteral(" FROM tblAsset a LEFT JOIN tblGroup g ON g.Group_Seq = a.Asset_Group_Seq"
-                                        " WHERE a.Asset_Asset_Type = 128");
+                                        " WHERE a.")
+                         + kIsDetailAsset;
     const Money limit = Money::fromUnits(1000);
     // The sum of an amount over the detail assets that meet a condition.
     auto assets = [&](const char *amount, const QString &condition, const SqlParams &params) {
-        return quotedDollars(sumOf(db, QStringLiteral("SELECT %1").arg(QLatin1String(amount)) + base + condition, params));
+        return sumOf(db, QStringLiteral("SELECT %1").arg(QLatin1String(amount)) + base + condition, params);
     };
-    add("A", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+    dollars("A", assets("a.Asset_Cost + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost < ?"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 4, 7, 3)"),
                     {y, limit}));
-    add("B", assets("a.Asset_Cost + a.Asset_SEC_YTD",
+    dollars("B", assets("a.Asset_Cost + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) IN (0, 3) AND a.Asset_Cost >= ?"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 7, 3)"),
                     {y, limit}));
-    add("C", assets("a.Asset_Cost_Limit + a.Asset_SEC_YTD",
+    dollars("C", assets("a.Asset_Cost_Limit + a.Asset_SEC_YTD",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND g.Group_Type = 2"
                                    " AND a.Asset_Tax_Depreciation_Method IN (0, 1, 3)"),
                     {y}));
@@ -146,9 +160,9 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
             else if (q.toInt(2) == 2)
                 f += q.toMoney(4) + q.toMoney(5);
         }
-        add("D", SqlQuoted(any ? QStringLiteral("YES") : QStringLiteral("NO")));
-        add("E", any ? quotedDollars(e) : SqlQuoted(QStringLiteral("0")));
-        add("F", any ? quotedDollars(f) : SqlQuoted(QStringLiteral("0")));
+        add("D", any ? QStringLiteral("YES") : QStringLiteral("NO"));
+        addDollars("E", e, any ? TaxReturnDollars(e) : QStringLiteral("0"));
+        addDollars("F", f, any ? TaxReturnDollars(f) : QStringLiteral("0"));
     }
 
     const QString notPooledOutsideBuildings = QStringLiteral(" AND a.Asset_Pooled = 0 AND COALESCE(g.Group_Type, 0) <> 1");
@@ -161,7 +175,7 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
         Money g;
         while (q.next())
             g += q.toMoney(0) - q.toMoney(1) - q.toMoney(2);
-        add("G", quotedDollars(g));
+        dollars("G", g);
     }
     const QString notExcluded = QStringLiteral(" AND a.Asset_Tax_Depreciation_Method <> 2"
                                                " AND NOT (a.Asset_Tax_Depreciation_Method = 3 AND a.Asset_Date_Acquired < ?)");
@@ -169,34 +183,34 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
         const Money losses = sumOf(db,
                                    QStringLiteral("SELECT t.Transaction_Tax_Assessable_Gain FROM tblTransaction t"
                                                   " INNER JOIN tblAsset a ON a.Asset_Seq = t.Transaction_Asset_Seq"
-                                                  " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Pooled = 0 AND a.Asset_Sold = 1"
+                                                  " WHERE a.") + kIsDetailAsset + QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Sold = 1"
                                                   " AND a.Asset_Date_Sold >= ? AND t.Transaction_Type IN (3, 4)"
                                                   " AND t.Transaction_Tax_Assessable_Gain < 0") + notExcluded,
                                    {y, y});
         const Money writtenOff = sumOf(db,
                                        QStringLiteral("SELECT t.Transaction_Tax_Notional FROM tblTransaction t"
                                                       " INNER JOIN tblAsset a ON a.Asset_Seq = t.Transaction_Asset_Seq"
-                                                      " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Pooled = 0 AND a.Asset_Written_Off = 1"
+                                                      " WHERE a.") + kIsDetailAsset + QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Written_Off = 1"
                                                       " AND a.Asset_Date_Sold >= ? AND t.Transaction_Type = 6") + notExcluded,
                                        {y, y});
-        add("H", quotedDollars(-losses + writtenOff));
+        dollars("H", -losses + writtenOff);
     }
-    add("I", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings, {}));
-    add("J", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings,
+    dollars("I", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method = 1") + notPooledOutsideBuildings, {}));
+    dollars("J", assets("a.Asset_YTD_Actual", QStringLiteral(" AND a.Asset_Tax_Depreciation_Method IN (0, 3)") + notPooledOutsideBuildings,
                     {}));
-    add("K", assets("a.Asset_WDV_Notional",
+    dollars("K", assets("a.Asset_WDV_Notional",
                     QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0") + notExcluded, {y}));
 
     const PoolYear current = readPool(db, QStringLiteral("tblPooling"), QStringLiteral("Pooling"), false, state.CurrentYear, false);
-    add("L", quotedDollars(current.open));
-    add("M", assets("a.Asset_Cost",
+    dollars("L", current.open);
+    dollars("M", assets("a.Asset_Cost",
                     QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
-    add("N", assets("a.Asset_Tax_Notional_OWDV",
+    dollars("N", assets("a.Asset_Tax_Notional_OWDV",
                     QStringLiteral(" AND a.Asset_Date_Acquired < ? AND a.Asset_Pool_Type = -1 AND a.Asset_Date_Pooled >= ?"), {y, y}));
-    add("O", SqlQuoted(QStringLiteral(" ")));
+    add("O", QStringLiteral(" "));
     const Money closing = current.open + current.pooled - current.depreciation - current.sales;
-    add("P", quotedDollars(closing < Money() ? Money() : closing));
-    add("Q", quotedDollars(current.sales));
+    dollars("P", closing < Money() ? Money() : closing);
+    dollars("Q", current.sales);
 
     // R, S, T: assets with more than one qualifying effective-life record.
     {
@@ -217,9 +231,9 @@ PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &
             else
                 s += amount;
         }
-        add("R", SqlQuoted(any ? QStringLiteral("YES") : QStringLiteral("NO")));
-        add("S", any ? quotedDollars(s) : SqlQuoted(QStringLiteral(" ")));
-        add("T", any ? quotedDollars(t) : SqlQuoted(QStringLiteral(" ")));
+        add("R", any ? QStringLiteral("YES") : QStringLiteral("NO"));
+        addDollars("S", s, any ? TaxReturnDollars(s) : QStringLiteral(" "));
+        addDollars("T", t, any ? TaxReturnDollars(t) : QStringLiteral(" "));
     }
     return v;
 }
@@ -235,7 +249,7 @@ PlaceholderValues FillDepreciationWorksheet(AssetFile &file)
         " Asset_Tax_Notional_OWDV, Asset_Sold, Asset_Written_Off, Asset_Date_Sold, Asset_Sale_Amount, Asset_Private_Use,"
         " Asset_Tax_Depreciation_Method, Asset_Cost, Asset_Tax_Rate_Type, Asset_Tax_Depreciation_Rate,"
         " Asset_Tax_Depreciation_Life, Asset_YTD_Notional, Asset_WDV_Actual, Asset_WDV_Notional"
-        " FROM tblAsset WHERE Asset_Asset_Type = 128 AND Asset_Pooled = 0 AND Asset_Tax_Depreciation_Method <> 2"
+        " FROM tblAsset WHERE ") + kIsDetailAsset + QStringLiteral(" AND Asset_Pooled = 0 AND Asset_Tax_Depreciation_Method <> 2"
         " AND NOT (Asset_Tax_Depreciation_Method = 3 AND Asset_Date_Acquired < :Y)"
         " AND (Asset_Written_Off = 0 OR Asset_Date_Sold >= :Y)"
         " ORDER BY Asset_ID_Numeric, Asset_ID"));
@@ -311,7 +325,7 @@ PlaceholderValues FillDepreciationWorksheet(AssetFile &file)
         insert.run();
     }
     uow.commit();
-    return {{QStringLiteral("WS1_Sale_Balancing"), rawMoney(balancing)}};
+    return {amountValue("WS1_Sale_Balancing", balancing)};
 }
 
 PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPrecomputation &runs,
@@ -328,7 +342,7 @@ PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPre
         return FillDepreciationWorksheet(file);
     case 3: {
         const PoolYear pool = readPool(db, QStringLiteral("tblPooling"), QStringLiteral("Pooling"), false, state.CurrentYear, false);
-        return {{QStringLiteral("L"), rawMoney(pool.open)}};
+        return {amountValue("L", pool.open)};
     }
     case 4:
         return sbePool(file, true);
@@ -337,7 +351,7 @@ PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPre
     case 6: {
         Statement q = db.prepareOnce(QStringLiteral("SELECT Pooling_Open_Balance FROM tblPooling WHERE Pooling_Fin_Year = ?"));
         q.bind(1, p.year);
-        return {{QStringLiteral("DATAPoolOpeningBalance"), rawMoney(q.next() ? q.toMoney(0) : Money())}};
+        return {amountValue("DATAPoolOpeningBalance", q.next() ? q.toMoney(0) : Money())};
     }
     case 7:
         runs.depreciateForInsurance(p.dateFrom.isNull() ? Day::fromYmd(1900, 1, 1) : p.dateFrom,

@@ -19,8 +19,9 @@ struct ReportParameters;
 //   7 insurance valuation over the date range (no placeholders).
 // Cases 1 and 2 first tax-depreciate every detail asset to the financial-year end, case 7
 // runs the insurance valuation, both through `runs`. Money placeholders of case 1 are display
-// texts in whole dollars ('1,235', '(1,235)', ' ' for zero); those of the other cases are
-// amounts in the store's form (x 10000), so the report reads them as money columns.
+// texts in whole dollars ('1,235', '(1,235)', ' ' for zero), each with a number twin
+// (@A_Dollars@: 1235, -1235, 0) for the spreadsheet; those of the other cases are amounts in
+// the store's form (x 10000), so the report reads them as money columns.
 PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPrecomputation &runs,
                                      const ReportParameters &p, const QString &reportHeader);
 
@@ -28,7 +29,8 @@ PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPre
 PlaceholderValues TaxReturnSchedulePlaceholders(AssetFile &file, const QString &reportHeader);
 PlaceholderValues FillDepreciationWorksheet(AssetFile &file);
 
-// Whole dollars as case 1 shows them.
+// Whole dollars as case 1 shows them, as text and as a number.
 QString TaxReturnDollars(Money amount);
+std::int64_t TaxReturnWholeDollars(Money amount);
 
 } // namespace fx

@@ -1,5 +1,6 @@
 #include "shell/newfileassistant.h"
 
+#include "ledger/grouplist.h"
 #include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/database.h"
@@ -124,9 +125,8 @@ FieldProblem CheckTaxNumbers(const QString &abn, const QString &acn, const QStri
 QList<TemplateGroup> LoadTemplateGroups(Database &db)
 {
     QList<TemplateGroup> groups;
-    Statement q = db.prepare(QStringLiteral("SELECT Group_Seq, Group_Name FROM tblGroup ORDER BY Group_Name"));
-    while (q.next())
-        groups << TemplateGroup{q.toInt(0), q.toText(1), true};
+    for (const GroupListRow &g : LoadGroupList(db))
+        groups << TemplateGroup{g.key, g.name, true};
     return groups;
 }
 
@@ -219,7 +219,7 @@ int NewFileAssistant::route()
     }
 }
 
-FieldProblem NewFileAssistant::next()
+FieldProblem NewFileAssistant::Next()
 {
     NewCompanyOptions &o = options;
     switch (m_page) {
@@ -258,7 +258,7 @@ FieldProblem NewFileAssistant::next()
     return {};
 }
 
-void NewFileAssistant::back()
+void NewFileAssistant::Back()
 {
     if (!canGoBack())
         return;

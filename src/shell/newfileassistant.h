@@ -72,7 +72,7 @@ QList<TemplateGroup> LoadTemplateGroups(Database &db);
 
 // The assistant's page routing, its stack of visited pages and its checks, without windows.
 // The window (and fixarium-cli new) fills `options`, the year entry and the groups, then calls
-// next(); a page's side effects run each time it is left forward.
+// Next(); a page's side effects run each time it is left forward.
 class NewFileAssistant
 {
 public:
@@ -92,8 +92,8 @@ public:
 
     // Leaves the page forward: checks it, runs its side effects and moves on. A refusal keeps
     // the page. On the save page, an empty chosenPath keeps the page without a message.
-    FieldProblem next();
-    void back();
+    FieldProblem Next();
+    void Back();
 
     // The general pool's effective-life limit: hidden (999) once the long-life pool has closed.
     bool generalPoolLimitShown() const { return m_generalLimitShown; }

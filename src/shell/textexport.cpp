@@ -323,7 +323,8 @@ QStringList AssetBarcodeLines(Database &db)
 {
     QStringList lines;
     Statement q = db.prepare(
-        QStringLiteral("SELECT Asset_ID, Asset_Description FROM tblAsset WHERE Asset_Asset_Type = 128 ORDER BY Asset_Seq"));
+        QStringLiteral("SELECT Asset_ID, Asset_Description FROM tblAsset WHERE ") + kIsDetailAsset
+        + QStringLiteral(" ORDER BY Asset_Seq"));
     while (q.next())
         lines << Key10(q.toText(0)) + u';' + q.toText(1);
     return lines;

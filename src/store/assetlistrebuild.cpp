@@ -1,5 +1,6 @@
 #include "store/assetlistrebuild.h"
 
+#include "store/codetables.h"
 #include "store/database.h"
 
 namespace fx {
@@ -29,7 +30,7 @@ QString detailRows()
         " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
         " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
         " FROM tblAsset a LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
-        " WHERE +a.Asset_Asset_Type = 128"); // every row is read: in key order, not through an index
+        " WHERE +a.") + kIsDetailAsset; // every row is read: in key order, not through an index
 }
 
 QString headerRows()
@@ -39,7 +40,7 @@ QString headerRows()
                           " AssetList_Parent_ID, AssetList_ID, AssetList_Asset_Count)"
                           " SELECT 0, 'Header', h.Asset_Seq, h.Asset_ID, h.Asset_Description, h.Asset_Description,"
                           " h.Asset_Seq, h.Asset_ID, ")
-           + kHeaderKey + QStringLiteral(", 1 FROM tblAsset h WHERE h.Asset_Asset_Type = 0");
+           + kHeaderKey + QStringLiteral(", 1 FROM tblAsset h WHERE h.") + kIsHeaderAsset;
 }
 
 // The card column of a grouping in the insert list, the counting select and the outer
@@ -63,15 +64,17 @@ CardColumnSql cardColumnSql(const QString &cardColumn)
 QString branchHeaderRows(int listType, const QString &cardColumn)
 {
     const auto [cardInsert, cardSelect, cardGroupBy, cardOuter] = cardColumnSql(cardColumn);
-    return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq,"
+    return (QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq,"
                           " AssetList_Asset_ID, AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq,"
                           " AssetList_Parent_ID, AssetList_ID, AssetList_Group_Seq%1, AssetList_Asset_Count)"
                           " SELECT %2, 'Header', x.p, h.Asset_ID, h.Asset_Description, h.Asset_Description, x.p, h.Asset_ID,"
                           " %3, x.g%4, x.n"
                           " FROM (SELECT %5a.Asset_Group_Seq AS g, a.Asset_Parent_Seq AS p, COUNT(*) AS n FROM tblAsset a"
-                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Group_Seq <> 0 AND a.Asset_Parent_Seq <> 0"
-                          " GROUP BY %6a.Asset_Group_Seq, a.Asset_Parent_Seq) x"
-                          " LEFT JOIN tblAsset h ON h.Asset_Seq = x.p")
+                          " WHERE a.")
+               + kIsDetailAsset
+               + QStringLiteral(" AND a.Asset_Group_Seq <> 0 AND a.Asset_Parent_Seq <> 0"
+                                " GROUP BY %6a.Asset_Group_Seq, a.Asset_Parent_Seq) x"
+                                " LEFT JOIN tblAsset h ON h.Asset_Seq = x.p"))
         .arg(cardInsert, QString::number(listType), kHeaderKey, cardOuter, cardSelect, cardGroupBy);
 }
 
@@ -80,24 +83,26 @@ QString branchHeaderRows(int listType, const QString &cardColumn)
 QString branchGroupRows(int listType, const QString &cardColumn)
 {
     const auto [cardInsert, cardSelect, cardGroupBy, cardOuter] = cardColumnSql(cardColumn);
-    return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
+    return (QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
                           " AssetList_Group_Seq%1, AssetList_Asset_Count)"
                           " SELECT %2, 'Group', g.Group_Name, x.g%3, x.n"
-                          " FROM (SELECT %4a.Asset_Group_Seq AS g, COUNT(*) AS n FROM tblAsset a"
-                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Group_Seq <> 0 GROUP BY %5a.Asset_Group_Seq) x"
-                          " LEFT JOIN tblGroup g ON g.Group_Seq = x.g")
+                          " FROM (SELECT %4a.Asset_Group_Seq AS g, COUNT(*) AS n FROM tblAsset a WHERE a.")
+               + kIsDetailAsset
+               + QStringLiteral(" AND a.Asset_Group_Seq <> 0 GROUP BY %5a.Asset_Group_Seq) x"
+                                " LEFT JOIN tblGroup g ON g.Group_Seq = x.g"))
         .arg(cardInsert, QString::number(listType), cardOuter, cardSelect, cardGroupBy);
 }
 
 // Card branch rows ("Location", "Cost Centre", "Vendor", "Custodian"): one per card in use.
 QString branchCardRows(int listType, const QString &typeText, const QString &cardColumn)
 {
-    return QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
+    return (QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
                           " AssetList_%1, AssetList_Asset_Count)"
                           " SELECT %2, '%3', %4, x.k, x.n"
-                          " FROM (SELECT a.Asset_%1 AS k, COUNT(*) AS n FROM tblAsset a"
-                          " WHERE a.Asset_Asset_Type = 128 AND a.Asset_%1 <> 0 GROUP BY a.Asset_%1) x"
-                          " LEFT JOIN tblCard c ON c.Card_Seq = x.k")
+                          " FROM (SELECT a.Asset_%1 AS k, COUNT(*) AS n FROM tblAsset a WHERE a.")
+               + kIsDetailAsset
+               + QStringLiteral(" AND a.Asset_%1 <> 0 GROUP BY a.Asset_%1) x"
+                                " LEFT JOIN tblCard c ON c.Card_Seq = x.k"))
         .arg(cardColumn, QString::number(listType), typeText, kCardName);
 }
 

@@ -26,6 +26,12 @@ enum CalculationBasis : int { BasisDaily = 0, BasisMonthly = 1 };
 enum RateType : int { RateTypeRate = 0, RateTypeLife = 1 };
 enum BookTax : int { SideBook = 0, SideTax = 1 };
 enum AssetKind : int { AssetKindHeader = 0, AssetKindDetail = 128 };
+// The conditions on tblAsset that pick detail and header assets: the one place where SQL
+// spells the stored kinds. Prefix the table's alias where a statement has one
+// ("a." + kIsDetailAsset).
+inline const QString kIsDetailAsset = QStringLiteral("Asset_Asset_Type = 128");
+inline const QString kIsHeaderAsset = QStringLiteral("Asset_Asset_Type = 0");
+static_assert(AssetKindDetail == 128 && AssetKindHeader == 0, "kIsDetailAsset and kIsHeaderAsset spell the kinds");
 enum PoolType : int { PoolNone = 0, PoolLowValue = -1, PoolGeneral = -2, PoolLongLife = -3, PoolSoftware = -4 };
 enum CardType : int { CardLocation = 1, CardCostCentre = 2, CardVendor = 3, CardCustodian = 4, CardServiceProvider = 5 };
 enum GroupType : int { GroupGeneral = 0, GroupBuildings = 1, GroupMotorVehicles = 2, GroupSoftware = 3 };

@@ -145,6 +145,15 @@ QString Statement::columnName(int column) const
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
+QString Statement::columnOrigin(int column) const
+{
+    const char *table = sqlite3_column_table_name(m_stmt, column);
+    const char *origin = sqlite3_column_origin_name(m_stmt, column);
+    if (!table || !origin)
+        return QString();
+    return QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin);
+}
+
 int Statement::columnIndex(const QString &name) const
 {
     if (m_columns.isEmpty()) {

@@ -91,7 +91,13 @@ public:
 
     int columnCount() const;
     QString columnName(int column) const;
+    // "table.column" of a result column taken straight from a table column (also through an
+    // alias or a scalar sub-query); empty for a computed column.
+    QString columnOrigin(int column) const;
     int columnIndex(const QString &name) const; // -1 when absent
+    // The position of a named column (letter case ignored); throws DbError when the statement
+    // has none. Loops over many rows look their columns up once with it.
+    int requireColumn(const QString &name) const;
     bool isNull(int column) const;
     std::int64_t toInt(int column) const;
     double toReal(int column) const;
@@ -111,7 +117,6 @@ public:
 private:
     friend class Database;
     Statement(Database *db, sqlite3_stmt *stmt, bool cached);
-    int requireColumn(const QString &name) const;
     void release();
 
     Database *m_db = nullptr;

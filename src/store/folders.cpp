@@ -39,6 +39,12 @@ QString PicturesFolder()
     return DocumentsFolder() + QStringLiteral("Graphics/");
 }
 
+QString UserPicturesFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return withSlash(folder.isEmpty() ? QDir::homePath() : folder);
+}
+
 QString TempFolder(const QString &name)
 {
     QString folder = withSlash(QDir::tempPath()) + QStringLiteral("Fixarium/");

@@ -12,6 +12,8 @@ QString DocumentsFolder();
 QString AppDataFolder();
 // Asset pictures ("Graphics" under the documents folder).
 QString PicturesFolder();
+// The user's own pictures folder, where a picture is looked for before it is linked.
+QString UserPicturesFolder();
 // A private folder under the system's temporary folder; created when missing.
 QString TempFolder(const QString &name);
 // Where the program's data lies ("Application Data", "Documents", "Help"): FIXARIUM_HOME when

@@ -41,6 +41,8 @@ class PasswordList
 public:
     explicit PasswordList(Database &db) : m_db(db) {}
 
+    Database &db() const { return m_db; }
+
     bool isEmpty();
     int count();
     // The rows ordered by Pass_Master then insertion (sub-passwords first).

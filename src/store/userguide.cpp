@@ -22,7 +22,20 @@ constexpr HelpTopicSection kTopics[] = {
     {HelpTopic::AccountList, "accounts", "Account List"},
     {HelpTopic::TaxCodes, "tax-codes", "Tax Code List"},
     {HelpTopic::PendingBalancingCharges, "balancing-charges", "Pending Balancing Charges"},
+    {HelpTopic::ServiceLog, "service-log", "View Service Log and Service Log Entry"},
+    {HelpTopic::ToDoList, "to-do-list", "To Do List"},
+    {HelpTopic::InsurancePolicies, "insurance-policies", "Insurance Policy List and Insurance Policy Entry"},
+    {HelpTopic::CustomLists, "custom-lists", "Custom Lists and Edit Custom List"},
+    {HelpTopic::Graphs, "graphs", "Graphs"},
+    {HelpTopic::AssetInquiry, "asset-inquiry", "Asset Inquiry"},
     {HelpTopic::StartNewYear, "year-end-wizard", "Start a New Year"},
+    {HelpTopic::AssetTransaction, "asset-transaction", "Asset Transaction"},
+    {HelpTopic::TransactionJournal, "transaction-journal", "Transaction Journal and Journal Entry"},
+    {HelpTopic::JournalList, "journal-list", "Journal List"},
+    {HelpTopic::TransactionList, "transaction-list", "Transaction List"},
+    {HelpTopic::TransactionSummary, "transaction-summary", "Transaction Summary"},
+    {HelpTopic::AssetPools, "pools", "Asset Pools and Low-Value Pool Information"},
+    {HelpTopic::LowValuePool, "low-value-pool", "Low-Value Pool"},
 };
 
 } // namespace

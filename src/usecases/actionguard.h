@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -20,8 +21,21 @@ namespace fx {
 // "<what> failed: <reason>\nNothing was changed." — the message of a failed action.
 QString ActionFailureText(const QString &what, const QString &reason);
 
+// The message of an error that escaped every action's guard and was caught at the top of the
+// program: what stopped, and that its unfinished unit of work was undone.
+QString EscapedErrorText(const QString &reason);
+
 // How an action ended.
 enum class ActionStatus { Done, Refused, Failed };
+
+// What a user action did: how it ended and the key of the record it wrote (0 when none).
+struct ActionResult
+{
+    ActionStatus status = ActionStatus::Refused;
+    std::int64_t key = 0;
+
+    bool done() const { return status == ActionStatus::Done; }
+};
 
 // A failure of an action that the action itself describes (what the user should know).
 class ActionError : public std::runtime_error
@@ -30,26 +44,8 @@ public:
     explicit ActionError(const QString &reason) : std::runtime_error(reason.toStdString()) {}
 };
 
-template<typename Work>
-ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
-{
-    try {
-        UnitOfWork unit(db);
-        if (!std::forward<Work>(work)())
-            return ActionStatus::Refused;
-        unit.commit();
-        return ActionStatus::Done;
-    } catch (const DbError &e) {
-        prompter.message(ActionFailureText(what, e.message()), MessageKind::Error);
-    } catch (const std::exception &e) {
-        prompter.message(ActionFailureText(what, QString::fromUtf8(e.what())), MessageKind::Error);
-    }
-    return ActionStatus::Failed;
-}
-
-// The same guard for an action that changes no open file but writes files of its own (a
-// backup, a restore): those are written whole or not at all, so a failure leaves nothing
-// changed either.
+// The guard for an action that changes no open file but writes files of its own (a backup, a
+// restore): those are written whole or not at all, so a failure leaves nothing changed either.
 template<typename Work>
 ActionStatus RunFileAction(Prompter &prompter, const QString &what, Work &&work)
 {
@@ -61,6 +57,41 @@ ActionStatus RunFileAction(Prompter &prompter, const QString &what, Work &&work)
         prompter.message(ActionFailureText(what, QString::fromUtf8(e.what())), MessageKind::Error);
     }
     return ActionStatus::Failed;
+}
+
+template<typename Work>
+ActionStatus RunAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
+{
+    return RunFileAction(prompter, what, [&] {
+        UnitOfWork unit(db);
+        if (!std::forward<Work>(work)())
+            return false;
+        unit.commit();
+        return true;
+    });
+}
+
+// What an action did when its rules report more than the key (the field a refusal names,
+// whether a record was renamed): that report as `detail`.
+template<typename Detail>
+struct ActionOutcome : ActionResult
+{
+    Detail detail{};
+};
+
+// RunAction for rules that report their outcome as a struct with `saved` and `key`: the unit
+// commits when it says saved.
+template<typename Detail, typename Work>
+ActionOutcome<Detail> RunSaveAction(Database &db, Prompter &prompter, const QString &what, Work &&work)
+{
+    ActionOutcome<Detail> out;
+    out.status = RunAction(db, prompter, what, [&] {
+        out.detail = std::forward<Work>(work)();
+        return out.detail.saved;
+    });
+    if (out.done())
+        out.key = out.detail.key;
+    return out;
 }
 
 } // namespace fx

@@ -12,7 +12,7 @@ const QString kAssetColumns = QStringLiteral(
     " a.Asset_Book_Depreciation_Calculated, a.Asset_Book_Depreciation_Life, a.Asset_Tax_Depreciation_Method,"
     " a.Asset_Tax_Depreciation_Calculated, a.Asset_Tax_Depreciation_Life, a.Asset_Acquisition_Acc_Seq"
     " FROM tblAsset a LEFT JOIN tblGroup g ON g.Group_Seq = a.Asset_Group_Seq"
-    " WHERE a.Asset_Asset_Type = 128 AND COALESCE(g.Group_Buildings, 0) = 0");
+    " WHERE a.") + kIsDetailAsset + QStringLiteral(" AND COALESCE(g.Group_Buildings, 0) = 0");
 const QString kAssetOrder = QStringLiteral(" ORDER BY a.Asset_ID_Numeric, a.Asset_ID");
 
 // Book method and basis, then (two columns on) tax method and basis, from column `first`.
@@ -92,7 +92,7 @@ void ReplaceAssetLivesWithGroupLives(Database &db)
         "UPDATE tblAsset SET Asset_Book_Depreciation_Life = g.Group_Book_Life / 10000.0,"
         " Asset_Tax_Depreciation_Life = g.Group_Tax_Life / 10000.0"
         " FROM tblGroup g WHERE g.Group_Seq = tblAsset.Asset_Group_Seq"
-        " AND tblAsset.Asset_Asset_Type = 128 AND g.Group_Buildings = 0 AND tblAsset.Asset_Use_Rate = 1"));
+        " AND tblAsset.") + kIsDetailAsset + QStringLiteral(" AND g.Group_Buildings = 0 AND tblAsset.Asset_Use_Rate = 1"));
 }
 
 void MarkAllAssetsForSbePools(Database &db)

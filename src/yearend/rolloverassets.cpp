@@ -59,7 +59,7 @@ struct YearFigures
 void RolloverDepreciateAssets(RolloverContext &c)
 {
     Database &db = c.db;
-    const QString where = QStringLiteral(" WHERE a.Asset_Asset_Type = 128 AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0");
+    const QString where = QStringLiteral(" WHERE a.") + kIsDetailAsset + QStringLiteral(" AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0");
     const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset a") + where));
     Statement s = db.prepare(RolloverAssetSelect() + where + QStringLiteral(" ORDER BY a.Asset_Seq"));
     Statement lastRevaluation = db.prepare(QStringLiteral(

@@ -25,8 +25,8 @@ Money percentOf(Money rate, Money amount)
 
 // One pool-depreciation transaction of the rollover: the pool's expense debited and the pool
 // credited on the tax side, both lines depreciation.
-std::int64_t postPoolDepreciation(RolloverContext &c, int type, const QString &text, Day on, int expenseSlot,
-                                  int poolSlot, Money amount)
+std::int64_t postPoolDepreciation(RolloverContext &c, int type, const QString &text, Day on, PostingSlot expenseSlot,
+                                  PostingSlot poolSlot, Money amount)
 {
     const std::int64_t key = c.appendTransaction(0, type, text, on);
     JournalEntry entry(c.db, c.accounts, key);
@@ -70,10 +70,10 @@ void classifyLowCostAssets(RolloverContext &c)
             RoundToCents(c.choices.poolRates[1].toLongDouble() / 100 * (100 - PU) * nW.toLongDouble() / 100);
         JournalEntry entry(c.db, c.accounts, key);
         entry.header(SideTax, on);
-        entry.debit(SideTax, AccountAccumulatedDepreciation, prior, on, kDivider);
+        entry.debit(SideTax, SlotAccumulatedDepreciation, prior, on, kDivider);
         entry.debit(SideTax, SlotLowValuePool, cost - prior - privatePart, on);
         entry.debit(SideTax, SlotLowValuePrivate, privatePart, on);
-        entry.credit(SideTax, AccountAssetsAtCost, cost, on);
+        entry.credit(SideTax, SlotAssetsAtCost, cost, on);
         entry.debit(SideTax, SlotLowValueDepreciation, depreciation, on, kDepreciationDivider);
         entry.credit(SideTax, SlotLowValuePool, depreciation, on, kDepreciation);
         PostPoolMovement(c.db, key, c.newYear, PoolLowValue, pooled, Money(), depreciation, Money());

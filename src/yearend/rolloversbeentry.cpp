@@ -15,17 +15,14 @@ namespace {
 
 using LD = long double;
 
-// The posting slot of the unclaimable-depreciation account type.
-constexpr int kUnclaimableDepreciationSlot = 14;
-
 struct SbePool
 {
     int poolType;
     int transactionType;
     int method;
-    int privateSlot;
-    int poolSlot;
-    int expenseSlot;
+    PostingSlot privateSlot;
+    PostingSlot poolSlot;
+    PostingSlot expenseSlot;
     Money secondYearRate;
 };
 
@@ -55,11 +52,11 @@ void enterSbePool(RolloverContext &c, const RolloverAsset &a)
                                                   {"Transaction_Amount_Pooled", pooled}});
     JournalEntry entry(c.db, c.accounts, key);
     entry.header(SideTax, on);
-    entry.debit(SideTax, AccountAccumulatedDepreciation, prior, on, kDivider);
-    entry.debit(SideTax, kUnclaimableDepreciationSlot, cost - prior - nW, on);
+    entry.debit(SideTax, SlotAccumulatedDepreciation, prior, on, kDivider);
+    entry.debit(SideTax, SlotUnclaimableDepreciation, cost - prior - nW, on);
     entry.debit(SideTax, pool.privateSlot, privatePart, on);
     entry.debit(SideTax, pool.poolSlot, pooled, on);
-    entry.credit(SideTax, AccountAssetsAtCost, cost, on);
+    entry.credit(SideTax, SlotAssetsAtCost, cost, on);
     entry.debit(SideTax, pool.expenseSlot, depreciation, on, kDepreciationDivider);
     entry.credit(SideTax, pool.poolSlot, depreciation, on, kDepreciation);
     // The pool ledger takes the depreciation the journal credits to the pool.
@@ -82,8 +79,8 @@ void RolloverEnterSbePools(RolloverContext &c)
         return;
     if (c.choices.sbe) {
         InitPostingAccounts(c.db, c.accounts);
-        const QString where = QStringLiteral(
-            " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method <> ?"
+        const QString where = QStringLiteral(" WHERE a.") + kIsDetailAsset
+            + QStringLiteral(" AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method <> ?"
             " AND a.Asset_Tax_Depreciation_Method <> ? AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0"
             " AND a.Asset_Acquisition_Acc_Seq = ? AND COALESCE(g.Group_Type, 0) <> ?");
         const SqlParams params{int(MethodNonDepreciable), int(MethodFullAtPurchase),

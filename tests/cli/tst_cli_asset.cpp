@@ -17,6 +17,8 @@ private slots:
     void addRefusals_data();
     void addRefusals();
     void depreciateAndJournal();
+    void addCards_data();
+    void addCards();
 
 private:
     int run(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr);
@@ -173,6 +175,41 @@ void tst_CliAsset::depreciateAndJournal()
     QVERIFY(out[1].startsWith(QStringLiteral("3\t1\t")));
     QVERIFY(out[1].endsWith(QStringLiteral("\t4000.00\t0.00")));
     QVERIFY(out[2].endsWith(QStringLiteral("\t0.00\t4000.00")));
+}
+
+// Cards go through the card entry window's rules.
+void tst_CliAsset::addCards_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("stored"); // type, address type, name, first name of the last card
+    QTest::newRow("location") << QStringList{"--type", "location", "--name", "Yard"} << 0 << "" << "1 0 Yard ";
+    QTest::newRow("custodian with a first name is an individual")
+        << QStringList{"--type", "custodian", "--name", "Nguyen", "--first-name", "Lan"} << 0 << "" << "4 1 Nguyen Lan";
+    QTest::newRow("a location is always a company")
+        << QStringList{"--type", "location", "--name", "Yard", "--first-name", "North"} << 2 << "" << "";
+    QTest::newRow("the same card again") << QStringList{"--type", "vendor", "--name", "ACME"} << 1
+                                         << "This Card already exists." << "3 0 ACME ";
+}
+
+void tst_CliAsset::addCards()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    ExecOnFile(m_path, QStringLiteral("INSERT INTO tblCard (Card_Type, Card_Address_Type, Card_Name) VALUES (3, 0, 'ACME')"));
+    QString err;
+    QCOMPARE(run(QStringList{QStringLiteral("card"), QStringLiteral("add"), m_path} + options, nullptr, &err), status);
+    if (status != 2)
+        QCOMPARE(err, message);
+    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblCard")), status == 0 ? 2 : 1);
+    if (!stored.isEmpty())
+        QCOMPARE(db->ScalarText(QStringLiteral("SELECT Card_Type || ' ' || Card_Address_Type || ' ' || Card_Name || ' ' ||"
+                                               " COALESCE(Card_First_Name, '') FROM tblCard ORDER BY Card_Seq DESC LIMIT 1")),
+                 stored);
 }
 
 FX_TEST_MAIN(tst_CliAsset)

@@ -19,6 +19,7 @@ private slots:
     void taxCodes();
     void pools();
     void badYear();
+    void trialBalanceKeepsEarlierYearsOutOfThisYear();
 
 private:
     // The exit status; the standard output lines go to `lines`.
@@ -82,6 +83,37 @@ void tst_CliLedger::badYear()
 {
     QCOMPARE(run({QStringLiteral("pools"), m_path, QStringLiteral("--year"), QStringLiteral("20x3")}), 2);
     QCOMPARE(run({QStringLiteral("accounts"), m_dir.filePath(QStringLiteral("missing.dat"))}), 1);
+}
+
+// An asset taken on from an earlier year in a first-year file: the trial balance shows the
+// accumulated depreciation of every year, this year's expense only, the earlier years' as one
+// line of their own, and ties.
+void tst_CliLedger::trialBalanceKeepsEarlierYearsOutOfThisYear()
+{
+    QTemporaryDir dir;
+    const QString path = MakeCompanyFile(dir.path(), CompanyOptions(2016, 6, false, false))->path();
+    // 10,000 diminishing value over 5 years from 1 January 2014: 1,983.56 in 2013-14,
+    // 3,206.58 in 2014-15, 1,923.94 in 2015-16 (see the ledger figures test).
+    QCOMPARE(run({"asset", "add", path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
+                  "--acquired", "2014-01-01", "--cost", "10000", "--tax-code", "FRE", "--book-method", "0",
+                  "--book-life", "5", "--tax-method", "0", "--tax-life", "5"}),
+             0);
+    const QString csv = dir.filePath(QStringLiteral("tb.csv"));
+    QCOMPARE(run({"report", path, "Trial Balance", "--csv", csv, "--param", "MonthTo=30/06/2016"}), 0);
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(file.readAll()).remove(u'\r').split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rows, (QStringList{"Account,Account Name,Class,Debit,Credit",
+                                ",Profit and Loss of Earlier Years,Equity,5190.14,0.00",
+                                "1-1110,Business Cheque Account,Asset,0.00,10000.00",
+                                "1-2110,Plant and Equipment at Cost,Asset,10000.00,0.00",
+                                "1-2120,Plant and Equipment Accumulated Depreciation,Asset,0.00,7114.08",
+                                "6-1300,Depreciation Expense,Expense,1923.94,0.00"}));
+    // The account list shows the earlier years as the expense account's retained balance.
+    QStringList lines;
+    QCOMPARE(run({QStringLiteral("accounts"), path}, &lines), 0);
+    QVERIFY(lines.contains(QStringLiteral("7\t6-1300\tDepreciation Expense\t7\tDepreciation Expense\t6\tExpense\tTrue\t2"
+                                          "\t5190.14\t5190.14\t1923.94\t0.00\t0.00\t0.00")));
 }
 
 FX_TEST_MAIN(tst_CliLedger)

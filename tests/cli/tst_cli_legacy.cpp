@@ -8,7 +8,6 @@
 #include "store/settings.h"
 
 #include <QDir>
-#include <QProcess>
 
 using namespace fx;
 using namespace fx::test;
@@ -34,14 +33,12 @@ private:
 
 int tst_CliLegacy::run(const QStringList &arguments, QString *output, QString *errors)
 {
-    QProcess p;
-    p.start(QStringLiteral(FX_CLI), arguments);
-    p.waitForFinished(120000);
+    const CliRun r = RunCli(arguments, 120000);
     if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput());
+        *output = r.out;
     if (errors)
-        *errors = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+        *errors = r.err;
+    return r.code;
 }
 
 void tst_CliLegacy::initTestCase()
@@ -95,6 +92,14 @@ void tst_CliLegacy::importOfACompanyFile()
     // A second import never replaces the file.
     QCOMPARE(run({"import-legacy", jet, target}, nullptr, &errors), 1);
     QVERIFY(errors.contains(QStringLiteral("already exists")));
+    // Any command that opens a file converts a Jet company file beside it, leaving it as it was.
+    QDir(m_dir.path()).mkdir(QStringLiteral("opened"));
+    const QString opened = m_dir.filePath(QStringLiteral("opened/Acme.dat"));
+    QVERIFY(QFile::copy(jet, opened));
+    const QByteArray before = FileBytes(opened);
+    QCOMPARE(run({"info", opened}, nullptr, &errors), 0);
+    QVERIFY2(QFile::exists(m_dir.filePath(QStringLiteral("opened/Acme (converted).dat"))), qPrintable(errors));
+    QCOMPARE(FileBytes(opened), before);
 }
 
 void tst_CliLegacy::upgrade()

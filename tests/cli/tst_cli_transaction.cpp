@@ -19,6 +19,7 @@ private slots:
     void postRefusals();
     void balancingChargeAndSettlement();
     void assetAddPostsTheAcquisition();
+    void transactionsListAndDelete();
     void samplesOpenAndBalance_data();
     void samplesOpenAndBalance();
 
@@ -172,6 +173,43 @@ void tst_CliTransaction::balancingChargeAndSettlement()
     QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM tblJournal GROUP BY Journal_Transaction_Seq,"
                                           " Journal_Book_Tax HAVING SUM(Journal_DR) <> SUM(Journal_CR))")),
              0);
+}
+
+void tst_CliTransaction::transactionsListAndDelete()
+{
+    QCOMPARE(add({"--id", "1", "--description", "Lathe", "--group", "Plant and Equipment", "--acquired", "2015-07-01",
+                  "--cost", "11000", "--tax-inclusive"}),
+             0);
+    QStringList out;
+    QString err;
+    // The bank lines of both sides go to the loan account.
+    QCOMPARE(run({"post", m_path, "--asset", "1", "--type", "3", "--date", "2015-12-31", "--sale-amount", "12100",
+                  "--tax-inclusive", "--account", "2=2-2200"},
+                 &out, &err),
+             0);
+    QCOMPARE(run({"journal", m_path, "--transaction", "2"}, &out), 0);
+    QCOMPARE(out.filter(QStringLiteral("\t1-1110\t")), QStringList());
+    QCOMPARE(out.filter(QStringLiteral("\t2-2200\t")).size(), 2);
+    QCOMPARE(run({"post", m_path, "--asset", "1", "--type", "3", "--date", "2015-12-31", "--account", "3=1-2120"}, &out, &err), 2);
+
+    // A disposal's value is its sale amount with the tax it included.
+    QCOMPARE(run({"transactions", m_path, "--kind", "disposals"}, &out), 0);
+    QCOMPARE(out, (QStringList{"Transaction\tAsset ID\tType\tType Name\tDate\tValue",
+                               "2\t0000000001\t3\tVoluntary Disposal of Asset\t31/12/2015\t12100.00"}));
+    QCOMPARE(run({"transactions", m_path, "--asset", "1"}, &out), 0);
+    QCOMPARE(out.size(), 3);
+
+    // Refused without the answer, and for the acquisition; then deleted.
+    QCOMPARE(run({"transaction", "delete", m_path, "2"}, &out, &err), 1);
+    QCOMPARE(err, QStringLiteral("Are you sure you want to delete this Transaction? Nothing was deleted: give --yes to"
+                                 " answer Yes."));
+    QCOMPARE(run({"transaction", "delete", m_path, "1", "--yes"}, &out, &err), 1);
+    QCOMPARE(err, QStringLiteral("Cannot delete Asset Aquisitions."));
+    QCOMPARE(run({"transaction", "delete", m_path, "2", "--yes"}, &out, &err), 0);
+    QCOMPARE(run({"transactions", m_path}, &out), 0);
+    QCOMPARE(out.size(), 2);
+    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT Asset_Sold + Asset_Can_Edit * 10 FROM tblAsset")), 10);
 }
 
 void tst_CliTransaction::assetAddPostsTheAcquisition()

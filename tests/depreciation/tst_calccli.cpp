@@ -61,7 +61,7 @@ void tst_CalcCli::calc_data()
                                      << 2 << "--to is required.";
     QTest::newRow("rate and life") << "book --fy-start 2010-07-01 --method 0 --basis daily --life 5 --rate 40 --cost 1 "
                                       "--acquired 2011-03-15 --to 2011-06-30"
-                                   << 2 << "Give either --rate";
+                                   << 2 << "Give exactly one of --rate and --life.";
     QTest::newRow("bad date") << "book --fy-start 2010-07-01 --method 0 --basis daily --life 5 --cost 1 "
                                  "--acquired 2011-02-30 --to 2011-06-30"
                               << 2 << "--acquired must be a date as YYYY-MM-DD or dd/mm/yyyy";
@@ -83,8 +83,8 @@ void tst_CalcCli::calc_data()
     QTest::newRow("option of another calculation") << "book --fy-start 2010-07-01 --method 0 --basis daily --life 5 "
                                                       "--cost 1 --private-use 5 --acquired 2011-03-15 --to 2011-06-30"
                                                    << 2 << "Unknown option --private-use.";
-    QTest::newRow("unknown calculation") << "pool --fy-start 2010-07-01" << 2 << "Unknown calculation \"pool\"";
-    QTest::newRow("nothing to calculate") << "" << 2 << "Say what to calculate";
+    QTest::newRow("unknown calculation") << "pool --fy-start 2010-07-01" << 2 << "Unknown command \"calc pool\": use book, tax or schedule.";
+    QTest::newRow("nothing to calculate") << "" << 2 << "Say what to do: book, tax or schedule.";
 }
 
 void tst_CalcCli::calc()

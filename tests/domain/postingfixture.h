@@ -68,8 +68,10 @@ inline bool FillAsset(TAsset &a, const AssetEntry &e)
     a.taxInclusive = e.inclusive;
     a.costDisplayed = amount(e.cost);
     a.privateUse = e.privateUse;
-    if (e.taxMethod >= 0)
+    if (e.taxMethod >= 0) {
         a.taxMethod = e.taxMethod;
+        a.taxMethodChosen = true;
+    }
     a.Recalculate(true);
     if (e.taxMethod >= 0 && a.taxMethod != e.taxMethod)
         return false;
@@ -205,6 +207,24 @@ inline QStringList UnbalancedJournals(Database &db)
     while (s.next())
         out << QStringLiteral("%1/%2 %3 %4").arg(s.toInt(0)).arg(s.toInt(1)).arg(s.toMoney(2).toPlain(), s.toMoney(3).toPlain());
     return out;
+}
+
+// The dump a delete must give back: every table without the scratch tables of the windows
+// (journal preview, balancing allocation being entered), the temporary "Depreciation to"
+// lines each depreciation run rewrites, and SQLite's key counters.
+inline QString ComparableDump(Database &db)
+{
+    UnitOfWork uow(db); // rolled back: the file keeps its scratch rows
+    db.exec(QStringLiteral("DELETE FROM tblTranJournal"));
+    db.exec(QStringLiteral("DELETE FROM tblBalanceEntry"));
+    db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Temp = 1"));
+    QString dump = DumpFile(db);
+    const qsizetype counters = dump.indexOf(QStringLiteral("== sqlite_sequence\n"));
+    if (counters >= 0) {
+        const qsizetype next = dump.indexOf(QStringLiteral("\n== "), counters + 1);
+        dump.remove(counters, next < 0 ? dump.size() - counters : next + 1 - counters);
+    }
+    return dump;
 }
 
 inline Money ColumnOf(Database &db, const QString &column, std::int64_t transactionKey)

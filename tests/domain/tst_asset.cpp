@@ -349,7 +349,9 @@ void tst_Asset::chooseTaxMethod()
     a.cost = Money::fromUnits(5000);
     a.AllowedTaxMethods(); // Full, DV, PC, ND
     a.taxMethod = MethodPrimeCost;
-    QCOMPARE(a.ChooseTaxMethod(), int(MethodPrimeCost)); // kept: it is offered
+    QCOMPARE(a.ChooseTaxMethod(), int(MethodDiminishingValue)); // nobody chose it: the group's
+    a.taxMethodChosen = true;
+    QCOMPARE(a.ChooseTaxMethod(), int(MethodPrimeCost)); // kept: chosen and offered
     a.taxMethod = MethodPooledGeneral;
     QCOMPARE(a.ChooseTaxMethod(), int(MethodDiminishingValue)); // the group's
     a.cost = Money::fromUnits(250);

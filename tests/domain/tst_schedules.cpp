@@ -206,35 +206,35 @@ void tst_Schedules::lifeChangesDialogRules()
     ScriptedPrompter prompter;
     EffectiveLifeChanges edit(list, MethodDiminishingValue, kFys, prompter);
 
-    QCOMPARE(edit.addOrUpdate(0), EffectiveLifeChanges::Outcome::Ignored);
-    QCOMPARE(edit.addOrUpdate(5.001), EffectiveLifeChanges::Outcome::Ignored); // the same to the cent
+    QCOMPARE(edit.AddOrUpdate(0), EffectiveLifeChanges::Outcome::Ignored);
+    QCOMPARE(edit.AddOrUpdate(5.001), EffectiveLifeChanges::Outcome::Ignored); // the same to the cent
     // Acquired March 2009: a 2-year life ended in March 2011, before this year.
-    QCOMPARE(edit.addOrUpdate(2), EffectiveLifeChanges::Outcome::Refused);
+    QCOMPARE(edit.AddOrUpdate(2), EffectiveLifeChanges::Outcome::Refused);
     QCOMPARE(prompter.messages, QStringList{kLifeExceededMessage});
     QCOMPARE(list.entries.size(), size_t(1));
 
-    QCOMPARE(edit.addOrUpdate(8), EffectiveLifeChanges::Outcome::Applied);
+    QCOMPARE(edit.AddOrUpdate(8), EffectiveLifeChanges::Outcome::Applied);
     QCOMPARE(list.entries.size(), size_t(2));
     QCOMPARE(list.entries[1].Rate, 25.0); // 200 % over 8 years from this year's first day
 
-    QCOMPARE(edit.ok(2), EffectiveLifeChanges::Outcome::Refused);
-    QCOMPARE(edit.ok(8), EffectiveLifeChanges::Outcome::Close);
-    QCOMPARE(edit.ok(3), EffectiveLifeChanges::Outcome::Applied); // applied, the window stays
+    QCOMPARE(edit.Ok(2), EffectiveLifeChanges::Outcome::Refused);
+    QCOMPARE(edit.Ok(8), EffectiveLifeChanges::Outcome::Close);
+    QCOMPARE(edit.Ok(3), EffectiveLifeChanges::Outcome::Applied); // applied, the window stays
     QCOMPARE(list.LastLifeYears(), 3.0);
     QCOMPARE(list.entries.size(), size_t(2));
-    QCOMPARE(edit.ok(0), EffectiveLifeChanges::Outcome::Refused); // a zero life has run out
+    QCOMPARE(edit.Ok(0), EffectiveLifeChanges::Outcome::Refused); // a zero life has run out
     QCOMPARE(list.LastLifeYears(), 3.0);
 
-    QVERIFY(edit.deleteLast());
-    QVERIFY(!edit.deleteLast());
+    QVERIFY(edit.DeleteLast());
+    QVERIFY(!edit.DeleteLast());
     QCOMPARE(prompter.messages.last(), kLifeDeleteCurrentMessage);
 
     // For an asset acquired this year a zero life passes the date test but is never applied.
     TLifeList fresh = seeded("01/09/2011", 5);
     EffectiveLifeChanges freshEdit(fresh, MethodPrimeCost, kFys, prompter);
-    QCOMPARE(freshEdit.ok(0), EffectiveLifeChanges::Outcome::Close);
+    QCOMPARE(freshEdit.Ok(0), EffectiveLifeChanges::Outcome::Close);
     QCOMPARE(fresh.entries.size(), size_t(1));
-    QCOMPARE(freshEdit.addOrUpdate(4), EffectiveLifeChanges::Outcome::Applied);
+    QCOMPARE(freshEdit.AddOrUpdate(4), EffectiveLifeChanges::Outcome::Applied);
     QCOMPARE(fresh.entries[1].Rate, 25.0); // prime cost: 100 % over 4 years
 }
 
@@ -484,6 +484,10 @@ void tst_Schedules::pooledNotionalValue()
     list.RecalculatePrivateUseChange(db, settings);
     QCOMPARE(list.current->Change, PU("15"));
     QCOMPARE(list.current->Adjustment, M("-588"));
+    // What the change posts is in cents: -8,000 x 0.7^2 x 15.01 % = -588.392.
+    list.SetCurrentPrivateUse(kFys, PU("25.01"));
+    list.RecalculatePrivateUseChange(db, settings);
+    QCOMPARE(list.current->Adjustment, M("-588.39"));
 }
 
 FX_TEST_MAIN(tst_Schedules)

@@ -242,7 +242,8 @@ void tst_Transaction::lines_data()
         "DR7 CR3 DR2 CR1 DR3 CR8 CR19 DR8 CR15 DR8 CR3");
     row("A write-off", "DR7 CR3 CR1 DR3 DR9", "DR7 CR3 CR1 DR3 DR9");
     row("A revaluation down", "DR7 CR3 DR11 CR10", "");
-    row("A disposal after revaluation", "DR7 CR3 DR2 CR1 DR3 CR8 CR19", "DR7 CR3 DR2 CR1 DR3 DR9 CR19");
+    // The revaluation leaves the revaluation account with the asset (DR10 after a fall).
+    row("A disposal after revaluation", "DR7 CR3 DR2 CR1 DR10 DR3 CR8 CR19", "DR7 CR3 DR2 CR1 DR3 DR9 CR19");
     row("A revaluation up", "DR7 CR3 DR10 CR12", "");
     row("A second element", "DR1 DR20 CR2 DR1 CR20", "DR1 DR20 CR2 DR1 CR20");
     row("A low-value disposal", "DR7 CR3 DR2 CR1 DR3 DR9 CR19", "DR2 CR19 CR4");
@@ -252,11 +253,12 @@ void tst_Transaction::lines_data()
     row("A write-off, pooled", "DR7 CR3 CR1 DR3 DR9", "");
     row("A balancing charge, allocation", "", "DR15 CR3");
     row("A balancing charge, not offset", "", "DR15 CR8");
-    row("B general pool, earlier year", "", "DR16 CR1 DR7 CR16");
+    // Pooled two years back: each earlier year's depreciation at its year end.
+    row("B general pool, earlier year", "", "DR16 CR1 DR7 CR16 DR7 CR16 DR7 CR16");
     row("B acquisition with private use", "DR1 DR20 CR2 DR1 CR20", "DR1 DR20 CR2 DR1 CR20");
     row("B general pool with private use", "", "DR16 DR5 CR1 DR7 CR16");
     row("B software pool", "", "DR18 CR1");
-    row("B long life pool", "", "DR17 CR1 DR7 CR17");
+    row("B long life pool", "", "DR17 CR1 DR7 CR17 DR7 CR17");
     row("B general pool disposal", "DR7 CR3 DR2 CR1 DR3 DR9 CR19", "DR2 CR19 CR16");
     row("B second element, pooled", "DR1 DR20 CR2 DR1 CR20", "DR16 DR5 DR20 CR2 DR16 DR5 CR20 DR7 CR16");
     row("B change of private use, pooled", "", "CR5 DR16");

@@ -69,16 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::Fail("cleaned text is not one literal", cleaned);
     }
 
-    // Placeholders named after the lines from 9 on, each worth the next line.
+    // Placeholders named after the lines from 9 on, each worth the next line: bound as a
+    // parameter, or put in as SQL text when the name has an odd length.
     PlaceholderValues values;
     for (int i = 9; i + 1 < lines.size(); i += 2)
-        values.append({lines[i], lines[i + 1]});
-    const QString once = SubstitutePlaceholders(query.sql(), values);
-    // A text without "@" gains none from values that hold none.
+        values.append(lines[i].size() % 2 ? PlaceholderValue::Sql(lines[i], lines[i + 1])
+                                           : PlaceholderValue::Bound(lines[i], lines[i + 1]));
+    NamedParams params;
+    const QString once = SubstitutePlaceholders(query.sql(), values, params);
+    // A text without "@" gains none from SQL values that hold none, and binds nothing.
     bool valuesPlain = true;
-    for (const auto &v : values)
-        valuesPlain = valuesPlain && !v.second.contains(u'@');
-    if (valuesPlain && !query.sql().contains(u'@') && once != query.sql())
+    for (const PlaceholderValue &v : values)
+        valuesPlain = valuesPlain && !(v.isSql && PlaceholderText(v).contains(u'@'));
+    if (valuesPlain && !query.sql().contains(u'@') && (once != query.sql() || !params.isEmpty()))
         fuzz::Fail("text without placeholders changed", query.sql());
     return 0;
 }

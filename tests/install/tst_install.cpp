@@ -92,6 +92,8 @@ void tst_Install::laysOutEveryFile()
         QStringLiteral("share/applications/" FX_APP_ID ".desktop"),
         QStringLiteral("share/icons/hicolor/scalable/apps/" FX_APP_ID ".svg"),
         QStringLiteral("share/metainfo/" FX_APP_ID ".metainfo.xml"),
+        QStringLiteral("share/man/man1/fixarium-cli.1"),
+        QStringLiteral("share/bash-completion/completions/fixarium-cli"),
     };
     for (const QString &f : files)
         QVERIFY2(QFileInfo::exists(m_prefix + u'/' + f), qPrintable(f));

@@ -73,6 +73,7 @@ private slots:
     void choosingAReplacementAsset();
     void gridRows();
     void largeBusinessAllocations();
+    void largeBusinessSharesAddUpToTheOffset();
     void amountToOffset();
     void okChecks_data();
     void okChecks();
@@ -242,6 +243,27 @@ void tst_Balancing::largeBusinessAllocations()
     QCOMPARE(s.OffsetNextYear(), M("700"));
     QVERIFY(s.Accept(prompter));
     QCOMPARE(LoadBalanceEntries(db).size(), std::size_t(3));
+}
+
+void tst_Balancing::largeBusinessSharesAddUpToTheOffset()
+{
+    // Three equal shares of $200 are $66.67 each when rounded alone, a cent more than the offset.
+    Database &db = m_file->db();
+    const std::int64_t ids[] = {addAsset(db, {"1", ymd(2015, 8, 1)}), addAsset(db, {"2", ymd(2015, 8, 1)}),
+                                addAsset(db, {"3", ymd(2015, 8, 1)})};
+    BalancingChargeSession s = BalancingChargeSession::ForDisposal(db, soldAt(ymd(2016, 1, 15), 4), M("200"), Money(),
+                                                                   M("200"), true, m_file->state().FinYearStart);
+    ScriptedPrompter prompter;
+    for (int row = 0; row < 3; ++row) {
+        if (row > 0)
+            s.AppendRowAfterLast();
+        QVERIFY(s.ChooseAsset(prompter, row, ids[row]));
+    }
+    QCOMPARE(s.OffsetThisYear(), M("200"));
+    for (const BalancingAllocation &r : s.rows())
+        QVERIFY(r.allocated == M("66.67") || r.allocated == M("66.66"));
+    QVERIFY(s.Accept(prompter));
+    QVERIFY(prompter.messages.isEmpty());
 }
 
 void tst_Balancing::amountToOffset()

@@ -224,6 +224,12 @@ void tst_Posting::accountTotals()
         "INSERT INTO tblJournal (Journal_Transaction_Seq, Journal_Account_Seq, Journal_DR, Journal_CR, Journal_Date,"
         " Journal_Depreciation, Journal_Book_Tax) VALUES (1, ?, ?, ?, ?, ?, ?)");
     db.exec(line, {1, M("1000.10"), Money(), Day::fromYmd(2014, 5, 1), false, 0}); // earlier years count too
+    // An earlier year's depreciation: no depreciation journal supplies it, so the posted line
+    // counts; on the expense account it is no part of this year's totals but its retained
+    // balance (the stale balance of 9 cleared).
+    db.exec(line, {3, Money(), M("50"), Day::fromYmd(2014, 5, 1), true, 0});
+    db.exec(line, {7, M("50"), Money(), Day::fromYmd(2014, 5, 1), true, 0});
+    db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 70000 WHERE Account_Seq IN (1, 9)"));
     db.exec(line, {1, M("200"), Money(), toDate, false, 0});
     db.exec(line, {2, Money(), M("1200.10"), toDate, false, 0});
     db.exec(line, {1, M("999"), Money(), toDate + 1, false, 0});        // after the date
@@ -250,14 +256,17 @@ void tst_Posting::accountTotals()
     };
     QCOMPARE(totals(1), (QStringList{"1200.10", "0.00", "40.00", "1.00"}));
     QCOMPARE(totals(2), (QStringList{"0.00", "1200.10", "0.00", "0.00"}));
-    QCOMPARE(totals(3), (QStringList{"0.00", "300.00", "0.00", "0.00"}));
+    QCOMPARE(totals(3), (QStringList{"0.00", "350.00", "0.00", "0.00"}));
     QCOMPARE(totals(7), (QStringList{"300.00", "0.00", "0.00", "0.00"}));
     QCOMPARE(totals(9), (QStringList{"0.00", "0.00", "0.00", "0.00"})); // stale totals cleared
+    QCOMPARE(LoadAccount(db, 7)->balanceBook, M("50"));
+    QCOMPARE(LoadAccount(db, 9)->balanceBook, Money());
+    QCOMPARE(LoadAccount(db, 1)->balanceBook, M("7")); // a balance-sheet account keeps its own
 
     runs.clear();
     RecomputeAccountTotals(db, toDate, fyStart, LedgerSides::Both, fakeRun);
     QCOMPARE(runs, (QList<int>{0, 1}));
-    QCOMPARE(totals(3), (QStringList{"0.00", "300.00", "0.00", "330.00"}));
+    QCOMPARE(totals(3), (QStringList{"0.00", "350.00", "0.00", "330.00"}));
     QCOMPARE(totals(7), (QStringList{"300.00", "0.00", "330.00", "0.00"}));
     QCOMPARE(totals(1), (QStringList{"1200.10", "0.00", "40.00", "1.00"}));
 }

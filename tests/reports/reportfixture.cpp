@@ -72,6 +72,18 @@ QString BuiltCataloguePath()
     return MasterCataloguePath();
 }
 
+QStringList UndeclaredNumericColumns(const PreparedReport &report)
+{
+    QStringList names;
+    for (const DataTable *data : {&report.main, &report.subreport1, &report.subreport2}) {
+        for (const DataColumn &c : data->columns) {
+            if (c.kindFromValues && c.kind != ValueKind::Text)
+                names << c.name;
+        }
+    }
+    return names;
+}
+
 std::unique_ptr<AssetFile> MakeReportFixture(const QString &folder, bool largeBusiness)
 {
     auto file = MakeCompanyFile(folder, CompanyOptions(2016, 6, false, largeBusiness), QStringLiteral("reports.dat"));

@@ -59,4 +59,8 @@ public:
 // The catalogue built by the build (the installed master copy).
 QString BuiltCataloguePath();
 
+// The computed columns of a prepared report's data sets that hold numbers but whose kind the
+// report does not declare (it was read off the values, so an amount would pass for a count).
+QStringList UndeclaredNumericColumns(const PreparedReport &report);
+
 } // namespace fx::test

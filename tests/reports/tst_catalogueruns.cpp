@@ -1,5 +1,6 @@
-// Every report of the built catalogue runs on a small register, in each of its outputs, and
-// its totals are the sums of its rows.
+// Every report of the built catalogue runs on a small register, in each of its outputs (the
+// spreadsheet included), its totals are the sums of its rows, and every computed number column
+// has a declared kind.
 #include "reportfixture.h"
 #include "testsupport.h"
 
@@ -110,17 +111,21 @@ private slots:
                 pages.toImage(p, 110).save(QDir(pngFolder).filePath(QStringLiteral("%1-%2.png").arg(QString(title).replace(u'/', u'-')).arg(p + 1)));
         }
 
-        if (entry->hasExtract) {
-            test::RecordingFrontEnd extractEnd;
-            ReportRunContext extractContext{*m_file, m_catalogue, params, prompter, extractEnd, &runs, false};
-            QVERIFY2(RunReport(extractContext, title, false, true, false, false), qPrintable(prompter.messages.join(u'\n')));
-            QVERIFY(extractEnd.last);
-            const ExtractPlan plan = PlanExtract(extractEnd.last->main);
-            QVERIFY(!plan.dataColumns.isEmpty());
-            QCOMPARE(WriteExtractWorkbook(extractEnd.last->main, plan, QList<bool>(plan.dataColumns.size(), true),
-                                          base + QStringLiteral(".xlsx"), title),
-                     QString());
+        // Every report goes to a spreadsheet: its extract query, or its own data set.
+        test::RecordingFrontEnd extractEnd;
+        ReportRunContext extractContext{*m_file, m_catalogue, params, prompter, extractEnd, &runs, false};
+        QVERIFY2(RunReport(extractContext, title, false, true, false, false), qPrintable(prompter.messages.join(u'\n')));
+        QVERIFY(extractEnd.last);
+        QCOMPARE(extractEnd.last->usesExtractQuery(), entry->hasExtract);
+        for (const PreparedReport *r : std::initializer_list<const PreparedReport *>{&report, extractEnd.last.get()}) {
+            const QStringList undeclared = test::UndeclaredNumericColumns(*r);
+            QVERIFY2(undeclared.isEmpty(), qPrintable(undeclared.join(u' ')));
         }
+        const ExtractPlan plan = PlanExtract(*extractEnd.last);
+        QVERIFY(!plan.columns.isEmpty());
+        QCOMPARE(WriteExtractWorkbook(extractEnd.last->main, plan, QList<bool>(plan.columns.size(), true),
+                                      base + QStringLiteral(".xlsx"), title),
+                 QString());
     }
 };
 

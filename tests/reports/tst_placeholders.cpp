@@ -2,9 +2,11 @@
 // can steer.
 #include "testsupport.h"
 
+#include "reports/dataset.h"
 #include "reports/placeholders.h"
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
+#include "store/database.h"
 #include "store/openfilestate.h"
 #include "store/systemsettings.h"
 
@@ -14,9 +16,9 @@ namespace {
 
 QString valueOf(const PlaceholderValues &values, const QString &name)
 {
-    for (const auto &[n, v] : values) {
-        if (n == name)
-            return v;
+    for (const PlaceholderValue &v : values) {
+        if (v.name == name)
+            return PlaceholderText(v);
     }
     return QStringLiteral("<none>");
 }
@@ -125,20 +127,34 @@ private slots:
 
     void userCode()
     {
-        QCOMPARE(UserCodePlaceholder(), QStringLiteral("'FX'"));
+        QCOMPARE(PlaceholderText(UserCodePlaceholder()), QStringLiteral("'FX'"));
     }
 
-    // One pass: a value that holds another placeholder's name, or quotes, stays text.
+    // One pass: values are bound as parameters and never become SQL; SQL text placeholders
+    // are put in as they are and not scanned again.
     void singlePass()
     {
-        const PlaceholderValues values = {{QStringLiteral("A"), QStringLiteral("'@B@'")},
-                                          {QStringLiteral("B"), QStringLiteral("'x'' OR 1=1 --'")}};
-        QCOMPARE(SubstitutePlaceholders(QStringLiteral("SELECT @A@, @B@, @C@, a@b.com, @A@@B@"), values),
-                 QStringLiteral("SELECT '@B@', 'x'' OR 1=1 --', @C@, a@b.com, '@B@''x'' OR 1=1 --'"));
+        const PlaceholderValues values = {PlaceholderValue::Bound(QStringLiteral("A"), QStringLiteral("@B@")),
+                                          PlaceholderValue::Bound(QStringLiteral("B"), QStringLiteral("x' OR 1=1 --")),
+                                          PlaceholderValue::Sql(QStringLiteral("C"), QStringLiteral("tbl.@A@"))};
+        NamedParams params;
+        QCOMPARE(SubstitutePlaceholders(QStringLiteral("SELECT @A@, @B@, @C@, @D@, a@b.com, @A@@B@"), values, params),
+                 QStringLiteral("SELECT :A, :B, tbl.@A@, @D@, a@b.com, :A:B"));
+        QCOMPARE(params.size(), 2);
+        QCOMPARE(params[0].first, QStringLiteral(":A"));
+        QCOMPARE(SqlValueText(params[0].second), QStringLiteral("'@B@'"));
+        QCOMPARE(SqlValueText(params[1].second), QStringLiteral("'x'' OR 1=1 --'"));
+
+        // The company name reaches the statement as a value, whatever it holds.
+        QTemporaryDir dir;
+        auto db = Database::open(dir.filePath(QStringLiteral("p.db")), OpenMode::Create);
         Fixture f;
         f.settings.companyName = QStringLiteral("@KorvReportTitle@ ' --");
-        QCOMPARE(SubstitutePlaceholders(QStringLiteral("SELECT @System_Company_Name@ AS C"), f.values()),
-                 QStringLiteral("SELECT '@KorvReportTitle@  --' AS C"));
+        NamedParams bound;
+        const QString sql = SubstitutePlaceholders(QStringLiteral("SELECT @System_Company_Name@ AS C"), f.values(), bound);
+        QCOMPARE(sql, QStringLiteral("SELECT :System_Company_Name AS C"));
+        const DataTable t = LoadDataTable(*db, sql, bound);
+        QCOMPARE(t.value(0, 0).toString(), QStringLiteral("@KorvReportTitle@  --"));
     }
 
     void quoting()

@@ -2,6 +2,7 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "testsupport.h"
+#include "xlsxsheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ private slots:
         QVERIFY(r.out.startsWith(u"Type\tTitle\tExtract\tLarge Business\tPrompts\n"));
         QVERIFY(r.out.contains(u"Asset\tAsset List\tYes\tNo\tBookTax SelectedGroup AssetListSelectAssets SelectedAsset "
                                "AssetListSelectedAssetsSort\n"));
+        QVERIFY(r.out.contains(u"Pools\tGeneral SBE Pool Summary\tReport\t"));
         QVERIFY(!r.out.contains(u"Insurance Renewal Valuation"));
         QVERIFY(cli({QStringLiteral("reports"), QStringLiteral("--insurance")}).out.contains(u"Insurance Renewal Valuation"));
     }
@@ -89,9 +91,11 @@ private slots:
         r = cli({QStringLiteral("report"), m_path, QStringLiteral("Asset List"), QStringLiteral("--xlsx"), xlsx});
         QCOMPARE(r.status, 0);
         QVERIFY(QFile::exists(xlsx));
-        r = cli({QStringLiteral("report"), m_path, QStringLiteral("Session Report"), QStringLiteral("--xlsx"), xlsx});
-        QCOMPARE(r.status, 1);
-        QCOMPARE(r.err.trimmed(), QStringLiteral("The report \"Session Report\" has no spreadsheet extract."));
+        // A report without an extract query goes to the spreadsheet as its own rows.
+        const QString session = QDir(m_dir.path()).filePath(QStringLiteral("session.xlsx"));
+        r = cli({QStringLiteral("report"), m_path, QStringLiteral("Session Report"), QStringLiteral("--xlsx"), session});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(test::ReadXlsxSheet(session).at(QStringLiteral("A2")), QStringLiteral("Session Report"));
     }
 
     void refusals_data()

@@ -3,6 +3,7 @@
 #include "pdftext.h"
 #include "reportfixture.h"
 #include "testsupport.h"
+#include "xlsxsheet.h"
 
 #include "reports/exportwriters.h"
 #include "reports/layout.h"
@@ -27,11 +28,11 @@ qint64 money(const char *text)
 DataTable assetTable(int copies = 1)
 {
     DataTable t;
-    t.columns = {{QStringLiteral("SUBTITLE_Period"), ValueKind::Text}, {QStringLiteral("Group_Name"), ValueKind::Text},
-                 {QStringLiteral("Location"), ValueKind::Text},        {QStringLiteral("Asset_Seq"), ValueKind::Integer},
-                 {QStringLiteral("Asset_ID"), ValueKind::Text},        {QStringLiteral("Asset_Description"), ValueKind::Text},
-                 {QStringLiteral("Asset_Date_Acquired"), ValueKind::Date}, {QStringLiteral("Asset_Cost"), ValueKind::Money},
-                 {QStringLiteral("HIDDEN_Key"), ValueKind::Integer}};
+    t.columns = {{QStringLiteral("SUBTITLE_Period"), ValueKind::Text, {}}, {QStringLiteral("Group_Name"), ValueKind::Text, {}},
+                 {QStringLiteral("Location"), ValueKind::Text, {}},        {QStringLiteral("Asset_Seq"), ValueKind::Integer, {}},
+                 {QStringLiteral("Asset_ID"), ValueKind::Text, {}},        {QStringLiteral("Asset_Description"), ValueKind::Text, {}},
+                 {QStringLiteral("Asset_Date_Acquired"), ValueKind::Date, {}}, {QStringLiteral("Asset_Cost"), ValueKind::Money, {}},
+                 {QStringLiteral("HIDDEN_Key"), ValueKind::Integer, {}}};
     const struct
     {
         const char *group, *location, *id, *description, *cost;
@@ -213,11 +214,11 @@ private slots:
             {"source": 2, "link": "Link", "columns": [{"field": "Note"}]}
           ]})json"),
                           assetTable());
-        r->subreport1.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Text"), ValueKind::Text},
-                                 {QStringLiteral("Amount"), ValueKind::Money}};
+        r->subreport1.columns = {{QStringLiteral("Link"), ValueKind::Integer, {}}, {QStringLiteral("Text"), ValueKind::Text, {}},
+                                 {QStringLiteral("Amount"), ValueKind::Money, {}}};
         r->subreport1.rows = {{2, QStringLiteral("Bought"), money("100")}, {2, QStringLiteral("Depreciation"), money("-10")},
                               {9, QStringLiteral("Other"), money("1")}};
-        r->subreport2.columns = {{QStringLiteral("Link"), ValueKind::Integer}, {QStringLiteral("Note"), ValueKind::Text}};
+        r->subreport2.columns = {{QStringLiteral("Link"), ValueKind::Integer, {}}, {QStringLiteral("Note"), ValueKind::Text, {}}};
         r->subreport2.rows = {{4, QStringLiteral("Serviced")}};
         const ReportBody body = BuildReportBody(*r);
         QCOMPARE(describe(body), (QStringList{"D0 0000000001|Laptop", "D0 0000000002|Server", "ST0 History", "SH0 ",
@@ -327,6 +328,17 @@ private slots:
         QCOMPARE(read(csv).split(QStringLiteral("\r\n")).mid(0, 4),
                  (QStringList{"Asset ID,Description,Acquired,Cost", "0000000001,Laptop,20/07/2015,2400.00",
                               "0000000002,Server,01/03/2013,12345.67", "0000000003,Scanner,23/10/2015,-150.50"}));
+
+        // The spreadsheet of a previewed report: its own rows under its captions, with its totals.
+        const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+        QCOMPARE(ExportReport(*report, body, pages, ReportExportFormat::Xlsx, xlsx, &error), QStringList{xlsx});
+        const test::XlsxSheet sheet = test::ReadXlsxSheet(xlsx);
+        QCOMPARE(sheet.at("A1"), QStringLiteral("Test Company Pty Ltd"));
+        QCOMPARE(sheet.at("A2"), QStringLiteral("Test Report"));
+        QCOMPARE(sheet.at("D5"), QStringLiteral("Cost"));
+        QCOMPARE(sheet.at("A6"), QStringLiteral("Computers"));
+        QCOMPARE(sheet.at("A7"), QStringLiteral("Office"));
+        QCOMPARE(sheet.at("D8"), QStringLiteral("2400"));
 
         const QString txt = dir.filePath(QStringLiteral("r.txt"));
         QVERIFY(!ExportReport(*report, body, pages, ReportExportFormat::Text, txt, &error).isEmpty());

@@ -211,12 +211,58 @@ private slots:
 
         frontEnd.debugTexts.clear();
         QVERIFY(RunReport(c, QStringLiteral("Subs"), true, false, true, false));
-        QCOMPARE(frontEnd.debugTexts, (QStringList{"SELECT 1 AS Asset_Seq", "SELECT 1 AS Link, 2016 AS Y", "SELECT 2 AS Link"}));
+        QCOMPARE(frontEnd.debugTexts, (QStringList{"SELECT 1 AS Asset_Seq",
+                                                   "SELECT 1 AS Link, :DATAYear AS Y\n\n-- Parameters\n-- :DATAYear = 2016",
+                                                   "SELECT 2 AS Link"}));
         QCOMPARE(frontEnd.last->subreport1.value(0, QStringLiteral("Y")).toInt(), 2016);
         QCOMPARE(frontEnd.last->subreport2.rowCount(), 1);
     }
 
     // The pre-computations run in their order with the report's dates and sides.
+    // A column's kind comes from the query: the table column it is taken from under any alias,
+    // else the kind the report declares for it, and only else its values.
+    void columnKinds_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("origin");
+        QTest::addColumn<bool>("fromValues");
+        QTest::addColumn<QVariant>("value");
+        const QVariant cost(qint64(24000000)); // the laptop's 2,400.00
+        QTest::newRow("amount") << "a.Asset_Cost" << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false << cost;
+        QTest::newRow("amount under an alias") << "a.Asset_Cost AS Opening" << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false
+                                               << cost;
+        QTest::newRow("amount of a sub-query") << "(SELECT b.Asset_Cost FROM tblAsset b WHERE b.Asset_Seq = a.Asset_Seq) AS Sub"
+                                               << int(ValueKind::Money) << "tblAsset.Asset_Cost" << false << cost;
+        QTest::newRow("declared computed amount") << "CASE WHEN 1 = 1 THEN a.Asset_Cost ELSE 0 END AS Declared"
+                                                  << int(ValueKind::Money) << "" << false << cost;
+        QTest::newRow("undeclared computed number") << "a.Asset_Cost - 0 AS Undeclared" << int(ValueKind::Integer) << "" << true
+                                                    << cost;
+        QTest::newRow("date under an alias") << "a.Asset_Date_Sold AS Sold" << int(ValueKind::Date) << "tblAsset.Asset_Date_Sold"
+                                             << false << QVariant(qint64(0));
+        QTest::newRow("a declared name does not retype a table column") << "a.Asset_Description AS Declared" << int(ValueKind::Text)
+                                                                         << "tblAsset.Asset_Description" << false
+                                                                         << QVariant(QStringLiteral("Laptop computer"));
+        QTest::newRow("rate held x 10000") << "(SELECT Tax_Rate FROM tblTax WHERE Tax_Rate > 0 LIMIT 1) AS Rate"
+                                           << int(ValueKind::Real) << "tblTax.Tax_Rate" << false << QVariant(10.0);
+    }
+
+    void columnKinds()
+    {
+        QFETCH(QString, expression);
+        QFETCH(int, kind);
+        QFETCH(QString, origin);
+        QFETCH(bool, fromValues);
+        QFETCH(QVariant, value);
+        const DataTable t = LoadDataTable(m_file->db(), QStringLiteral("SELECT %1 FROM tblAsset a WHERE a.Asset_ID = '300'").arg(expression),
+                                          {}, {{QStringLiteral("Declared"), ValueKind::Money}});
+        QCOMPARE(t.rowCount(), 1);
+        QCOMPARE(int(t.columns[0].kind), kind);
+        QCOMPARE(t.columns[0].origin, origin);
+        QCOMPARE(t.columns[0].kindFromValues, fromValues);
+        QCOMPARE(t.value(0, 0), value);
+    }
+
     void precomputationOrder()
     {
         ReportCatalogue catalogue;
@@ -345,7 +391,9 @@ private slots:
         // Assets outside the pools, neither non-depreciable nor fully depreciated in an earlier
         // year, and not written off before the year.
         QCOMPARE(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblWS1")), 9);
-        QCOMPARE(v, (PlaceholderValues{{QStringLiteral("WS1_Sale_Balancing"), QString::number(Money::fromUnits(500).raw())}}));
+        QCOMPARE(v.size(), 1);
+        QCOMPARE(v[0].name, QStringLiteral("WS1_Sale_Balancing"));
+        QCOMPARE(PlaceholderText(v[0]), QString::number(Money::fromUnits(500).raw()));
         Statement q = db.prepareOnce(QStringLiteral(
             "SELECT WS1_OWDV, WS1_Sale_Value, WS1_Sale_Income, WS1_Depn_Life, WS1_Diminishing_Value FROM tblWS1"
             " WHERE WS1_Description = 'File server'"));
@@ -367,9 +415,9 @@ private slots:
     {
         const PlaceholderValues v = TaxReturnSchedulePlaceholders(*m_file, QStringLiteral("Depreciation Schedule"));
         auto value = [&v](const char *name) {
-            for (const auto &[n, text] : v) {
-                if (n == QLatin1String(name))
-                    return text;
+            for (const PlaceholderValue &p : v) {
+                if (p.name == QLatin1String(name))
+                    return PlaceholderText(p);
             }
             return QString();
         };
@@ -386,7 +434,12 @@ private slots:
         QCOMPARE(value("O"), QStringLiteral("' '"));
         QCOMPARE(value("Q"), QStringLiteral("' '"));
         QCOMPARE(value("R"), QStringLiteral("'YES'"));
+        // Each amount has a number twin in whole dollars for the spreadsheet.
+        QCOMPARE(value("B_Dollars"), QStringLiteral("7200"));
+        QCOMPARE(value("Q_Dollars"), QStringLiteral("0"));
         QCOMPARE(TaxReturnDollars(*Money::parse(u"-1234.5")), QStringLiteral("(1,234)"));
+        QCOMPARE(TaxReturnWholeDollars(*Money::parse(u"-1234.5")), -1234);
+        QCOMPARE(TaxReturnWholeDollars(*Money::parse(u"1235.5")), 1236);
     }
 
     void poolCases()
@@ -394,19 +447,22 @@ private slots:
         ReportParameters p;
         ResetReportParameters(p, m_file->state());
         test::RecordingPrecomputation runs;
-        QCOMPARE(ComputeSpecialCase(3, *m_file, runs, p, QString()),
-                 (PlaceholderValues{{QStringLiteral("L"), QString::number(Money::parse(u"1218.75")->raw())}}));
+        auto only = [](const PlaceholderValues &v) {
+            return v.size() == 1 ? v[0].name + u'=' + PlaceholderText(v[0]) : QStringLiteral("<not one value>");
+        };
+        QCOMPARE(only(ComputeSpecialCase(3, *m_file, runs, p, QString())),
+                 QStringLiteral("L=") + QString::number(Money::parse(u"1218.75")->raw()));
         p.year = 2015;
-        QCOMPARE(ComputeSpecialCase(6, *m_file, runs, p, QString()),
-                 (PlaceholderValues{{QStringLiteral("DATAPoolOpeningBalance"), QString::number(Money::fromUnits(900).raw())}}));
+        QCOMPARE(only(ComputeSpecialCase(6, *m_file, runs, p, QString())),
+                 QStringLiteral("DATAPoolOpeningBalance=") + QString::number(Money::fromUnits(900).raw()));
         // General pool: 1,500 + 2,000 - 400 = 3,100 before depreciation, above the threshold: shown as stored.
         const PlaceholderValues general = ComputeSpecialCase(4, *m_file, runs, p, QString());
-        QCOMPARE(general.value(1).second, QStringLiteral("1"));
+        QCOMPARE(PlaceholderText(general.value(1)), QStringLiteral("1"));
         // Long life pool with the full option: 800 - 40 = 760 before depreciation is below 1,000.
         SystemSettings s = m_file->settings();
         s.longLifePoolFull = true;
         m_file->saveSettings(s);
-        QCOMPARE(ComputeSpecialCase(5, *m_file, runs, p, QString()).value(1).second, QStringLiteral("0"));
+        QCOMPARE(PlaceholderText(ComputeSpecialCase(5, *m_file, runs, p, QString()).value(1)), QStringLiteral("0"));
         QVERIFY(runs.calls.isEmpty());
         p.dateFrom = Day();
         p.dateTo = Day::fromYmd(2016, 6, 30);

@@ -36,7 +36,7 @@ QList<int> walk(NewFileAssistant &a, const Answers &x)
             a.options.sbe = x.sbe;
         if (a.page() == PageSave)
             a.chosenPath = QStringLiteral("/tmp/acme.DAT");
-        if (a.next())
+        if (a.Next())
             break;
         pages << a.page();
     }
@@ -113,11 +113,11 @@ void tst_NewFileAssistant::routes()
     for (int guard = 0; guard < 20 && b.page() != PageSave; ++guard) {
         if (b.page() == PageBusinessSize)
             b.options.largeBusiness = large;
-        QVERIFY(!b.next());
+        QVERIFY(!b.Next());
     }
     QList<int> back{b.page()};
     while (b.canGoBack()) {
-        b.back();
+        b.Back();
         back.prepend(b.page());
     }
     QCOMPARE(b.page(), int(PageWelcome));
@@ -167,7 +167,7 @@ void tst_NewFileAssistant::pageChecks()
     a.options.companyName = QStringLiteral("Acme");
     a.options.sbe = false;
     for (int guard = 0; guard < 10 && a.page() != page; ++guard)
-        QVERIFY(!a.next());
+        QVERIFY(!a.Next());
     QCOMPARE(a.page(), page);
     if (field == u"companyName")
         a.options.companyName = value;
@@ -183,7 +183,7 @@ void tst_NewFileAssistant::pageChecks()
         a.options.pooling = true;
         a.options.poolingLimit = Money::fromUnits(value.toInt());
     }
-    const FieldProblem p = a.next();
+    const FieldProblem p = a.Next();
     QCOMPARE(p.message, message);
     if (message.isEmpty()) {
         QVERIFY(a.page() != page);
@@ -234,15 +234,15 @@ void tst_NewFileAssistant::stackAndButtons()
     QCOMPARE(a.nextCaption(), QStringLiteral("Ne&xt >"));
     a.options.companyName = QStringLiteral("Acme");
     for (int guard = 0; guard < 20 && a.page() != PageSave; ++guard)
-        a.next();
+        a.Next();
     QCOMPARE(a.page(), PageSave);
-    QVERIFY(!a.next()); // no file chosen: the page stays, without a message
+    QVERIFY(!a.Next()); // no file chosen: the page stays, without a message
     QCOMPARE(a.page(), PageSave);
-    a.back();
+    a.Back();
     QCOMPARE(a.page(), PageGroups);
-    a.next();
+    a.Next();
     a.chosenPath = QStringLiteral("/tmp/x.DAT");
-    a.next();
+    a.Next();
     QCOMPARE(a.page(), PageFinish);
     QVERIFY(a.finishEnabled());
     QVERIFY(!a.canGoBack());

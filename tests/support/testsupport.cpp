@@ -71,10 +71,14 @@ QString DumpFile(Database &db)
     return out;
 }
 
-CliRun RunCli(const QStringList &arguments, int timeoutMs)
+CliRun RunCli(const QStringList &arguments, int timeoutMs, const QStringList &launcher)
 {
+    const QString cli = qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli");
     QProcess p;
-    p.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-cli"), arguments);
+    if (launcher.isEmpty())
+        p.start(cli, arguments);
+    else
+        p.start(launcher.first(), launcher.mid(1) + QStringList{cli} + arguments);
     CliRun run;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();

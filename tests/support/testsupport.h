@@ -28,7 +28,8 @@ void ExecOnFile(const QString &path, const QString &sql, const SqlParams &params
 QString DumpFile(Database &db);
 
 // fixarium-cli run as a user would run it: its exit status (-1 when it did not finish within
-// a minute), standard output and standard error.
+// a minute), standard output and standard error (trimmed). `launcher` runs it through another
+// program (such as setpriv, to run it as another user).
 struct CliRun
 {
     int code = -1;
@@ -36,7 +37,7 @@ struct CliRun
     QString err;
     QStringList lines() const { return out.split(u'\n', Qt::SkipEmptyParts); }
 };
-CliRun RunCli(const QStringList &arguments, int timeoutMs = 60000);
+CliRun RunCli(const QStringList &arguments, int timeoutMs = 60000, const QStringList &launcher = {});
 
 // The shared reference data folder (CPI table, Jet files).
 QString SharedDataFolder();

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -700,6 +701,8 @@ void tst_AssetWindow::deleteRefusals()
         QCOMPARE(db.ScalarInt(QStringLiteral("SELECT Asset_Parent_Seq FROM tblAsset")), 0);
 }
 
+// A double-click on the picture area opens "Picture Information"; what it returns is copied
+// into the pictures folder and linked, and the asset's OK writes the name and the style.
 void tst_AssetWindow::pictureIsCopiedAndLinked()
 {
     const std::int64_t asset = saveAsset(QStringLiteral("4"), QStringLiteral("Office Equipment"), Day::fromYmd(2015, 8, 1),
@@ -710,40 +713,69 @@ void tst_AssetWindow::pictureIsCopiedAndLinked()
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(photo));
     QDir(PicturesFolder()).removeRecursively();
+    // The dialog links `file` (none: unlinks), takes `style` and is accepted.
+    auto pictureStep = [this](const QString &file, int style) {
+        m_dialogs->steps << [this, file, style](QDialog &dialog) {
+            auto *d = qobject_cast<PictureDialog *>(&dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            if (file.isEmpty()) {
+                d->unlinkClicked();
+                return int(QDialog::Accepted);
+            }
+            m_files.answers << file;
+            d->linkClicked();
+            d->findChild<QListWidget *>(QStringLiteral("lstStyle"))->setCurrentRow(style);
+            return int(QDialog::Accepted);
+        };
+    };
 
     AssetWindow &w = open(asset);
     auto *area = w.findChild<PictureArea *>();
     QVERIFY(area);
     QCOMPARE(area->text(), QStringLiteral("Double click on this area to link to picture file."));
-    m_files.answers << photo;
-    emit area->linkRequested();
+    pictureStep(photo, 4);
+    QTest::mouseDClick(area, Qt::LeftButton);
+    QCOMPARE(m_dialogs->titles.last(), QStringLiteral("Picture Information"));
     QVERIFY(area->hasPicture());
     QVERIFY(QFileInfo::exists(PicturesFolder() + QStringLiteral("desk.png")));
     QCOMPARE(w.form().asset().picture, QStringLiteral("desk.png"));
-    emit area->styleChosen(4);
     QCOMPARE(w.form().asset().pictureStyle, 4);
+    QCOMPARE(area->style(), 4);
     QCOMPARE(PictureDisplaySize(4, {200, 200}, {40, 20}), QSize(20, 10));
     QCOMPARE(PictureDisplaySize(1, {200, 100}, {40, 20}), QSize(195, 98));
 
-    // Another file of that name asks before it is replaced; No keeps the old one.
+    // Another file of that name asks before it is replaced; No abandons the whole choice.
     QTemporaryDir elsewhere;
     const QString other = QDir(elsewhere.path()).filePath(QStringLiteral("desk.png"));
     QImage red(10, 10, QImage::Format_RGB32);
     red.fill(Qt::red);
     QVERIFY(red.save(other));
-    m_files.answers << other;
+    pictureStep(other, 2);
     m_prompter.answers = {Answer::No};
     emit area->linkRequested();
     QCOMPARE(m_prompter.questions.last(),
              PicturesFolder() + QStringLiteral("desk.png already exists.\nDo you want to replace it?"));
     QCOMPARE(QImage(PicturesFolder() + QStringLiteral("desk.png")).width(), 40);
+    QCOMPARE(w.form().asset().pictureStyle, 4);
     child<QPushButton>(&w, "cmdOK")->click();
     QCOMPARE(LoadAssetRow(m_file->db(), asset)->picture, QStringLiteral("desk.png"));
+    QCOMPARE(LoadAssetRow(m_file->db(), asset)->pictureStyle, 4);
+
+    // Cancelling the dialog changes nothing; unlinking through it clears the picture.
+    AssetWindow &again = open(asset);
+    area = again.findChild<PictureArea *>();
+    emit area->linkRequested();
+    QCOMPARE(again.form().asset().picture, QStringLiteral("desk.png"));
+    pictureStep(QString(), 0);
+    emit area->linkRequested();
+    QCOMPARE(again.form().asset().picture, QString());
+    QCOMPARE(area->text(), QStringLiteral("Double click on this area to link to picture file."));
 
     // A missing file is reported, not shown.
     QFile::remove(PicturesFolder() + QStringLiteral("desk.png"));
-    AssetWindow &again = open(asset);
-    emit again.findChild<PictureArea *>()->fullPictureRequested();
+    AssetWindow &third = open(asset);
+    emit third.findChild<PictureArea *>()->fullPictureRequested();
     QCOMPARE(m_prompter.messages.last(), QStringLiteral("Picture file is missing"));
 }
 

@@ -157,6 +157,18 @@ void tst_BalancingWindows::disposalAllocationGrid()
     // Delete takes the empty row away again.
     QTest::keyClick(grid, Qt::Key_Delete);
     QCOMPARE(grid->rowCount(), 1);
+    // A file that refuses the allocation: the failure is shown and the dialog stays for another OK.
+    Database &db = m_file->db();
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_entry BEFORE INSERT ON tblBalanceEntry"
+                           " BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+    QCOMPARE(m_prompter.messages,
+             QStringList{QStringLiteral("Keeping the allocation failed: disk I/O error\nNothing was changed.")});
+    QVERIFY(!accepted);
+    QVERIFY(dialog->isVisible());
+    QVERIFY(!db.inTransaction());
+    db.exec(QStringLiteral("DROP TRIGGER refuse_entry"));
+    m_prompter.messages.clear();
     QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
     QVERIFY(accepted);
     QCOMPARE(thisYear, amount("2500"));

@@ -208,17 +208,17 @@ void tst_MainWindow::commandCentre()
     QStringList links;
     for (QToolButton *b : centre->shownLinks(0))
         links << b->text();
-    QCOMPARE(links, QStringList({"Asset List", "Asset Groups", "Journals"}));
+    QCOMPARE(links, QStringList({"Asset List", "Service Log", "Asset Pools", "Custom Lists", "Asset Groups", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
-    QCOMPARE(centre->shownLinks(1).size(), 2); // Journal List and Pending Balancing Charges on Transactions
+    QCOMPARE(centre->shownLinks(1).size(), 4); // every link of Transactions has its window now
     centre->shownLinks(3).first()->click();
     QVERIFY(w.findView(QStringLiteral("View Card File")));
     // Close Window never closes the command centre.
     w.documentArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(centre->parentWidget()));
     w.runCommand(cmd::FileCloseWindow);
     QVERIFY(w.commandCentre());
-    QVERIFY(!centre->chooserButton(Chooser::Graphs)); // no Graphs window yet
+    QVERIFY(centre->chooserButton(Chooser::Graphs));
     QVERIFY(visible(w, cmd::MenuCommandCentre));
     QVERIFY(!visible(w, cmd::MenuAssetCount));
 }

@@ -252,7 +252,8 @@ private slots:
         QVERIFY(!w.excelButton()->isHidden());
         QVERIFY(w.selectReport(QStringLiteral("Session Report")));
         QVERIFY(w.filtersButton()->isHidden());
-        QVERIFY(w.excelButton()->isHidden());
+        // Every report goes to a spreadsheet.
+        QVERIFY(!w.excelButton()->isHidden());
         w.displayButton()->click();
         w.printButton()->click();
         QVERIFY(w.selectReport(QStringLiteral("Asset List")));
@@ -399,7 +400,7 @@ private slots:
         ExportExcelDialog d(frontEnd.last, m_dir.path());
         QCOMPARE(d.windowTitle(), QStringLiteral("Export Data to Excel"));
         QCOMPARE(d.fieldList()->topLevelItemCount(), 7);
-        QCOMPARE(d.fieldList()->topLevelItem(0)->text(1), QStringLiteral("Asset_ID"));
+        QCOMPARE(d.fieldList()->topLevelItem(0)->text(1), QStringLiteral("Asset ID"));
         QVERIFY(!d.selection().contains(false));
         d.toggle(1);
         QCOMPARE(d.selection().value(1), false);

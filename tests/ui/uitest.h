@@ -65,7 +65,9 @@ struct ShellFixture
     ui::ScriptedFileChooser files;
     MemorySecretStore secrets;
     std::unique_ptr<ui::MainWindow> window;
+    QHash<QString, ui::ViewFactory> testViews;
 
+    // A test view under a caption; it stands in for the program's own window of that caption.
     void addTestView(const QString &caption, bool deletable = false)
     {
         registry.addView(caption, [deletable](ui::MainWindow &, const QVariant &) {
@@ -74,11 +76,14 @@ struct ShellFixture
             v->resize(300, 200);
             return v;
         });
+        testViews.insert(caption, registry.view(caption));
     }
 
     ui::MainWindow &make(const StartupSwitches &switches = {})
     {
         ui::RegisterAllWindows(registry);
+        for (auto it = testViews.cbegin(); it != testViews.cend(); ++it)
+            registry.addView(it.key(), it.value());
         window = std::make_unique<ui::MainWindow>(registry, switches);
         window->setPrompter(&prompter);
         window->setFileChooser(&files);

@@ -1,13 +1,24 @@
 #include "cliargs.h"
 
+#include "usage.h"
+
 namespace fx::cli {
 
-Args::Args(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags)
+Args::Args(const QStringList &arguments, const CommandSpec &command)
 {
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments[i];
-        if (!a.startsWith(QStringLiteral("--")) || a.size() == 2) {
+        if (optionsEnded || !a.startsWith(QStringLiteral("--"))) {
+            if (!optionsEnded && a == u"-h") {
+                m_help = true;
+                return;
+            }
             m_positional << a;
+            continue;
+        }
+        if (a.size() == 2) {
+            optionsEnded = true;
             continue;
         }
         QString name = a.mid(2);
@@ -18,7 +29,14 @@ Args::Args(const QStringList &arguments, const QStringList &valueOptions, const 
             inlineValue = name.mid(eq + 1);
             name = name.left(eq);
         }
-        if (valueOptions.contains(name)) {
+        if (name == u"help" && !hasInline) {
+            m_help = true;
+            return;
+        }
+        const OptionSpec *option = command.option(name);
+        if (!option)
+            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+        if (option->takesValue()) {
             if (hasInline) {
                 m_values.insert(name, inlineValue);
             } else {
@@ -26,12 +44,31 @@ Args::Args(const QStringList &arguments, const QStringList &valueOptions, const 
                     throw UsageError(QStringLiteral("--%1 needs a value.").arg(name));
                 m_values.insert(name, arguments[++i]);
             }
-        } else if (flags.contains(name) && !hasInline) {
-            m_flags << name;
+        } else if (hasInline) {
+            throw UsageError(QStringLiteral("--%1 takes no value.").arg(name));
         } else {
-            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+            m_flags << name;
         }
     }
+
+    if (m_positional.size() < qsizetype(command.arguments.size()))
+        throw UsageError(QStringLiteral("Missing %1.").arg(QLatin1String(command.arguments[m_positional.size()].name)));
+    if (m_positional.size() > qsizetype(command.arguments.size()))
+        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(m_positional[command.arguments.size()]));
+    QStringList oneOf;
+    int oneOfGiven = 0;
+    for (const OptionSpec &o : command.options) {
+        const QString name = QLatin1String(o.name);
+        const bool given = o.takesValue() ? has(name) : flag(name);
+        if (o.has(OptionSpec::Required) && !given)
+            throw UsageError(QStringLiteral("--%1 is required.").arg(name));
+        if (o.has(OptionSpec::OneOf)) {
+            oneOf << o.dashed();
+            oneOfGiven += given ? 1 : 0;
+        }
+    }
+    if (!oneOf.isEmpty() && oneOfGiven != 1)
+        throw UsageError(QStringLiteral("Give exactly one of %1.").arg(JoinWords(oneOf, QStringLiteral("and"))));
 }
 
 QString Args::positional(int index, const QString &what) const
@@ -87,6 +124,14 @@ Day DateOption(const Args &args, const QString &name)
 Day OptionalDateOption(const Args &args, const QString &name)
 {
     return args.has(name) ? DateOption(args, name) : Day();
+}
+
+DateRange DateRangeOptions(const Args &args)
+{
+    const DateRange range{DateOption(args, QStringLiteral("from")), DateOption(args, QStringLiteral("to"))};
+    if (range.from > range.to)
+        throw UsageError(QStringLiteral("--from must not be after --to."));
+    return range;
 }
 
 Money AmountOption(const Args &args, const QString &name)

@@ -22,14 +22,18 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-// The arguments of one command: positional words, "--name value" options (an option may be
-// given several times) and "--flag" switches. Options and flags are declared up front so a
-// mistyped one is reported, not ignored.
+struct CommandSpec;
+
+// The arguments of one command, read by its description: positional words, "--name value" (or
+// "--name=value") options and "--flag" switches; "--" ends the options. A word the description does
+// not know, a missing value, a missing or extra argument and a missing required option throw
+// UsageError. "--help" stops the reading: the caller prints the help instead of running.
 class Args
 {
 public:
-    Args(const QStringList &arguments, const QStringList &valueOptions, const QStringList &flags);
+    Args(const QStringList &arguments, const CommandSpec &command);
 
+    bool helpWanted() const { return m_help; }
     const QStringList &positional() const { return m_positional; }
     QString positional(int index, const QString &what) const; // throws UsageError when missing
     bool flag(const QString &name) const { return m_flags.contains(name); }
@@ -45,12 +49,20 @@ private:
     QStringList m_positional;
     QMultiHash<QString, QString> m_values;
     QStringList m_flags;
+    bool m_help = false;
 };
 
 // Typed option values; a value that does not read throws UsageError naming the option.
 // Dates as YYYY-MM-DD or dd/mm/yyyy; amounts as plain decimals such as 1234.56.
 Day DateOption(const Args &args, const QString &name);
 Day OptionalDateOption(const Args &args, const QString &name); // the null day when absent
+// --from and --to, both required; a range that ends before it starts throws UsageError.
+struct DateRange
+{
+    Day from;
+    Day to;
+};
+DateRange DateRangeOptions(const Args &args);
 Money AmountOption(const Args &args, const QString &name);
 Money OptionalAmountOption(const Args &args, const QString &name, Money fallback = Money());
 // A rate, life or percentage: a plain decimal number from 0 to `maximum`, held x 10000.

@@ -9,10 +9,12 @@
 #include "reports/reportparameters.h"
 #include "reports/reportrunner.h"
 #include "store/folders.h"
+#include "store/legacy/jetheader.h"
 
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"
+#include "store/passwords.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,9 +22,18 @@
 
 #include <cstdio>
 
+#include <sqlite3.h>
+
+#include <unistd.h>
+
 namespace fx::cli {
 
 namespace {
+
+bool mayAccess(const QString &path, int mode)
+{
+    return ::access(QFile::encodeName(path).constData(), mode) == 0;
+}
 
 // "Asset History 0042 Book.pdf" in the backup's folder; characters a file name should not
 // carry become underscores.
@@ -77,15 +88,110 @@ UpgradeFrontEnd CommandLineUpgradeFrontEnd(const CommandLineUpgrade &choices, Co
     return frontEnd;
 }
 
+QString CommandFileProblem(const QString &path, FileUse use)
+{
+    const QFileInfo info(path);
+    if (use == FileUse::CreateFile) {
+        if (info.isDir())
+            return QStringLiteral("%1 is a folder, not a file.").arg(path);
+        const QString folder = info.absolutePath();
+        if (!QFileInfo(folder).isDir())
+            return QStringLiteral("No such folder: %1").arg(folder);
+        if (!mayAccess(folder, W_OK | X_OK))
+            return QStringLiteral("Permission denied: the folder %1 cannot be written.").arg(folder);
+        if (info.exists() && !mayAccess(path, W_OK))
+            return QStringLiteral("Permission denied: %1 cannot be written.").arg(path);
+        return {};
+    }
+    if (!info.exists())
+        return QStringLiteral("No such file: %1").arg(path);
+    if (info.isDir())
+        return use == FileUse::Read ? QStringLiteral("%1 is a folder, not a file.").arg(path)
+                                    : QStringLiteral("%1 is a folder, not an asset file.").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a plain file.").arg(path);
+    if (!mayAccess(path, R_OK))
+        return QStringLiteral("Permission denied: %1 cannot be read. Ask the file's owner for read permission.").arg(path);
+    if (use == FileUse::Read)
+        return {};
+    // A Jet company file is only read: the open copies it into a new asset file beside it.
+    if (use == FileUse::WriteAssetFile && IsJetDatabaseFile(path)) {
+        const QString folder = info.absolutePath();
+        if (!mayAccess(folder, W_OK | X_OK))
+            return QStringLiteral("Permission denied: the folder %1 cannot be written, and opening a file of the "
+                                  "original program copies it into a new asset file there. Move the file to a folder "
+                                  "you can write, or work on a copy.")
+                .arg(folder);
+        return {};
+    }
+    if (use == FileUse::WriteAssetFile) {
+        if (!mayAccess(path, W_OK))
+            return QStringLiteral("Permission denied: %1 cannot be written, and opening it writes to it. Give yourself"
+                                  " write permission (chmod u+w) or work on a copy.")
+                .arg(path);
+        const QString folder = info.absolutePath();
+        if (!mayAccess(folder, W_OK | X_OK))
+            return QStringLiteral("Permission denied: the folder %1 cannot be written, and an open asset file keeps its"
+                                  " journal beside it. Move the file to a folder you can write, or work on a copy.")
+                .arg(folder);
+    }
+    if (IsFileInUse(path))
+        return QStringLiteral("%1 is in use by another program; close it there and try again.").arg(path);
+    try {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        if (!IsAssetFileDatabase(*db))
+            return QStringLiteral("%1 is not a Fixarium asset file.").arg(path);
+    } catch (const DbError &e) {
+        // A damaged asset file is left to the open checks, which name the damage.
+        if ((e.code() & 0xff) == SQLITE_NOTADB)
+            return QStringLiteral("%1 is not a Fixarium asset file.").arg(path);
+    }
+    return {};
+}
+
+QString CommandFilesProblem(std::initializer_list<std::pair<QString, FileUse>> files)
+{
+    for (const auto &[path, use] : files) {
+        if (QString problem = CommandFileProblem(path, use); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
 std::unique_ptr<AssetFile> OpenFileForCommand(const Args &args, ConsolePrompter &prompter,
                                               const CommandLineUpgrade &upgrade)
 {
-    const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
+    const QString typed = args.positional(0, QStringLiteral("FILE"));
+    if (const QString problem = CommandFileProblem(typed, FileUse::WriteAssetFile); !problem.isEmpty()) {
+        Refuse(prompter, problem);
+        return nullptr;
+    }
+    const QString path = QFileInfo(typed).absoluteFilePath();
     prompter.usePasswords(args.values(QStringLiteral("password")));
     auto file = OpenCompanyFile(path, prompter, CommandLineUpgradeFrontEnd(upgrade, prompter));
     if (file)
         file->state().LastFolder = QFileInfo(path).absolutePath() + u'/';
     return file;
+}
+
+std::unique_ptr<Database> ReadFileForCommand(const Args &args, ConsolePrompter &prompter)
+{
+    const QString typed = args.positional(0, QStringLiteral("FILE"));
+    if (const QString problem = CommandFileProblem(typed, FileUse::ReadAssetFile); !problem.isEmpty()) {
+        Refuse(prompter, problem);
+        return nullptr;
+    }
+    prompter.usePasswords(args.values(QStringLiteral("password")));
+    try {
+        auto db = Database::open(typed, OpenMode::ReadOnly);
+        const bool masterOnly = db->ScalarInt(QStringLiteral("SELECT System_Open_Password FROM tblSystem")) != 0;
+        if (!CheckPassword(*db, masterOnly, prompter))
+            return nullptr;
+        return db;
+    } catch (const DbError &e) {
+        Refuse(prompter, QStringLiteral("%1 cannot be read: %2").arg(typed, e.message()));
+        return nullptr;
+    }
 }
 
 int Refuse(ConsolePrompter &prompter, const QString &text)

@@ -5,12 +5,14 @@
 #include "consoleprompter.h"
 
 #include "depreciation/runs.h"
-#include "domain/asset.h"
-#include "ledger/accounts.h"
+#include "domain/assetrow.h"
 #include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/database.h"
+#include "usecases/assetactions.h"
+#include "usecases/depreciationactions.h"
+#include "usecases/registeractions.h"
 
 #include <cstdio>
 
@@ -45,16 +47,6 @@ QString textOption(const Args &args, const QString &name, int width)
     return text;
 }
 
-// The key of a card of a type by its display name or its name; 0 when there is none.
-std::int64_t cardKey(Database &db, int cardType, const QString &name)
-{
-    return db.ScalarInt(QStringLiteral("SELECT Card_Seq FROM tblCard WHERE Card_Type = ? AND"
-                                       " (TRIM(COALESCE(Card_Name, '') || ' ' || COALESCE(Card_First_Name, '')) = ?"
-                                       " OR Card_Name = ?) ORDER BY Card_Seq LIMIT 1"),
-                        {cardType, name, name});
-}
-
-
 const QString kId = QStringLiteral("id");
 const QString kDescription = QStringLiteral("description");
 const QString kGroup = QStringLiteral("group");
@@ -87,174 +79,68 @@ const CardOption kCardOptions[] = {
     {QStringLiteral("custodian"), CardCustodian},
 };
 
-// A rate or life given for one side: checked, then set as the entry window sets it.
-int applyRateOrLife(TAsset &asset, ConsolePrompter &prompter, const Args &args, int side, const QString &rateName,
-                    const QString &lifeName)
+// A rate or life given for one side.
+void rateOrLifeOptions(const Args &args, const QString &rateName, const QString &lifeName, usecase::AssetSideInput &side)
 {
     if (args.has(rateName) && args.has(lifeName))
         throw UsageError(QStringLiteral("Give either --%1 or --%2, not both.").arg(rateName, lifeName));
-    if (args.has(rateName)) {
-        const double rate = NumberOption(args, rateName, 1000).toDouble();
-        const AssetValidation v = TAsset::CheckRate(rate);
-        if (!v.ok())
-            return Refuse(prompter, v.message);
-        (side == SideBook ? asset.bookRateType : asset.taxRateType) = RateTypeRate;
-        asset.SetRate(side, rate);
-    } else if (args.has(lifeName)) {
-        const double life = NumberOption(args, lifeName, 1000).toDouble();
-        const AssetValidation v =
-            TAsset::CheckLife(side == SideBook ? asset.bookMethod : asset.taxMethod, life, asset.dateAcquired);
-        if (!v.ok() && !v.warningOnly())
-            return Refuse(prompter, v.message);
-        if (v.warningOnly())
-            prompter.message(v.message, MessageKind::Warning);
-        (side == SideBook ? asset.bookRateType : asset.taxRateType) = RateTypeLife;
-        asset.SetLife(side, life);
-    }
-    return 0;
+    if (args.has(rateName))
+        side.rate = NumberOption(args, rateName, 1000).toDouble();
+    if (args.has(lifeName))
+        side.life = NumberOption(args, lifeName, 1000).toDouble();
 }
 
-QString methodList(const std::vector<int> &methods)
+int runAdd(const Args &args)
 {
-    QStringList names;
-    for (int m : methods)
-        names << QStringLiteral("%1 (%2)").arg(m).arg(MethodName(m));
-    return names.join(QStringLiteral(", "));
-}
-
-int runAdd(const QStringList &arguments)
-{
-    QStringList options{kId, kDescription, kGroup, kAcquired, kCost, kTaxCode, kPrivateUse, kBookMethod, kBookBasis,
-                        kBookRate, kBookLife, kTaxMethod, kTaxBasis, kTaxRate, kTaxLife, kHeader, kBookOwdv, kTaxOwdv,
-                        QStringLiteral("password")};
-    for (const CardOption &c : kCardOptions)
-        options << c.option;
-    const Args args(arguments, options, {QStringLiteral("tax-inclusive")});
-
     // Everything the words say is read before the file is opened.
-    const QString id = textOption(args, kId, 10);
-    const QString description = textOption(args, kDescription, 50);
-    const QString groupName = args.required(kGroup).trimmed();
-    const Day acquired = DateOption(args, kAcquired);
-    const Money cost = AmountOption(args, kCost);
-    // An option not given leaves the group's setting (kNotGiven) or nothing.
-    constexpr int kNotGiven = -2;
-    const int bookMethod = args.has(kBookMethod) ? methodOption(args, kBookMethod, MethodFullAtPurchase) : kNotGiven;
-    const int taxMethod = args.has(kTaxMethod) ? methodOption(args, kTaxMethod, MethodPooledSoftware) : kNotGiven;
-    const int bookBasis = args.has(kBookBasis) ? basisOption(args, kBookBasis) : kNotGiven;
-    const int taxBasis = args.has(kTaxBasis) ? basisOption(args, kTaxBasis) : kNotGiven;
-    const Money privateUse = OptionalAmountOption(args, kPrivateUse);
-    const Money bookOwdv = OptionalAmountOption(args, kBookOwdv);
-    const Money taxOwdv = OptionalAmountOption(args, kTaxOwdv);
-    if (id.isEmpty())
+    usecase::AssetInput in;
+    in.id = textOption(args, kId, 10);
+    in.description = textOption(args, kDescription, 50);
+    in.group = args.required(kGroup).trimmed();
+    in.acquired = DateOption(args, kAcquired);
+    in.cost = AmountOption(args, kCost);
+    if (args.has(kTaxCode))
+        in.taxCode = args.required(kTaxCode).trimmed();
+    in.taxInclusive = args.flag(QStringLiteral("tax-inclusive"));
+    if (args.has(kPrivateUse))
+        in.privateUse = AmountOption(args, kPrivateUse).toDouble();
+    if (args.has(kBookMethod))
+        in.book.method = methodOption(args, kBookMethod, MethodFullAtPurchase);
+    if (args.has(kTaxMethod))
+        in.tax.method = methodOption(args, kTaxMethod, MethodPooledSoftware);
+    if (args.has(kBookBasis))
+        in.book.basis = basisOption(args, kBookBasis);
+    if (args.has(kTaxBasis))
+        in.tax.basis = basisOption(args, kTaxBasis);
+    rateOrLifeOptions(args, kBookRate, kBookLife, in.book);
+    rateOrLifeOptions(args, kTaxRate, kTaxLife, in.tax);
+    if (args.has(kBookOwdv))
+        in.book.openingValue = AmountOption(args, kBookOwdv);
+    if (args.has(kTaxOwdv))
+        in.tax.openingValue = AmountOption(args, kTaxOwdv);
+    if (args.has(kHeader))
+        in.header = args.required(kHeader).trimmed();
+    QString *cards[] = {&in.location, &in.costCentre, &in.vendor, &in.custodian};
+    for (std::size_t i = 0; i < std::size(kCardOptions); ++i) {
+        if (args.has(kCardOptions[i].option))
+            *cards[i] = args.required(kCardOptions[i].option).trimmed();
+    }
+    if (in.id.isEmpty())
         throw UsageError(QStringLiteral("--id must not be empty."));
 
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
-
-    if (AssetWithId(db, id, false) != 0)
-        return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
-
-    TAsset asset(*file);
-    asset.NewAsset();
-    asset.id = id;
-    asset.description = description;
-
-    // The group and its depreciation settings.
-    const std::int64_t groupSeq = db.ScalarInt(
-        QStringLiteral("SELECT Group_Seq FROM tblGroup WHERE Group_Name = ? ORDER BY Group_Seq LIMIT 1"), {groupName});
-    if (groupSeq == 0)
-        return Refuse(prompter, QStringLiteral("There is no asset group named \"%1\".").arg(groupName));
-    asset.SetGroup(groupSeq);
-    asset.ApplyGroupDefaults();
-
-    // The acquisition date with its checks, then the default tax code.
-    const AssetValidation dateCheck = asset.CheckAcquisitionDate(acquired);
-    if (!dateCheck.ok())
-        return Refuse(prompter, dateCheck.message);
-    asset.dateAcquired = acquired;
-    asset.ApplyDefaultTaxCode();
-    if (args.has(kTaxCode)) {
-        const QString code = args.required(kTaxCode).trimmed();
-        const std::int64_t taxKey = TaxKeyForCode(db, code);
-        if (taxKey == 0)
-            return Refuse(prompter, QStringLiteral("There is no tax code \"%1\".").arg(code));
-        asset.SetTaxCode(taxKey);
-    }
-    asset.taxInclusive = args.flag(QStringLiteral("tax-inclusive"));
-    asset.costDisplayed = cost;
-    if (args.has(kPrivateUse)) {
-        const AssetValidation v = TAsset::CheckPrivateUse(privateUse.toDouble());
-        if (!v.ok())
-            return Refuse(prompter, v.message);
-        asset.privateUse = privateUse.toDouble();
-    }
-
-    // The header and the cards.
-    if (args.has(kHeader)) {
-        const QString headerId = args.required(kHeader).trimmed();
-        const std::int64_t header = AssetWithId(db, headerId, true);
-        if (header == 0)
-            return Refuse(prompter, QStringLiteral("There is no header asset with the ID \"%1\".").arg(headerId));
-        asset.SetParent(header);
-    }
-    for (const CardOption &c : kCardOptions) {
-        if (!args.has(c.option))
-            continue;
-        const QString name = args.required(c.option).trimmed();
-        const std::int64_t card = cardKey(db, c.cardType, name);
-        if (card == 0)
-            return Refuse(prompter, QStringLiteral("There is no %1 named \"%2\".").arg(CardTypeName(c.cardType).toLower(), name));
-        asset.SetCard(c.cardType, card);
-    }
-
-    // Methods, bases, rates and lives as chosen, then the recalculation of the entry window.
-    if (bookMethod != kNotGiven)
-        asset.bookMethod = bookMethod;
-    if (taxMethod != kNotGiven)
-        asset.taxMethod = taxMethod;
-    if (bookBasis != kNotGiven)
-        asset.bookCalculated = bookBasis;
-    if (taxBasis != kNotGiven)
-        asset.taxCalculated = taxBasis;
-    asset.Recalculate(true);
-    if (taxMethod != kNotGiven && asset.taxMethod != taxMethod)
-        return Refuse(prompter, QStringLiteral("Tax method %1 (%2) is not allowed for this asset. Allowed: %3.")
-                                    .arg(taxMethod)
-                                    .arg(MethodName(taxMethod), methodList(asset.allowedTaxMethods)));
-    if (const int failed = applyRateOrLife(asset, prompter, args, SideBook, kBookRate, kBookLife))
-        return failed;
-    if (const int failed = applyRateOrLife(asset, prompter, args, SideTax, kTaxRate, kTaxLife))
-        return failed;
-    asset.ApplyPoolType();
-    asset.CalculatePoolAmount();
-
-    // Opening values of an asset brought in from an earlier year.
-    if ((args.has(kBookOwdv) || args.has(kTaxOwdv)) && !asset.IsPriorYearAsset())
-        return Refuse(prompter, QStringLiteral("Opening values apply only to an asset acquired before the current"
-                                               " financial year."));
-    if (args.has(kBookOwdv))
-        asset.SetBookOpeningValue(bookOwdv);
-    if (args.has(kTaxOwdv))
-        asset.SetNotionalOpeningValue(taxOwdv);
-
-    const AssetValidation valid = asset.ValidateAsset(prompter);
-    if (!valid.ok()) {
-        if (valid.code == AssetCheck::ZeroCostDeclined)
-            prompter.message(QStringLiteral("The Acquisition Cost is 0 and may be in error. Continue?"));
+    const ActionResult added = usecase::EnterAsset(*file, prompter, in);
+    if (!added.done())
         return 1;
-    }
-    asset.SaveAsset();
-    std::printf("%lld\n", static_cast<long long>(asset.seq));
+    std::printf("%lld\n", static_cast<long long>(added.key));
     return 0;
 }
 
-int runShow(const QStringList &arguments)
+int runShow(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("password")}, {});
     const QString id = args.positional(1, QStringLiteral("asset ID")).trimmed();
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
@@ -271,9 +157,8 @@ int runShow(const QStringList &arguments)
 }
 
 // A header asset: an ID and a name that detail assets can be listed under.
-int runHeader(const QStringList &arguments)
+int runHeader(const Args &args)
 {
-    const Args args(arguments, {kId, kDescription, QStringLiteral("password")}, {});
     const QString id = textOption(args, kId, 10);
     const QString description = textOption(args, kDescription, 50);
     if (id.isEmpty())
@@ -282,17 +167,10 @@ int runHeader(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    if (AssetWithId(file->db(), id, false) != 0)
-        return Refuse(prompter, QStringLiteral("Asset ID %1 is already in use.").arg(id));
-    TAsset header(*file);
-    header.NewAsset();
-    header.assetType = AssetKindHeader;
-    header.id = id;
-    header.description = description;
-    if (!header.ValidateAsset(prompter).ok())
+    const ActionResult added = usecase::EnterHeader(*file, prompter, {id, description});
+    if (!added.done())
         return 1;
-    header.SaveAsset();
-    std::printf("%lld\n", static_cast<long long>(header.seq));
+    std::printf("%lld\n", static_cast<long long>(added.key));
     return 0;
 }
 
@@ -301,29 +179,8 @@ QString amountText(Money amount)
     return PlainAmount(amount);
 }
 
-} // namespace
-
-int RunAsset(const QStringList &arguments)
+int runCardAdd(const Args &args)
 {
-    if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("Say what to do: add, header or show."));
-    const QString what = arguments.first();
-    if (what == u"add")
-        return runAdd(arguments.mid(1));
-    if (what == u"show")
-        return runShow(arguments.mid(1));
-    if (what == u"header")
-        return runHeader(arguments.mid(1));
-    throw UsageError(QStringLiteral("Unknown asset command \"%1\": use add, header or show.").arg(what));
-}
-
-int RunCard(const QStringList &arguments)
-{
-    if (arguments.isEmpty() || arguments.first() != u"add")
-        throw UsageError(QStringLiteral("Say what to do: add."));
-    const Args args(arguments.mid(1),
-                    {QStringLiteral("type"), QStringLiteral("name"), QStringLiteral("first-name"), QStringLiteral("password")},
-                    {});
     const QString typeText = args.required(QStringLiteral("type")).trimmed().toLower();
     int cardType = 0;
     for (const CardOption &c : kCardOptions) {
@@ -334,29 +191,30 @@ int RunCard(const QStringList &arguments)
         cardType = CardServiceProvider;
     if (cardType == 0)
         throw UsageError(QStringLiteral("--type must be location, cost-centre, vendor, custodian or service-provider."));
-    const QString name = textOption(args, QStringLiteral("name"), 50);
-    const QString firstName = args.has(QStringLiteral("first-name")) ? textOption(args, QStringLiteral("first-name"), 30)
-                                                                     : QString();
-    if (name.isEmpty())
+    CardEntry card;
+    card.cardType = cardType;
+    card.name = textOption(args, QStringLiteral("name"), 50);
+    if (args.has(QStringLiteral("first-name"))) {
+        if (!CardTypeOffersIndividual(cardType))
+            throw UsageError(QStringLiteral("--first-name belongs to a vendor, custodian or service provider."));
+        card.firstName = textOption(args, QStringLiteral("first-name"), 30);
+        card.addressType = CardIndividual;
+    }
+    if (card.name.isEmpty())
         throw UsageError(QStringLiteral("--name must not be empty."));
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
-    if (cardKey(db, cardType, CardDisplayName(name, firstName)) != 0)
-        return Refuse(prompter, QStringLiteral("There is already a %1 named \"%2\".")
-                                    .arg(CardTypeName(cardType).toLower(), CardDisplayName(name, firstName)));
-    db.exec(QStringLiteral("INSERT INTO tblCard (Card_Type, Card_Name, Card_First_Name) VALUES (?, ?, ?)"),
-            {cardType, name, firstName.isEmpty() ? SqlParam(nullptr) : SqlParam(firstName)});
-    std::printf("%lld\n", static_cast<long long>(db.lastInsertId()));
+    const auto saved = usecase::SaveCard(*file, prompter, card, EditMode::New);
+    if (!saved.done())
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(saved.key));
     return 0;
 }
 
-int RunDepreciate(const QStringList &arguments)
+int runDepreciate(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("to"), QStringLiteral("from"), QStringLiteral("password")},
-                    {QStringLiteral("book"), QStringLiteral("tax")});
     const Day to = DateOption(args, QStringLiteral("to"));
     const Day from = OptionalDateOption(args, QStringLiteral("from"));
     if (!from.isNull() && from > to)
@@ -369,16 +227,10 @@ int RunDepreciate(const QStringList &arguments)
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    const OpenFileState &state = file->state();
-    RunTotals totals;
-    if (from.isNull()) {
-        totals = DepreciateToDate(*file, AssetSelection::All(), to, sides, prompter);
-    } else {
-        if (from < state.FinYearStart || to > state.FinYearEnd)
-            return Refuse(prompter, QStringLiteral("The period must lie in the current financial year, %1 to %2.")
-                                        .arg(state.FinYearStart.toString(), state.FinYearEnd.toString()));
-        totals = DepreciateForPeriod(*file, AssetSelection::All(), from, to, sides, prompter);
-    }
+    const usecase::DepreciationResult run = usecase::Depreciate(*file, prompter, {from, to, sides});
+    if (!run.done())
+        return 1;
+    const RunTotals &totals = run.totals;
     PrintNameValue(QStringLiteral("Assets"), QString::number(totals.assets));
     if (sides != LedgerSides::Tax) {
         PrintNameValue(QStringLiteral("BookDepreciation"), amountText(totals.ytdBook));
@@ -393,30 +245,127 @@ int RunDepreciate(const QStringList &arguments)
     return 0;
 }
 
-int RunDepreciationJournal(const QStringList &arguments)
+int runDepreciationJournal(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("password")},
-                    {QStringLiteral("tax")});
-    const Day from = DateOption(args, QStringLiteral("from"));
-    const Day to = DateOption(args, QStringLiteral("to"));
-    if (from > to)
-        throw UsageError(QStringLiteral("--from must not be after --to."));
+    const auto [from, to] = DateRangeOptions(args);
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
     const int side = args.flag(QStringLiteral("tax")) ? SideTax : SideBook;
-    BuildDepreciationJournal(db, MakeFinYearContext(file->state()), side, from, to, prompter);
+    const usecase::DepreciationJournalResult journal = usecase::RebuildDepreciationJournal(*file, prompter, {side, from, to});
+    if (!journal.done())
+        return 1;
     PrintTabbedRow({"Group", "LineType", "Account", "Number", "Name", "DR", "CR"});
-    Statement s = db.prepare(QStringLiteral(
-        "SELECT j.DepnJournal_Group_Seq, j.DepnJournal_Line_Type, j.DepnJournal_Account_Seq, a.Account_Number,"
-        " a.Account_Name, j.DepnJournal_DR, j.DepnJournal_CR FROM tblDepnJournal j"
-        " LEFT JOIN tblAccount a ON a.Account_Seq = j.DepnJournal_Account_Seq ORDER BY j.rowid"));
-    while (s.next())
-        PrintTabbedRow({QString::number(s.toInt(0)), QString::number(s.toInt(1)), QString::number(s.toInt(2)),
-                        s.toText(3), s.toText(4), amountText(s.toMoney(5)), amountText(s.toMoney(6))});
+    for (const DepreciationJournalLine &line : journal.lines)
+        PrintTabbedRow({QString::number(line.groupSeq), QString::number(line.lineType), QString::number(line.account),
+                        line.accountNumber, line.accountName, amountText(line.debit), amountText(line.credit)});
     return 0;
 }
+
+const OptionSpec kIdOption{"id", "ID", "the asset's ID, at most 10 characters", nullptr, OptionSpec::Required};
+const OptionSpec kDescriptionOption{"description", "TEXT", "the asset's name, at most 50 characters", nullptr,
+                                    OptionSpec::Required};
+
+} // namespace
+
+const CommandSpec kAssetAddCommand{
+    "asset add",
+    "Enter a detail asset as the asset entry window does on OK",
+    {{"FILE", "the asset file"}},
+    {
+        kIdOption,
+        kDescriptionOption,
+        {"group", "NAME", "the asset group, whose depreciation settings the asset takes", nullptr, OptionSpec::Required},
+        {"acquired", "DATE", "the acquisition date, YYYY-MM-DD or dd/mm/yyyy", nullptr, OptionSpec::Required},
+        {"cost", "X", "the acquisition cost, a plain decimal", nullptr, OptionSpec::Required},
+        {"tax-code", "CODE", "the tax code of the cost", "the default tax code for the date"},
+        {"tax-inclusive", nullptr, "the cost includes the tax"},
+        {"private-use", "P", "the private use in per cent", "0"},
+        {"book-method", "N", "the book method: 0 Diminishing Value, 1 Prime Cost, 2 Non Depreciable, 3 Full Depn at Purchase",
+         "the group's"},
+        {"book-basis", "daily|monthly", "counts the book depreciation by days or by whole months", "the group's"},
+        {"book-rate", "R", "the book rate per cent a year, instead of a life", "the group's"},
+        {"book-life", "L", "the book effective life in years, instead of a rate", "the group's"},
+        {"tax-method", "N", "the tax method: 0 to 3 as for the book, 4 to 7 the pools; only an allowed one",
+         "the group's, when allowed"},
+        {"tax-basis", "daily|monthly", "counts the tax depreciation by days or by whole months", "the group's"},
+        {"tax-rate", "R", "the tax rate per cent a year, instead of a life", "the group's"},
+        {"tax-life", "L", "the tax effective life in years, instead of a rate", "the group's"},
+        {"header", "ID", "the ID of the header asset the asset is listed under", "none"},
+        {"location", "NAME", "the location card", "none"},
+        {"cost-centre", "NAME", "the cost centre card", "none"},
+        {"vendor", "NAME", "the vendor card", "none"},
+        {"custodian", "NAME", "the custodian card", "none"},
+        {"book-owdv", "X", "the book opening value of an asset acquired before the current year", "worked out"},
+        {"tax-owdv", "X", "the tax opening value of an asset acquired before the current year", "worked out"},
+        kPasswordOption,
+    },
+    runAdd,
+    "Runs the entry window's checks with their messages, then saves the asset and posts its acquisition (and its "
+    "assignment to a pool) with the journal, history and pool lines. Prints the new asset's key.",
+};
+
+const CommandSpec kAssetHeaderCommand{
+    "asset header",
+    "Enter a header asset that detail assets are listed under",
+    {{"FILE", "the asset file"}},
+    {kIdOption, kDescriptionOption, kPasswordOption},
+    runHeader,
+    "Prints the new header's key.",
+};
+
+const CommandSpec kAssetShowCommand{
+    "asset show",
+    "Print every column of an asset",
+    {{"FILE", "the asset file"}, {"ID", "the asset's ID"}},
+    {kPasswordOption},
+    runShow,
+    "Prints \"Name: value\" lines: amounts as decimals, dates as dd/mm/yyyy, flags as True or False.",
+};
+
+const CommandSpec kCardAddCommand{
+    "card add",
+    "Enter a location, cost centre, vendor, custodian or service provider",
+    {{"FILE", "the asset file"}},
+    {
+        {"type", "location|cost-centre|vendor|custodian|service-provider", "the kind of card", nullptr,
+         OptionSpec::Required},
+        {"name", "NAME", "the card's name, at most 50 characters", nullptr, OptionSpec::Required},
+        {"first-name", "NAME", "a person's first name, at most 30 characters", "none"},
+        kPasswordOption,
+    },
+    runCardAdd,
+    "Prints the new card's key.",
+};
+
+const CommandSpec kDepreciateCommand{
+    "depreciate",
+    "Bring every asset's stored depreciation up to a date",
+    {{"FILE", "the asset file"}},
+    {
+        {"to", "DATE", "depreciates up to this date", nullptr, OptionSpec::Required},
+        {"from", "DATE", "depreciates only the period from this date, in the current year", "the start of the year"},
+        {"book", nullptr, "only the book side", "both sides"},
+        {"tax", nullptr, "only the tax side", "both sides"},
+        kPasswordOption,
+    },
+    runDepreciate,
+    "Prints the number of assets and the totals of each side.",
+};
+
+const CommandSpec kDepreciationJournalCommand{
+    "depreciation-journal",
+    "Rebuild and print the depreciation journal of a period",
+    {{"FILE", "the asset file"}},
+    {
+        {"from", "DATE", "the first day of the period", nullptr, OptionSpec::Required},
+        {"to", "DATE", "the last day of the period", nullptr, OptionSpec::Required},
+        {"tax", nullptr, "the tax side's journal", "the book side's"},
+        kPasswordOption,
+    },
+    runDepreciationJournal,
+    "Prints the journal by account, tab-separated under a header line.",
+};
 
 } // namespace fx::cli

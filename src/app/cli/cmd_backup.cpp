@@ -30,30 +30,16 @@ void PrintValue(const char *name, const QString &value)
     std::printf("%s: %s\n", name, value.toLocal8Bit().constData());
 }
 
-} // namespace
-
-int RunBackupCommand(const QStringList &arguments)
+int runBackup(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("to")}, {QStringLiteral("overwrite")});
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     const QString archive = QFileInfo(args.value(QStringLiteral("to"))
                                           .value_or(DocumentsFolder() + DefaultBackupName(QDate::currentDate())))
                                 .absoluteFilePath();
     ConsolePrompter prompter;
-    if (!QFileInfo(path).isFile())
-        return Refuse(prompter, QStringLiteral("Cannot find file: ") + path);
-    if (IsFileInUse(path))
-        return Refuse(prompter, QStringLiteral("%1 is in use by another program; close it there and try again. Nothing was "
-                                               "backed up.")
-                                    .arg(path));
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::open(path, OpenMode::ReadOnly);
-        if (!IsAssetFileDatabase(*db))
-            return Refuse(prompter, QStringLiteral("%1 is not a Fixarium data file; nothing was backed up.").arg(path));
-    } catch (const DbError &e) {
-        return Refuse(prompter, QStringLiteral("%1 cannot be read: %2").arg(path, e.message()));
-    }
+    const std::unique_ptr<Database> db = ReadFileForCommand(args, prompter);
+    if (!db)
+        return 1;
     if (PathTaken(archive) && !args.flag(QStringLiteral("overwrite")))
         return Refuse(prompter, QStringLiteral("%1 already exists. Choose another name, or give --overwrite to replace it.")
                                     .arg(archive));
@@ -66,23 +52,26 @@ int RunBackupCommand(const QStringList &arguments)
     return 0;
 }
 
-int RunRestoreCommand(const QStringList &arguments)
+int runRestore(const Args &args)
 {
-    const Args args(arguments, {}, {});
-    const QString archive = QFileInfo(args.positional(0, QStringLiteral("ZIP"))).absoluteFilePath();
-    const QString target = QFileInfo(args.positional(1, QStringLiteral("NEWFILE"))).absoluteFilePath();
+    const QString typedArchive = args.positional(0, QStringLiteral("ZIP"));
+    const QString typedTarget = args.positional(1, QStringLiteral("NEWFILE"));
+    const QString archive = QFileInfo(typedArchive).absoluteFilePath();
+    const QString target = QFileInfo(typedTarget).absoluteFilePath();
     ConsolePrompter prompter;
     if (PathTaken(target))
         return Refuse(prompter, RestoreTargetInUseMessage(target));
+    if (const QString problem = CommandFilesProblem({{typedArchive, FileUse::Read}, {typedTarget, FileUse::CreateFile}});
+        !problem.isEmpty())
+        return Refuse(prompter, problem);
     if (!RestoreAssetFileTo(archive, target, prompter))
         return 1;
     std::printf("%s\n", QDir::toNativeSeparators(target).toLocal8Bit().constData());
     return 0;
 }
 
-int RunCheckUpdate(const QStringList &arguments)
+int runCheckUpdate(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("url")}, {QStringLiteral("download")});
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("download")) ? Answer::Yes : Answer::No;
 
@@ -126,5 +115,43 @@ int RunCheckUpdate(const QStringList &arguments)
     }
     return 1;
 }
+
+} // namespace
+
+const CommandSpec kBackupCommand{
+    "backup",
+    "Write a zip archive holding the asset file",
+    {{"FILE", "the asset file"}},
+    {
+        {"to", "ZIP", "the archive to write", "QUORVmmdd.ZIP in the documents folder"},
+        {"overwrite", nullptr, "replaces an existing archive"},
+        kPasswordOption,
+    },
+    runBackup,
+    "The copy is taken through SQLite, so it is consistent; the archive is written under a temporary name, read back "
+    "and compared, and only then put in place. A file another program holds open is refused. Prints the archive's name.",
+};
+
+const CommandSpec kRestoreCommand{
+    "restore",
+    "Unpack the asset file of a backup archive into a new file",
+    {{"ZIP", "the backup archive"}, {"NEWFILE", "the asset file to create; it must not exist"}},
+    {},
+    runRestore,
+    "Only an archive of exactly one plain entry with a relative name without \"..\" is accepted, and the entry must be "
+    "a sound asset file before NEWFILE is created. Prints NEWFILE's name.",
+};
+
+const CommandSpec kCheckUpdateCommand{
+    "check-update",
+    "Ask the version service whether a newer release exists",
+    {},
+    {
+        {"url", "URL", "the version service's address (https)", "the address in the settings"},
+        {"download", nullptr, "fetches a newer package and keeps it only when its signature verifies"},
+    },
+    runCheckUpdate,
+    "Prints ProgramVersion, LatestVersion and UpdateAvailable. Nothing is asked of the network until an address is set.",
+};
 
 } // namespace fx::cli

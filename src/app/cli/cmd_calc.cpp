@@ -18,15 +18,6 @@ const QString kRate = QStringLiteral("rate");
 const QString kLife = QStringLiteral("life");
 const QString kAcquired = QStringLiteral("acquired");
 
-// The options of one calculation: those every calculation takes and its own.
-Args parseArgs(const QStringList &arguments, const QStringList &ownOptions)
-{
-    const Args args(arguments, QStringList{kFyStart, kMethod, kBasis, kRate, kLife, kAcquired} + ownOptions, {});
-    if (!args.positional().isEmpty())
-        throw UsageError(QStringLiteral("Unexpected argument \"%1\".").arg(args.positional().first()));
-    return args;
-}
-
 Scaled scaledArg(const Args &args, const QString &name, std::int64_t maximum)
 {
     return NumberOption(args, name, maximum).raw();
@@ -86,8 +77,6 @@ Common commonArgs(const Args &args)
         throw UsageError(QStringLiteral("--basis must be daily or monthly, not \"%1\".").arg(basis));
 
     c.acquired = DateOption(args, kAcquired);
-    if (args.has(kRate) == args.has(kLife))
-        throw UsageError(QStringLiteral("Give either --rate (a rate per cent) or --life (an effective life in years)."));
     if (args.has(kRate)) {
         c.useRate = true;
         c.rate = scaledArg(args, kRate, 1000);
@@ -104,10 +93,8 @@ void printValue(const char *name, Money value)
     std::printf("%s: %s\n", name, qPrintable(value.toPlain(4)));
 }
 
-int runBook(const QStringList &arguments)
+int runBook(const Args &args)
 {
-    const Args args = parseArgs(arguments, {QStringLiteral("cost"), QStringLiteral("to"), QStringLiteral("sale"),
-                                            QStringLiteral("sec"), QStringLiteral("sec-ytd"), QStringLiteral("owdv")});
     const Common c = commonArgs(args);
     BookDepreciationInput in;
     c.applyTo(in);
@@ -124,13 +111,8 @@ int runBook(const QStringList &arguments)
     return 0;
 }
 
-int runTax(const QStringList &arguments)
+int runTax(const Args &args)
 {
-    const Args args = parseArgs(arguments, {QStringLiteral("cost"), QStringLiteral("limited-cost"),
-                                            QStringLiteral("private-use"), QStringLiteral("to"), QStringLiteral("sale"),
-                                            QStringLiteral("owdv"), QStringLiteral("owdv-notional"),
-                                            QStringLiteral("owdv-actual"), QStringLiteral("sec"), QStringLiteral("sec-ytd"),
-                                            QStringLiteral("adj"), QStringLiteral("adj-ytd"), QStringLiteral("pooled-date")});
     const Common c = commonArgs(args);
     TaxDepreciationInput in;
     c.applyTo(in);
@@ -160,10 +142,8 @@ int runTax(const QStringList &arguments)
     return 0;
 }
 
-int runSchedule(const QStringList &arguments)
+int runSchedule(const Args &args)
 {
-    const Args args =
-        parseArgs(arguments, {QStringLiteral("main-base"), QStringLiteral("second-base"), QStringLiteral("private-use")});
     const Common c = commonArgs(args);
     ScheduleInput in;
     c.applyTo(in);
@@ -180,21 +160,86 @@ int runSchedule(const QStringList &arguments)
     return 0;
 }
 
+// The options every calculation takes, around its own: the year and method first, the
+// asset's dates and figures after.
+std::vector<OptionSpec> calcOptions(std::initializer_list<OptionSpec> own)
+{
+    std::vector<OptionSpec> options{
+        {"fy-start", "DATE", "the first day of the financial year (the 1st of its first month)", nullptr,
+         OptionSpec::Required},
+        {"method", "N", "the method: 0 Diminishing Value, 1 Prime Cost, 2 Non Depreciable, 3 Full Depn at Purchase, 4 to 7 "
+                        "the pools",
+         nullptr, OptionSpec::Required},
+        {"basis", "daily|monthly", "counts the depreciation by days or by whole months", nullptr, OptionSpec::Required},
+        {"rate", "R", "depreciates by this rate per cent a year", nullptr, OptionSpec::OneOf},
+        {"life", "L", "depreciates over this effective life in years", nullptr, OptionSpec::OneOf},
+        {"acquired", "DATE", "the date the asset was acquired", nullptr, OptionSpec::Required},
+    };
+    options.insert(options.end(), own);
+    return options;
+}
+
+const OptionSpec kPrivateUseOption{"private-use", "P", "the private use in per cent", "0"};
+const OptionSpec kToOption{"to", "DATE", "depreciates up to this date", nullptr, OptionSpec::Required};
+const OptionSpec kSaleOption{"sale", "DATE", "the date the asset was sold", "not sold"};
+const OptionSpec kSecOption{"sec", "X", "the second elements of cost of earlier years", "0"};
+const OptionSpec kSecYtdOption{"sec-ytd", "X", "the second elements of cost of this year", "0"};
+
 } // namespace
 
-int RunCalc(const QStringList &arguments)
-{
-    if (arguments.isEmpty())
-        throw UsageError(QStringLiteral("Say what to calculate: book, tax or schedule."));
-    const QString what = arguments.first();
-    const QStringList rest = arguments.mid(1);
-    if (what == u"book")
-        return runBook(rest);
-    if (what == u"tax")
-        return runTax(rest);
-    if (what == u"schedule")
-        return runSchedule(rest);
-    throw UsageError(QStringLiteral("Unknown calculation \"%1\": use book, tax or schedule.").arg(what));
-}
+const CommandSpec kCalcBookCommand{
+    "calc book",
+    "Work out one asset's book depreciation without a file",
+    {},
+    calcOptions({
+        {"cost", "X", "the asset's cost", nullptr, OptionSpec::Required},
+        kToOption,
+        kSaleOption,
+        kSecOption,
+        kSecYtdOption,
+        {"owdv", "X", "the opening written-down value of an asset from an earlier year", "0"},
+    }),
+    runBook,
+    "Prints YearToDate, LastPeriod and ClosingWdv. Dates as YYYY-MM-DD or dd/mm/yyyy, amounts as plain decimals such "
+    "as 1234.56; no file is read or written.",
+};
+
+const CommandSpec kCalcTaxCommand{
+    "calc tax",
+    "Work out one asset's tax depreciation without a file",
+    {},
+    calcOptions({
+        {"cost", "X", "the asset's cost", nullptr, OptionSpec::Required},
+        {"limited-cost", "X", "the cost limit of a car", "the cost"},
+        kPrivateUseOption,
+        kToOption,
+        kSaleOption,
+        {"owdv", "X", "the full opening value of an asset from an earlier year", "0"},
+        {"owdv-notional", "X", "the notional opening value", "--owdv"},
+        {"owdv-actual", "X", "the actual opening value", "--owdv-notional"},
+        kSecOption,
+        kSecYtdOption,
+        {"adj", "X", "the adjustments of earlier years", "0"},
+        {"adj-ytd", "X", "the adjustments of this year", "0"},
+        {"pooled-date", "DATE", "the date the asset went into a pool", "not pooled"},
+    }),
+    runTax,
+    "Prints the notional, actual and full depreciation and written-down values. Dates as YYYY-MM-DD or dd/mm/yyyy, "
+    "amounts as plain decimals such as 1234.56; no file is read or written.",
+};
+
+const CommandSpec kCalcScheduleCommand{
+    "calc schedule",
+    "Work out the prior years' depreciation of an asset from an earlier year",
+    {},
+    calcOptions({
+        {"main-base", "X", "the asset's cost", nullptr, OptionSpec::Required},
+        {"second-base", "X", "the base of the actual depreciation: the cost (book) or the limited cost (tax)", "--main-base"},
+        kPrivateUseOption,
+    }),
+    runSchedule,
+    "Prints one tab-separated line per year (period end, depreciation, actual, reduction, private portion) and the "
+    "total. Dates as YYYY-MM-DD or dd/mm/yyyy, amounts as plain decimals such as 1234.56.",
+};
 
 } // namespace fx::cli

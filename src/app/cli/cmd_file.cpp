@@ -43,10 +43,6 @@ void printRegime(const QString &suffix, const YearRegime &r)
     PrintNameValue(QStringLiteral("ConversionImportEra") + suffix, yesNo(r.conversionImport));
 }
 
-} // namespace
-
-namespace {
-
 int countryIndexOf(const QString &text)
 {
     bool number = false;
@@ -73,21 +69,10 @@ int monthOf(const QString &text)
     throw UsageError(QStringLiteral("--last-month must be a month from 1 to 12 or its name."));
 }
 
-} // namespace
-
-int RunNew(const QStringList &arguments)
+int runNew(const Args &args)
 {
-    const Args args(arguments,
-                    {QStringLiteral("company"), QStringLiteral("address"), QStringLiteral("phone"), QStringLiteral("abn"),
-                     QStringLiteral("abn-branch"), QStringLiteral("acn"), QStringLiteral("tfn"), QStringLiteral("country"),
-                     QStringLiteral("year"), QStringLiteral("last-month"), QStringLiteral("business"),
-                     QStringLiteral("pooling-limit"), QStringLiteral("pool-rates"), QStringLiteral("general-pool-life"),
-                     QStringLiteral("general-pool-rates"), QStringLiteral("long-life-pool-rates"),
-                     QStringLiteral("software-pool-rates"), QStringLiteral("keep-group")},
-                    {QStringLiteral("sbe"), QStringLiteral("non-sbe"), QStringLiteral("large-business"), QStringLiteral("pooling"),
-                     QStringLiteral("general-pool-full"), QStringLiteral("long-life-pool-full"), QStringLiteral("no-groups"),
-                     QStringLiteral("overwrite")});
-    const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
+    const QString typed = args.positional(0, QStringLiteral("FILE"));
+    const QString path = QFileInfo(typed).absoluteFilePath();
     if (args.flag(QStringLiteral("sbe")) && args.flag(QStringLiteral("non-sbe")))
         throw UsageError(QStringLiteral("Give either --sbe or --non-sbe."));
     if (args.has(QStringLiteral("keep-group")) && args.flag(QStringLiteral("no-groups")))
@@ -129,6 +114,8 @@ int RunNew(const QStringList &arguments)
     o.longLifePoolFull = args.flag(QStringLiteral("long-life-pool-full"));
 
     ConsolePrompter prompter;
+    if (const QString problem = CommandFileProblem(typed, FileUse::CreateFile); !problem.isEmpty())
+        return Refuse(prompter, problem);
     if (QFileInfo::exists(path) && !args.flag(QStringLiteral("overwrite"))) {
         prompter.message(QStringLiteral("%1 already exists. Choose another name, or give --overwrite to replace it.").arg(path));
         return 1;
@@ -169,7 +156,7 @@ int RunNew(const QStringList &arguments)
                 throw UsageError(QStringLiteral("--general-pool-life must be from 1 to 999 years."));
             assistant.options.generalPoolLifeLimit = life;
         }
-        if (const FieldProblem p = assistant.next())
+        if (const FieldProblem p = assistant.Next())
             throw UsageError(p.message);
     }
     RefuseOptionsNotAsked(args,
@@ -199,9 +186,8 @@ int RunNew(const QStringList &arguments)
     return 0;
 }
 
-int RunInfo(const QStringList &arguments)
+int runInfo(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("password")}, {});
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
@@ -233,17 +219,17 @@ int RunInfo(const QStringList &arguments)
     return 0;
 }
 
-int RunSql(const QStringList &arguments)
+int runSql(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("time-limit")}, {});
-    const QString path = args.positional(0, QStringLiteral("FILE"));
     const QString sql = args.positional(1, QStringLiteral("SELECT statement"));
     const int seconds = args.intValue(QStringLiteral("time-limit"), kSqlTimeLimitSeconds);
     if (seconds < 1)
         throw UsageError(QStringLiteral("--time-limit must be a number of seconds from 1."));
     ConsolePrompter prompter;
+    auto db = ReadFileForCommand(args, prompter);
+    if (!db)
+        return 1;
     try {
-        auto db = Database::open(path, OpenMode::ReadOnly);
         db->setTimeLimit(seconds);
         Statement q = db->prepareSingle(sql);
         if (!q.isReadOnly()) {
@@ -271,5 +257,67 @@ int RunSql(const QStringList &arguments)
     }
     return 0;
 }
+
+} // namespace
+
+const CommandSpec kNewCommand{
+    "new",
+    "Make a company file from the template, answering what the new-file assistant asks",
+    {{"NEWFILE", "the asset file to create"}},
+    {
+        {"company", "NAME", "the company's name", nullptr, OptionSpec::Required},
+        {"year", "YYYY", "the calendar year in which the first financial year ends (16 means 2016)", nullptr,
+         OptionSpec::Required},
+        {"last-month", "M", "the last month of the financial year, a number or a month name", "June"},
+        {"country", "NAME", "the country, by name or by its number in the list", "Australia"},
+        {"address", "TEXT", "the company's address; \\n starts a new line"},
+        {"phone", "TEXT", "the company's phone number"},
+        {"abn", "N", "the Australian Business Number"},
+        {"abn-branch", "N", "the ABN branch number"},
+        {"acn", "N", "the Australian Company Number"},
+        {"tfn", "N", "the Tax File Number"},
+        {"business", "large|small", "the business size, where the year asks it", "large"},
+        {"large-business", nullptr, "the same as --business large"},
+        {"sbe", nullptr, "a small business entity, where the year asks it"},
+        {"non-sbe", nullptr, "not a small business entity", "when --sbe is not given"},
+        {"pooling", nullptr, "pools low-value assets, where the year asks it"},
+        {"pooling-limit", "AMOUNT", "the low-value pool's cost limit", "1000"},
+        {"pool-rates", "R1,R2,R3", "the low-value pool's rates", "18.75,37.5,37.5"},
+        {"general-pool-life", "YEARS", "the general pool's effective-life limit, where the year asks it", "25"},
+        {"general-pool-rates", "R1,R2,R3", "the SBE general pool's rates", "15,30,30"},
+        {"general-pool-full", nullptr, "the SBE general pool's full write-off"},
+        {"long-life-pool-rates", "R1,R2,R3", "the SBE long-life pool's rates", "2.5,5,5"},
+        {"long-life-pool-full", nullptr, "the SBE long-life pool's full write-off"},
+        {"software-pool-rates", "R1,R2,R3,R4", "the software pool's rates", "0,40,40,20"},
+        {"keep-group", "NAME", "keeps this asset group of the template; again for each group", "every group",
+         OptionSpec::Repeatable},
+        {"no-groups", nullptr, "keeps none of the template's asset groups"},
+        {"overwrite", nullptr, "replaces an existing FILE"},
+    },
+    runNew,
+    "An option the assistant would not ask for that company is refused, with the assistant's checks and messages.",
+};
+
+const CommandSpec kInfoCommand{
+    "info",
+    "Open an asset file through every check and print its state",
+    {{"FILE", "the asset file"}},
+    {kPasswordOption},
+    runInfo,
+    "Prints the open-file state, the data version and the status-bar texts as \"Name: value\" lines.",
+};
+
+const CommandSpec kSqlCommand{
+    "sql",
+    "Run one statement that only reads and print its rows",
+    {{"FILE", "the asset file"}, {"STATEMENT", "one SQL statement that only reads, such as \"SELECT ...\""}},
+    {
+        {"time-limit", "SECONDS", "stops the statement after this many seconds", "60"},
+        kPasswordOption,
+    },
+    runSql,
+    "Prints the rows tab-separated under a header line, values as stored: amounts in ten-thousandths, dates as day "
+    "numbers from 30 December 1899.",
+};
 
 } // namespace fx::cli

@@ -17,19 +17,10 @@ QString trueFalse(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-std::unique_ptr<AssetFile> openListed(const QStringList &arguments, ConsolePrompter &prompter,
-                                      const QStringList &valueOptions = {})
-{
-    const Args args(arguments, QStringList{QStringLiteral("password")} + valueOptions, {});
-    return OpenFileForCommand(args, prompter);
-}
-
-} // namespace
-
-int RunAccounts(const QStringList &arguments)
+int runAccounts(const Args &args)
 {
     ConsolePrompter prompter;
-    auto file = openListed(arguments, prompter);
+    auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
     PrintTabbedRow({"Seq", "Number", "Name", "Type", "TypeName", "Class", "ClassName", "Default", "PoolOrder",
@@ -43,10 +34,10 @@ int RunAccounts(const QStringList &arguments)
     return 0;
 }
 
-int RunTaxCodes(const QStringList &arguments)
+int runTaxCodes(const Args &args)
 {
     ConsolePrompter prompter;
-    auto file = openListed(arguments, prompter);
+    auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
     Database &db = file->db();
@@ -67,9 +58,8 @@ int RunTaxCodes(const QStringList &arguments)
     return 0;
 }
 
-int RunPools(const QStringList &arguments)
+int runPools(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("password"), QStringLiteral("year")}, {});
     const int year = args.intValue(QStringLiteral("year"), 0);
     if (args.has(QStringLiteral("year")) && (year < 1900 || year > 9999))
         throw UsageError(QStringLiteral("--year must be a financial year such as 2016."));
@@ -99,5 +89,37 @@ int RunPools(const QStringList &arguments)
     }
     return 0;
 }
+
+} // namespace
+
+const CommandSpec kAccountsCommand{
+    "accounts",
+    "List the chart of accounts",
+    {{"FILE", "the asset file"}},
+    {kPasswordOption},
+    runAccounts,
+    "One tab-separated line per account with its balances, amounts as plain decimals.",
+};
+
+const CommandSpec kTaxCodesCommand{
+    "taxcodes",
+    "List the tax codes",
+    {{"FILE", "the asset file"}},
+    {kPasswordOption},
+    runTaxCodes,
+    "One tab-separated line per tax code with its rate, linked accounts and thresholds.",
+};
+
+const CommandSpec kPoolsCommand{
+    "pools",
+    "List the pool ledgers",
+    {{"FILE", "the asset file"}},
+    {
+        {"year", "Y", "only the ledger lines of this financial year, such as 2016", "every year"},
+        kPasswordOption,
+    },
+    runPools,
+    "One tab-separated line per pool and year, amounts as plain decimals.",
+};
 
 } // namespace fx::cli

@@ -16,28 +16,22 @@
 #include <cstdio>
 
 namespace fx::cli {
+namespace {
 
-int RunReportCommand(const QStringList &arguments)
+int runReport(const Args &args)
 {
-    const Args args(arguments,
-                    {QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("param"),
-                     QStringLiteral("password")},
-                    {QStringLiteral("debug"), QStringLiteral("insurance")});
     const QString path = QFileInfo(args.positional(0, QStringLiteral("FILE"))).absoluteFilePath();
     const QString title = args.positional(1, QStringLiteral("TITLE"));
-    int outputs = 0;
+    // The command takes exactly one of the three outputs.
     Output output = Output::Pdf;
     QString target;
     for (auto [name, kind] : {std::pair{QStringLiteral("pdf"), Output::Pdf}, std::pair{QStringLiteral("csv"), Output::Csv},
                               std::pair{QStringLiteral("xlsx"), Output::Xlsx}}) {
         if (args.has(name)) {
-            ++outputs;
             output = kind;
             target = QFileInfo(*args.value(name)).absoluteFilePath();
         }
     }
-    if (outputs != 1)
-        throw UsageError(QStringLiteral("Give exactly one of --pdf, --csv and --xlsx."));
     QStringList params = args.values(QStringLiteral("param"));
     std::reverse(params.begin(), params.end());
     for (const QString &p : params) {
@@ -66,11 +60,6 @@ int RunReportCommand(const QStringList &arguments)
         if (!error.isEmpty())
             throw UsageError(error);
     }
-    const ReportEntry *entry = catalogue.find(title);
-    if (entry && output == Output::Xlsx && !entry->hasExtract) {
-        prompter.message(QStringLiteral("The report \"%1\" has no spreadsheet extract.").arg(title), MessageKind::Error);
-        return 1;
-    }
     FileFrontEnd frontEnd(output, target, args.flag(QStringLiteral("debug")), prompter);
     ReportRunContext context{*file, catalogue, parameters, prompter, frontEnd, nullptr, args.flag(QStringLiteral("debug"))};
     RunReport(context, title, output != Output::Xlsx, output == Output::Xlsx, true, false);
@@ -80,9 +69,8 @@ int RunReportCommand(const QStringList &arguments)
     return 0;
 }
 
-int RunReportsCommand(const QStringList &arguments)
+int runReports(const Args &args)
 {
-    const Args args(arguments, {}, {QStringLiteral("insurance"), QStringLiteral("parameters")});
     if (args.flag(QStringLiteral("parameters"))) {
         for (const QString &line : ReportParameterNames())
             std::printf("%s\n", qPrintable(line));
@@ -100,11 +88,48 @@ int RunReportsCommand(const QStringList &arguments)
                 if (e.ask[std::size_t(i)])
                     asks << AskFlagName(Ask(i));
             }
-            std::printf("%s\t%s\t%s\t%s\t%s\n", qPrintable(e.type), e.title.toUtf8().constData(), e.hasExtract ? "Yes" : "No",
+            std::printf("%s\t%s\t%s\t%s\t%s\n", qPrintable(e.type), e.title.toUtf8().constData(), e.hasExtract ? "Yes" : "Report",
                         e.largeBusiness ? "Yes" : "No", qPrintable(asks.join(u' ')));
         }
     }
     return 0;
 }
+
+const OptionSpec kInsuranceOption{"insurance", nullptr, "includes the insurance reports"};
+
+} // namespace
+
+const CommandSpec kReportCommand{
+    "report",
+    "Produce a catalogue report without a window",
+    {{"FILE", "the asset file"}, {"TITLE", "the report's title, as \"reports\" lists it"}},
+    {
+        {"pdf", "OUT", "writes the printed report to OUT", nullptr, OptionSpec::OneOf},
+        {"csv", "OUT", "writes the report's rows to OUT (amounts as plain numbers, dates as dd/mm/yyyy)", nullptr,
+         OptionSpec::OneOf},
+        {"xlsx", "OUT", "writes the report's spreadsheet extract to OUT", nullptr, OptionSpec::OneOf},
+        {"param", "NAME=VALUE", "answers one of the report's prompts; \"reports --parameters\" lists the names",
+         "the prompt's default", OptionSpec::Repeatable},
+        kInsuranceOption,
+        {"debug", nullptr, "prints the report's SQL on standard error"},
+        kPasswordOption,
+    },
+    runReport,
+    "Reports that work to a date first bring the depreciation up to that date in the file.",
+    true,
+};
+
+const CommandSpec kReportsCommand{
+    "reports",
+    "List the report catalogue",
+    {},
+    {
+        kInsuranceOption,
+        {"parameters", nullptr, "lists the names --param of \"report\" takes instead"},
+    },
+    runReports,
+    "Prints each report's type, title, whether it has a spreadsheet extract, whether it is for large businesses only "
+    "and the prompts it asks, tab-separated under a header line.",
+};
 
 } // namespace fx::cli

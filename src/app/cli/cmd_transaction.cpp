@@ -6,12 +6,14 @@
 #include "commands.h"
 #include "consoleprompter.h"
 
-#include "domain/transaction.h"
+#include "domain/transactionlist.h"
 #include "ledger/balancing.h"
-#include "ledger/tax.h"
+#include "ledger/journallists.h"
+#include "ledger/journalpreview.h"
 #include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/database.h"
+#include "usecases/transactionactions.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,30 +21,16 @@
 namespace fx::cli {
 namespace {
 
-const QString kPassword = QStringLiteral("password");
-
-QString typeList(const std::vector<int> &types)
+// The --offset and --allocate ID=AMOUNT options, in the order given.
+usecase::BalancingInput balancingOptions(const Args &args)
 {
-    QStringList names;
-    for (int t : types)
-        names << QStringLiteral("%1 (%2)").arg(t).arg(TransactionTypeName(t));
-    return names.join(QStringLiteral(", "));
-}
-
-// The --allocate ID=AMOUNT options in the order given.
-struct Allocation
-{
-    QString assetId;
-    Money amount;
-    bool hasAmount = false;
-};
-std::vector<Allocation> allocationOptions(const Args &args)
-{
-    std::vector<Allocation> out;
+    usecase::BalancingInput in;
+    if (args.has(QStringLiteral("offset")))
+        in.amountToOffset = AmountOption(args, QStringLiteral("offset"));
     QStringList given = args.values(QStringLiteral("allocate"));
     std::reverse(given.begin(), given.end());
     for (const QString &text : given) {
-        Allocation a;
+        usecase::AllocationInput a;
         const qsizetype eq = text.indexOf(u'=');
         a.assetId = (eq < 0 ? text : text.left(eq)).trimmed();
         if (eq >= 0) {
@@ -50,193 +38,118 @@ std::vector<Allocation> allocationOptions(const Args &args)
             if (!amount)
                 throw UsageError(QStringLiteral("--allocate must read ID=AMOUNT, not \"%1\".").arg(text));
             a.amount = *amount;
-            a.hasAmount = true;
         }
         if (a.assetId.isEmpty())
             throw UsageError(QStringLiteral("--allocate needs an asset ID."));
-        out.push_back(a);
+        in.allocations.push_back(a);
     }
+    return in;
+}
+
+// The --account, --book-account and --tax-account SLOT=ACCOUNTNUMBER options: the journal
+// preview's account changes, book before tax for --account. The number is looked up among the
+// accounts the preview's account picker offers for the slot.
+std::vector<usecase::AccountOverride> accountOptions(const Args &args, Database &db)
+{
+    std::vector<usecase::AccountOverride> out;
+    auto add = [&](const QString &option, std::initializer_list<int> sides) {
+        QStringList given = args.values(option);
+        std::reverse(given.begin(), given.end());
+        for (const QString &text : given) {
+            const qsizetype eq = text.indexOf(u'=');
+            bool ok = false;
+            const int slot = eq < 0 ? 0 : text.left(eq).trimmed().toInt(&ok);
+            const QString number = eq < 0 ? QString() : text.mid(eq + 1).trimmed();
+            if (!ok || number.isEmpty())
+                throw UsageError(QStringLiteral("--%1 must read SLOT=ACCOUNTNUMBER, not \"%2\".").arg(option, text));
+            AccountKey key = 0;
+            const int code = PreviewSlotPickerCode(slot, false);
+            for (const Account &a : LoadPickerAccounts(db, code == 0 ? -2 : code)) {
+                if (a.number == number) {
+                    if (key != 0)
+                        throw UsageError(QStringLiteral("More than one account has the number %1.").arg(number));
+                    key = a.seq;
+                }
+            }
+            if (key == 0)
+                throw UsageError(QStringLiteral("No account numbered %1 can take the lines of slot %2.").arg(number).arg(slot));
+            for (const int side : sides)
+                out.push_back({side, slot, key});
+        }
+    };
+    add(QStringLiteral("account"), {SideBook, SideTax});
+    add(QStringLiteral("book-account"), {SideBook});
+    add(QStringLiteral("tax-account"), {SideTax});
     return out;
 }
 
-// Fills the balancing window's grid as a user would: the amount to offset, then each
-// replacement asset with its allocation (computed for a large business). False when a check
-// refused (its message has been shown).
-bool fillAllocation(BalancingChargeSession &session, ConsolePrompter &prompter, const Args &args)
+int runPost(const Args &args)
 {
-    if (args.has(QStringLiteral("offset")) && !session.SetAmountToOffset(prompter, AmountOption(args, QStringLiteral("offset"))))
-        return false;
-    for (const Allocation &a : allocationOptions(args)) {
-        const std::int64_t assetKey = session.AssetKeyForTypedId(a.assetId);
-        if (assetKey == 0) {
-            Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(a.assetId));
-            return false;
-        }
-        const int row = int(session.rows().size()) - 1;
-        if (!session.ChooseAsset(prompter, row, assetKey))
-            return false;
-        if (!session.largeBusiness())
-            session.SetAllocation(row, a.hasAmount ? a.amount : session.PrefillAllocation(row));
-        session.AppendRowAfterLast();
-    }
-    return session.Accept(prompter);
-}
-
-int runPost(const QStringList &arguments)
-{
-    const Args args(arguments,
-                    {QStringLiteral("asset"), QStringLiteral("type"), QStringLiteral("date"), QStringLiteral("amount"),
-                     QStringLiteral("sale-amount"), QStringLiteral("revalue"), QStringLiteral("private-use"),
-                     QStringLiteral("tax-code"), QStringLiteral("description"), QStringLiteral("offset"),
-                     QStringLiteral("allocate"), kPassword},
-                    {QStringLiteral("tax-inclusive"), QStringLiteral("retain"), QStringLiteral("balancing-offset"),
-                     QStringLiteral("yes")});
-    const QString assetId = args.required(QStringLiteral("asset")).trimmed();
-    const int type = args.requiredInt(QStringLiteral("type"));
-    const Day date = OptionalDateOption(args, QStringLiteral("date"));
+    usecase::TransactionInput in;
+    in.assetId = args.required(QStringLiteral("asset")).trimmed();
+    in.type = args.requiredInt(QStringLiteral("type"));
+    in.date = OptionalDateOption(args, QStringLiteral("date"));
     int amountOptions = 0;
-    Money amount;
     for (const char *name : {"amount", "sale-amount", "revalue"}) {
         if (args.has(QLatin1String(name))) {
             ++amountOptions;
-            amount = AmountOption(args, QLatin1String(name));
+            in.amount = AmountOption(args, QLatin1String(name));
         }
     }
     if (amountOptions > 1)
         throw UsageError(QStringLiteral("Give one of --amount, --sale-amount and --revalue."));
-    const QString description = args.value(QStringLiteral("description")).value_or(QString()).trimmed();
-    if (description.size() > 50)
+    in.description = args.value(QStringLiteral("description")).value_or(QString()).trimmed();
+    if (in.description.size() > 50)
         throw UsageError(QStringLiteral("--description may be at most 50 characters."));
-    if ((args.has(QStringLiteral("offset")) || args.has(QStringLiteral("allocate"))) && !args.flag(QStringLiteral("balancing-offset")))
+    in.balancingOffset = args.flag(QStringLiteral("balancing-offset"));
+    const bool allocating = args.has(QStringLiteral("offset")) || args.has(QStringLiteral("allocate"));
+    if (allocating && !in.balancingOffset)
         throw UsageError(QStringLiteral("--offset and --allocate need --balancing-offset."));
+    if (allocating)
+        in.balancing = balancingOptions(args);
+    if (args.has(QStringLiteral("tax-code")))
+        in.taxCode = args.required(QStringLiteral("tax-code")).trimmed();
+    in.taxInclusive = args.flag(QStringLiteral("tax-inclusive"));
+    if (args.has(QStringLiteral("private-use")))
+        in.privateUse = AmountOption(args, QStringLiteral("private-use")).toDouble();
+    in.retain = args.flag(QStringLiteral("retain"));
+    if (args.has(QStringLiteral("indexed-cost")))
+        in.indexedCost = AmountOption(args, QStringLiteral("indexed-cost"));
 
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
-    const std::int64_t assetKey = AssetWithId(db, assetId);
-    TTransaction t(*file);
-    if (assetKey == 0 || !t.LoadTransactionAsset(assetKey) || !t.asset.IsDetail())
-        return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(assetId));
-    if (!t.CanTransact(prompter))
+    in.accounts = accountOptions(args, file->db());
+    const ActionResult posted = usecase::PostTransaction(*file, prompter, in);
+    if (!posted.done())
         return 1;
-    t.ShowTransactionAsset(prompter);
-    const std::vector<int> types = t.AvailableTransactionTypes();
-    if (std::find(types.begin(), types.end(), type) == types.end())
-        return Refuse(prompter, QStringLiteral("Transaction type %1 is not available for this asset. Available: %2.")
-                                    .arg(type)
-                                    .arg(types.empty() ? QStringLiteral("none") : typeList(types)));
-    t.SetType(type);
-
-    // The date: entered, or fixed by the type.
-    if (t.dateFixed) {
-        if (!date.isNull() && date != t.date)
-            return Refuse(prompter, QStringLiteral("The date of a \"%1\" transaction is fixed at %2.")
-                                        .arg(TransactionTypeName(type), t.date.toString()));
-    } else {
-        if (date.isNull())
-            return Refuse(prompter, QStringLiteral("Please enter the Transaction Date."));
-        const QString why = t.CheckTransactionDate(date);
-        if (!why.isEmpty())
-            return Refuse(prompter, why);
-        t.SetDate(date);
-    }
-
-    // The tax code (GST codes only), the amount and the rest of the entry.
-    if (args.has(QStringLiteral("tax-code"))) {
-        if (!TypeCarriesTaxCode(type))
-            return Refuse(prompter, QStringLiteral("A \"%1\" transaction carries no tax code.").arg(TransactionTypeName(type)));
-        const QString code = args.required(QStringLiteral("tax-code")).trimmed();
-        const std::int64_t taxKey = TaxKeyForCode(db, code);
-        const auto taxCode = taxKey != 0 ? LoadTaxCode(db, taxKey) : std::nullopt;
-        if (!taxCode || taxCode->type != TaxGst)
-            return Refuse(prompter, QStringLiteral("There is no GST tax code \"%1\".").arg(code));
-        t.SetTaxCode(taxKey);
-    }
-    t.SetTaxInclusive(args.flag(QStringLiteral("tax-inclusive")));
-    if (amountOptions > 0) {
-        if (type == TranWriteOff || type == TranChangePrivateUse)
-            return Refuse(prompter, QStringLiteral("A \"%1\" transaction takes no amount.").arg(TransactionTypeName(type)));
-        t.SetAmount(amount);
-    }
-    if (type == TranChangePrivateUse) {
-        if (!args.has(QStringLiteral("private-use")))
-            return Refuse(prompter, QStringLiteral("Please enter the new private use percentage."));
-        const double percent = AmountOption(args, QStringLiteral("private-use")).toDouble();
-        if (percent < 0 || percent > 100)
-            return Refuse(prompter, QStringLiteral("Please enter percentage value between 0% and 100%"));
-        t.SetNewPrivateUse(percent);
-    } else if (args.has(QStringLiteral("private-use"))) {
-        return Refuse(prompter, QStringLiteral("--private-use belongs to a change of private use (type 23)."));
-    }
-    t.description = description;
-    t.retain = args.flag(QStringLiteral("retain"));
-
-    // The balancing offset and its allocation.
-    if (args.flag(QStringLiteral("balancing-offset"))) {
-        if (type != TranVoluntaryDisposal && type != TranInvoluntaryDisposal)
-            return Refuse(prompter, QStringLiteral("Only a disposal can create a balancing charge."));
-        t.SetBalancingOffset(true);
-        if (!t.balancingOffset)
-            return Refuse(prompter, QStringLiteral("This disposal has no assessable gain that can be offset."));
-        if (args.has(QStringLiteral("offset")) || args.has(QStringLiteral("allocate"))) {
-            const OpenFileState &state = file->state();
-            BalancingChargeSession session = BalancingChargeSession::ForDisposal(
-                db, t.Disposal(), t.assessableGain, t.thisYearRelief, t.nextYearRelief, state.LargeBusiness,
-                state.FinYearStart);
-            if (!fillAllocation(session, prompter, args))
-                return 1;
-            t.ApplyBalancingRelief(session.OffsetThisYear(), session.OffsetNextYear());
-            t.RecalculateTransaction();
-        }
-    }
-
-    const QString notReady = t.CheckReadyToPost();
-    if (!notReady.isEmpty())
-        return Refuse(prompter, notReady);
-    const std::int64_t posted = t.PostTransaction();
-    if (posted == 0 && type == TranChangePrivateUse)
+    if (posted.key == 0 && in.type == TranChangePrivateUse)
         prompter.message(QStringLiteral("The private use is unchanged: nothing was posted."));
-    std::printf("%lld\n", static_cast<long long>(posted));
+    std::printf("%lld\n", static_cast<long long>(posted.key));
     return 0;
 }
 
-int runSettle(const QStringList &arguments)
+int runSettle(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("asset"), QStringLiteral("offset"), QStringLiteral("allocate"), kPassword},
-                    {QStringLiteral("yes")});
     const QString assetId = args.required(QStringLiteral("asset")).trimmed();
+    const usecase::BalancingInput balancing = balancingOptions(args);
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Database &db = file->db();
-    const std::int64_t soldKey = AssetWithId(db, assetId);
-    const std::vector<PendingCharge> pending = LoadPendingCharges(db);
-    const auto charge = std::find_if(pending.begin(), pending.end(),
-                                     [&](const PendingCharge &c) { return c.disposal.soldSeq == soldKey; });
-    if (soldKey == 0 || charge == pending.end())
-        return Refuse(prompter, QStringLiteral("There is no pending balancing charge for the asset \"%1\".").arg(assetId));
-    const OpenFileState &state = file->state();
-    ClearBalanceEntries(db);
-    BalancingChargeSession session = BalancingChargeSession::ForPending(db, *charge, state.LargeBusiness, state.FinYearStart);
-    if (!fillAllocation(session, prompter, args))
+    const usecase::SettlementResult settled = usecase::SettleBalancingCharge(*file, prompter, assetId, balancing);
+    if (!settled.done())
         return 1;
-    PostingAccounts accounts;
-    InitPostingAccounts(db, accounts);
-    const std::vector<std::int64_t> keys = SettlePendingCharge(
-        db, accounts, *charge, charge->amount - session.amountToOffset(), state.FinYearStart, state.FinYearEnd);
-    for (const std::int64_t k : keys)
+    for (const std::int64_t k : settled.transactions)
         std::printf("%lld\n", static_cast<long long>(k));
     return 0;
 }
 
-int runPending(const QStringList &arguments)
+int runPending(const Args &args)
 {
-    const Args args(arguments, {kPassword}, {});
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
@@ -248,41 +161,202 @@ int runPending(const QStringList &arguments)
     return 0;
 }
 
-} // namespace
-
-int RunPost(const QStringList &arguments)
+// --kind: a short word or the list's own text.
+QString kindOption(const Args &args)
 {
-    return runPost(arguments);
+    static const QHash<QString, QString> words{
+        {QStringLiteral("all"), QStringLiteral("All Transactions")},
+        {QStringLiteral("acquisitions"), QStringLiteral("Asset Acquisitions")},
+        {QStringLiteral("disposals"), QStringLiteral("Asset Disposals")},
+        {QStringLiteral("write-offs"), QStringLiteral("Asset Write-Offs")},
+        {QStringLiteral("revaluations"), QStringLiteral("Asset Revaluations")},
+        {QStringLiteral("balancing"), QStringLiteral("Balancing Charge")},
+        {QStringLiteral("pool"), QStringLiteral("Pool Transactions")},
+        {QStringLiteral("second-element"), QStringLiteral("Second Element of Cost")},
+        {QStringLiteral("private-use"), QStringLiteral("Change in Private Use Percentage")},
+        {QStringLiteral("adjustments"), QStringLiteral("Adjustment Transaction")},
+    };
+    const QString given = args.value(QStringLiteral("kind")).value_or(QStringLiteral("all")).trimmed();
+    const QString kind = words.value(given.toLower(), given);
+    if (TransactionTypesOfKind(kind).empty())
+        throw UsageError(QStringLiteral("--kind must be one of %1.").arg(QStringList(words.keys()).join(QStringLiteral(", "))));
+    return kind;
 }
 
-int RunJournal(const QStringList &arguments)
+int runTransactionList(const Args &args)
 {
-    const Args args(arguments, {QStringLiteral("transaction"), kPassword}, {});
+    TransactionListFilter filter;
+    filter.kind = kindOption(args);
+    filter.from = OptionalDateOption(args, QStringLiteral("from"));
+    filter.to = OptionalDateOption(args, QStringLiteral("to"));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    if (args.has(QStringLiteral("asset"))) {
+        const QString id = args.required(QStringLiteral("asset")).trimmed();
+        filter.assetSeq = AssetWithId(file->db(), id);
+        if (filter.assetSeq == 0)
+            return Refuse(prompter, QStringLiteral("There is no asset with the ID \"%1\".").arg(id));
+    }
+    PrintTabbedRow({"Transaction", "Asset ID", "Type", "Type Name", "Date", "Value"});
+    for (const TransactionListRow &r : LoadTransactionList(file->db(), filter))
+        PrintTabbedRow({QString::number(r.key), r.assetId, QString::number(r.type), r.typeName, r.date.toString(),
+                        r.value ? PlainAmount(*r.value) : QString()});
+    return 0;
+}
+
+int runTransactionDelete(const Args &args)
+{
+    bool ok = false;
+    const long long key = args.positional(1, QStringLiteral("the transaction number")).toLongLong(&ok);
+    if (!ok || key <= 0)
+        throw UsageError(QStringLiteral("The transaction number must be a whole number above 0."));
+    // Remembers the question, so that a delete stopped by it says how to confirm.
+    struct AskingPrompter : ConsolePrompter
+    {
+        QString asked;
+        Answer question(const QString &text, Buttons buttons) override
+        {
+            asked = text;
+            return ConsolePrompter::question(text, buttons);
+        }
+    } prompter;
+    prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    usecase::TransactionDeleteInput in;
+    in.key = key;
+    if (usecase::DeleteTransaction(*file, prompter, in).done())
+        return 0;
+    if (!prompter.asked.isEmpty() && prompter.answer != Answer::Yes)
+        prompter.message(QStringLiteral("%1 Nothing was deleted: give --yes to answer Yes.").arg(prompter.asked));
+    return 1;
+}
+
+int runJournal(const Args &args)
+{
     const bool one = args.has(QStringLiteral("transaction"));
     const long long transaction = one ? args.requiredInt(QStringLiteral("transaction")) : 0;
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
-    Statement s = file->db().prepare(QStringLiteral(
-        "SELECT j.Journal_Transaction_Seq, j.Journal_Book_Tax, a.Account_Number, a.Account_Name, j.Journal_DR,"
-        " j.Journal_CR, j.Journal_Date FROM tblJournal j LEFT JOIN tblAccount a ON a.Account_Seq = j.Journal_Account_Seq"
-        " WHERE (? = 0 OR j.Journal_Transaction_Seq = ?) AND NOT (j.Journal_Account_Seq = 0 AND j.Journal_DR = 0"
-        " AND j.Journal_CR = 0) ORDER BY j.Journal_Transaction_Seq, j.Journal_Book_Tax, j.Journal_Seq"));
-    s.bindAll({one ? 1 : 0, transaction});
     PrintTabbedRow({"Transaction", "Side", "Account", "Name", "DR", "CR", "Date"});
-    while (s.next())
-        PrintTabbedRow({QString::number(s.toInt(0)), s.toInt(1) == SideTax ? QStringLiteral("Tax") : QStringLiteral("Book"),
-                        s.toText(2), s.toText(3), PlainAmount(s.toMoney(4)), PlainAmount(s.toMoney(5)),
-                        s.toDay(6).toString()});
+    for (const JournalListLine &line : LoadPostedJournal(file->db(), one ? transaction : 0))
+        PrintTabbedRow({QString::number(line.transactionKey),
+                        line.side == SideTax ? QStringLiteral("Tax") : QStringLiteral("Book"), line.accountNumber,
+                        line.accountName, PlainAmount(line.debit), PlainAmount(line.credit), line.date.toString()});
     return 0;
 }
 
-int RunBalancing(const QStringList &arguments)
-{
-    if (!arguments.isEmpty() && arguments.first() == u"settle")
-        return runSettle(arguments.mid(1));
-    return runPending(arguments);
-}
+const OptionSpec kOffsetOption{"offset", "X", "the amount of the gain to offset against replacement assets",
+                                "the whole amount that may be offset"};
+const OptionSpec kAllocateOption{"allocate", "ID[=AMOUNT]",
+                                 "allocates part of the offset to a replacement asset now; a large business's "
+                                 "allocations are worked out, so give the ID alone",
+                                 nullptr, OptionSpec::Repeatable};
+const OptionSpec kYesOption{"yes", nullptr, "answers Yes to the question about an old replacement asset", "No"};
+
+} // namespace
+
+const CommandSpec kPostCommand{
+    "post",
+    "Enter one transaction as the transaction window does",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "the asset's ID", nullptr, OptionSpec::Required},
+        {"type", "N", "the transaction type: 3 and 4 disposals, 5, 17 and 18 pooled disposals, 6 write-off, "
+                      "7 revaluation, 20 and 22 second elements of cost, 23 private use, 24 and 25 adjustments",
+         nullptr, OptionSpec::Required},
+        {"date", "DATE", "the transaction date, in the current year (types 20 to 25 fix their date)", "the fixed date"},
+        {"amount", "X", "the amount", "0"},
+        {"sale-amount", "X", "the same as --amount, for a sale"},
+        {"revalue", "X", "the same as --amount, for a revaluation"},
+        {"tax-inclusive", nullptr, "the amount includes GST"},
+        {"tax-code", "CODE", "a GST tax code for the amount", "the type's default"},
+        {"private-use", "P", "the new private use in per cent (type 23)"},
+        {"description", "TEXT", "replaces the type's name, at most 50 characters", "the type's name"},
+        {"retain", nullptr, "keeps a written-off asset after the year end"},
+        {"balancing-offset", nullptr, "ticks the balancing box of a disposal"},
+        {"indexed-cost", "X", "the indexed cost of a disposal, where the dates allow indexation"},
+        kOffsetOption,
+        kAllocateOption,
+        kYesOption,
+        {"account", "SLOT=ACCOUNTNUMBER", "posts the lines of a posting slot on both sides to another account",
+         nullptr, OptionSpec::Repeatable},
+        {"book-account", "SLOT=ACCOUNTNUMBER", "the same for the book lines only", nullptr, OptionSpec::Repeatable},
+        {"tax-account", "SLOT=ACCOUNTNUMBER", "the same for the tax lines only", nullptr, OptionSpec::Repeatable},
+        kPasswordOption,
+    },
+    runPost,
+    "The asset must be one that may take a transaction and the type one it is offered; the date must not be before the "
+    "acquisition or the asset's last transaction. --offset and --allocate need --balancing-offset. Prints the new "
+    "transaction's key.",
+};
+
+const CommandSpec kJournalCommand{
+    "journal",
+    "List the posted journal lines",
+    {{"FILE", "the asset file"}},
+    {
+        {"transaction", "N", "only the lines of this transaction", "every transaction"},
+        kPasswordOption,
+    },
+    runJournal,
+    "Prints the transaction, side, account number and name, debit, credit and date, tab-separated.",
+};
+
+const CommandSpec kBalancingCommand{
+    "balancing",
+    "List the pending balancing charges",
+    {{"FILE", "the asset file"}},
+    {kPasswordOption},
+    runPending,
+    nullptr,
+};
+
+const CommandSpec kBalancingSettleCommand{
+    "balancing settle",
+    "Settle a pending balancing charge as the pending list's Edit does",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "the ID of the asset sold", nullptr, OptionSpec::Required},
+        kOffsetOption,
+        kAllocateOption,
+        kYesOption,
+        kPasswordOption,
+    },
+    runSettle,
+    "Prints the keys of the transactions it posts.",
+};
+
+const CommandSpec kTransactionsCommand{
+    "transactions",
+    "List the transactions of the current year, as the Transaction List shows them",
+    {{"FILE", "the asset file"}},
+    {
+        {"asset", "ID", "only this asset's transactions"},
+        {"kind", "all|acquisitions|disposals|write-offs|revaluations|balancing|pool|second-element|private-use|adjustments",
+         "only transactions of this kind", "all"},
+        {"from", "DATE", "only transactions on or after this date"},
+        {"to", "DATE", "only transactions on or before this date"},
+        kPasswordOption,
+    },
+    runTransactionList,
+};
+
+const CommandSpec kTransactionDeleteCommand{
+    "transaction delete",
+    "Delete a posted transaction and everything it posted",
+    {{"FILE", "the asset file"}, {"N", "the transaction's number, as transactions lists it"}},
+    {
+        {"yes", nullptr, "answers Yes to the question before the delete", "No"},
+        kPasswordOption,
+    },
+    runTransactionDelete,
+    "Types that cannot be undone are refused. The delete lands whole or not at all.",
+};
 
 } // namespace fx::cli

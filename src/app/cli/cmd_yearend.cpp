@@ -52,19 +52,8 @@ bool excludeFromLongLifePool(EndOfYearWizard &wizard, ConsolePrompter &prompter,
     return true;
 }
 
-} // namespace
-
-int RunRolloverCommand(const QStringList &arguments)
+int runRollover(const Args &args)
 {
-    const Args args(arguments,
-                    {QStringLiteral("business"), QStringLiteral("pooling-limit"), QStringLiteral("pool-rates"),
-                     QStringLiteral("general-pool-life"), QStringLiteral("general-pool-rates"),
-                     QStringLiteral("long-life-pool-rates"), QStringLiteral("software-pool-rates"),
-                     QStringLiteral("exclude-from-pool"), QStringLiteral("password")},
-                    {QStringLiteral("sbe"), QStringLiteral("non-sbe"), QStringLiteral("pooling"),
-                     QStringLiteral("general-pool-full"), QStringLiteral("no-general-pool-full"),
-                     QStringLiteral("long-life-pool-full"), QStringLiteral("no-long-life-pool-full"), QStringLiteral("yes"),
-                     QStringLiteral("progress")});
     const std::optional<bool> sbe = flagChoice(args, QStringLiteral("sbe"), QStringLiteral("non-sbe"));
     const std::optional<bool> generalFull =
         flagChoice(args, QStringLiteral("general-pool-full"), QStringLiteral("no-general-pool-full"));
@@ -163,5 +152,37 @@ int RunRolloverCommand(const QStringList &arguments)
     std::printf("%d\n", outcome.result.newYear);
     return 0;
 }
+
+} // namespace
+
+const CommandSpec kRolloverCommand{
+    "rollover",
+    "Start a new year: depreciate to the year end, roll the pools and carry the closing values forward",
+    {{"FILE", "the asset file"}},
+    {
+        {"business", "large|small", "the business size, where the new year asks it"},
+        {"sbe", nullptr, "the business is a small business entity in the new year, where asked"},
+        {"non-sbe", nullptr, "the business is not a small business entity in the new year, where asked"},
+        {"exclude-from-pool", "ID", "keeps this long-life asset out of the Long Life SBE Pool; again for each asset",
+         nullptr, OptionSpec::Repeatable},
+        {"pooling", nullptr, "pools low-value assets, where the new year asks it"},
+        {"pooling-limit", "AMOUNT", "the low-value pool's cost limit (with --pooling)"},
+        {"pool-rates", "R1,R2,R3", "the low-value pool's rates (with --pooling)"},
+        {"general-pool-life", "YEARS", "the general pool's effective-life limit, where the year asks it", "25"},
+        {"general-pool-rates", "R1,R2,R3", "the SBE general pool's rates"},
+        {"general-pool-full", nullptr, "writes the SBE general pool off in full"},
+        {"no-general-pool-full", nullptr, "does not write the SBE general pool off in full"},
+        {"long-life-pool-rates", "R1,R2,R3", "the SBE long-life pool's rates"},
+        {"long-life-pool-full", nullptr, "writes the SBE long-life pool off in full"},
+        {"no-long-life-pool-full", nullptr, "does not write the SBE long-life pool off in full"},
+        {"software-pool-rates", "R1,R2,R3,R4", "the software pool's rates"},
+        {"yes", nullptr, "answers Yes to the questions the rollover asks"},
+        {"progress", nullptr, "shows each step on standard error"},
+        kPasswordOption,
+    },
+    runRollover,
+    "The options answer the wizard's pages along the route the file's year takes; an option for a page that route "
+    "does not show is refused. Prints the new financial year. It cannot be undone: back the file up first.",
+};
 
 } // namespace fx::cli

@@ -9,6 +9,7 @@ void ConsolePrompter::usePasswords(const QStringList &givenLastFirst)
 {
     passwords = givenLastFirst;
     std::reverse(passwords.begin(), passwords.end());
+    m_fileWantsPasswordOption = true;
 }
 
 void ConsolePrompter::message(const QString &text, MessageKind)
@@ -32,8 +33,14 @@ std::optional<QString> ConsolePrompter::askText(const QString &, const QString &
 
 std::optional<QString> ConsolePrompter::askPassword(const QString &)
 {
-    if (passwords.isEmpty())
+    if (passwords.isEmpty()) {
+        // A refusal that says nothing would leave the user guessing; after wrong passwords
+        // their message has been shown.
+        if (m_fileWantsPasswordOption && !m_passwordTried)
+            message(QStringLiteral("The file asks for a password: give it with --password."), MessageKind::Warning);
         return std::nullopt;
+    }
+    m_passwordTried = true;
     return passwords.takeFirst();
 }
 

@@ -23,6 +23,10 @@ public:
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressLabel(const QString &text) override;
+
+private:
+    bool m_fileWantsPasswordOption = false; // the prompts are the file's, answered by --password
+    bool m_passwordTried = false;
 };
 
 } // namespace fx::cli

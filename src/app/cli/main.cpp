@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -13,7 +14,10 @@ int main(int argc, char *argv[])
 {
     // Commands that lay out text (reports) need fonts, so they run under a GUI application
     // without a display.
-    const bool gui = argc > 1 && CommandNeedsGui(argv[1]);
+    QStringList words;
+    for (int i = 1; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+    const bool gui = CommandNeedsGui(words);
     if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Standard error carries the program's own messages only: the toolkit's notes about the
@@ -27,10 +31,5 @@ int main(int argc, char *argv[])
     Q_UNUSED(application)
     QCoreApplication::setApplicationName(QStringLiteral("Fixarium Pro"));
     QCoreApplication::setOrganizationName(QStringLiteral("Fixarium"));
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (arguments.isEmpty() || arguments.first() == u"help" || arguments.first() == u"--help") {
-        PrintUsage(arguments.isEmpty() ? stderr : stdout);
-        return arguments.isEmpty() ? 2 : 0;
-    }
-    return RunCommand(arguments);
+    return RunCommand(QCoreApplication::arguments().mid(1));
 }

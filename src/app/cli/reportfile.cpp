@@ -27,9 +27,8 @@ void FileFrontEnd::output(const std::shared_ptr<PreparedReport> &report)
     QString error;
     switch (m_output) {
     case Output::Xlsx: {
-        const ExtractPlan plan = PlanExtract(report->main);
-        error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.dataColumns.size(), true), m_path,
-                                     report->title());
+        const ExtractPlan plan = PlanExtract(*report);
+        error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
         break;
     }
     case Output::Pdf:

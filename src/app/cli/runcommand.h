@@ -2,19 +2,15 @@
 
 #include <QStringList>
 
-#include <cstdio>
-
 namespace fx::cli {
 
-// Runs one command of fixarium-cli: the command's name followed by its arguments. Usage
-// mistakes are reported on standard error with the command's usage (status 2), failures
-// with their message (status 1); an unknown name lists every command (status 2).
-int RunCommand(const QStringList &commandAndArguments);
+// Runs fixarium-cli on its words: a command's name followed by its arguments, "help [COMMAND]",
+// "--help" or "--version". Help goes to standard output; a mistake in the words is one line
+// saying what was wrong followed by the failing command's usage on standard error (status 2);
+// a failure is its message (status 1).
+int RunCommand(const QStringList &words);
 
 // Whether the named command lays out text and so needs a GUI application.
-bool CommandNeedsGui(const char *name);
-
-// The usage of every command.
-void PrintUsage(FILE *out);
+bool CommandNeedsGui(const QStringList &words);
 
 } // namespace fx::cli

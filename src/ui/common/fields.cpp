@@ -5,6 +5,7 @@
 #include "store/codetables.h"
 #include "store/openfilestate.h"
 
+#include <QBoxLayout>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -200,6 +201,39 @@ void ApplyDisplayFormats(QWidget *root, const OpenFileState &state)
     }
     for (DayField *field : root->findChildren<DayField *>())
         field->setPivot(state.Epoch);
+}
+
+QLineEdit *MakeTextBox(QWidget *parent, const char *name, int maxLength)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setMaxLength(maxLength);
+    return e;
+}
+
+MoneyField *MakeMoneyBox(QWidget *parent, const char *name)
+{
+    auto *m = new MoneyField(parent);
+    m->setObjectName(QLatin1String(name));
+    m->setMaximumWidth(m->fontMetrics().horizontalAdvance(QStringLiteral("$000,000,000.00")) + 16);
+    return m;
+}
+
+DayField *MakeDayBox(QWidget *parent, const char *name)
+{
+    auto *d = new DayField(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setMaximumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return d;
+}
+
+QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, QWidget *buddy)
+{
+    auto *label = new QLabel(text, field->parentWidget());
+    label->setBuddy(buddy ? buddy : field);
+    row->addWidget(label);
+    row->addWidget(field);
+    return label;
 }
 
 QLabel *MakeParagraph(const QString &text, QWidget *parent)

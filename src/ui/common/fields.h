@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QDoubleSpinBox;
 class QFormLayout;
 class QLabel;
@@ -111,6 +112,16 @@ void SetMaskedEditText(QLineEdit *edit, const QString &text);
 QPlainTextEdit *MakeAddressEdit(QWidget *parent);
 QString AddressEditText(const QPlainTextEdit *edit);
 void SetAddressEditText(QPlainTextEdit *edit, const QString &text);
+
+// Boxes of the entry windows, named for their tests: a text box of a maximum length, an amount
+// box and a date box sized to their content.
+QLineEdit *MakeTextBox(QWidget *parent, const char *name, int maxLength);
+MoneyField *MakeMoneyBox(QWidget *parent, const char *name);
+DayField *MakeDayBox(QWidget *parent, const char *name);
+
+// Adds a caption and its field at the end of a row; the caption's mnemonic moves the focus to
+// `buddy` (the field itself when none is given).
+QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, QWidget *buddy = nullptr);
 
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);

@@ -29,6 +29,21 @@ void ConfigureRecordGrid(QTableView *view)
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
+bool HandleListKeys(QKeyEvent *event, DocumentView &view, const QAbstractItemView *grid, const std::function<void()> &open)
+{
+    if (event->modifiers() != Qt::NoModifier && event->modifiers() != Qt::KeypadModifier)
+        return false;
+    if (event->key() == Qt::Key_Escape) {
+        view.closeView();
+        return true;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && grid->hasFocus()) {
+        open();
+        return true;
+    }
+    return false;
+}
+
 RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QString &caption,
                                    const QString &reportTitle, QWidget *parent)
     : DocumentView(parent), m_file(file), m_prompter(prompter), m_reportTitle(reportTitle)
@@ -58,6 +73,9 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     QPushButton *close = makeButton(QStringLiteral("cmdClose"), QStringLiteral("Cl&ose"));
     QPushButton *help = makeButton(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     m_delete->setEnabled(file.state().Rights.CanDelete);
+    // A list without a catalogue report prints nothing.
+    print->setVisible(!reportTitle.isEmpty());
+    preview->setVisible(!reportTitle.isEmpty());
 
     connect(m_new, &QPushButton::clicked, this, [this] { newRecord(); });
     connect(m_edit, &QPushButton::clicked, this, [this] { editRecord(); });

@@ -2,7 +2,10 @@
 
 #include "ui/common/documentview.h"
 
+#include <functional>
+
 class QAbstractItemModel;
+class QAbstractItemView;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +23,7 @@ namespace fx::ui {
 // text, and the buttons New, Edit, Delete, Print, Preview, Close and Help. Edit also runs on
 // a double-click, a click in the arrow column or Enter; Delete only with the delete right
 // (also on the Delete key); Escape closes the window. Print and Preview ask the program to
-// run the window's catalogue report.
+// run the window's catalogue report (a window without one shows neither).
 class RecordListWindow : public DocumentView
 {
     Q_OBJECT
@@ -85,5 +88,8 @@ QString ListArrow();
 // A grid of records to choose from: whole rows selected one at a time, nothing edited in
 // place, no row numbers, the last column filling the width.
 void ConfigureRecordGrid(QTableView *view);
+// The keys of a list window: Escape closes it, Enter on its grid opens the current row. True
+// when the key was one of them.
+bool HandleListKeys(QKeyEvent *event, DocumentView &view, const QAbstractItemView *grid, const std::function<void()> &open);
 
 } // namespace fx::ui

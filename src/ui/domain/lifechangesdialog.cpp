@@ -130,13 +130,13 @@ void LifeChangesDialog::refreshGrid()
 void LifeChangesDialog::addOrUpdate()
 {
     m_life->interpretText();
-    follow(m_changes.addOrUpdate(enteredLife()));
+    follow(m_changes.AddOrUpdate(enteredLife()));
 }
 
 void LifeChangesDialog::okClicked()
 {
     m_life->interpretText();
-    follow(m_changes.ok(enteredLife()));
+    follow(m_changes.Ok(enteredLife()));
 }
 
 void LifeChangesDialog::follow(EffectiveLifeChanges::Outcome outcome)
@@ -159,7 +159,7 @@ void LifeChangesDialog::follow(EffectiveLifeChanges::Outcome outcome)
 
 void LifeChangesDialog::deleteClicked()
 {
-    if (m_changes.deleteLast()) {
+    if (m_changes.DeleteLast()) {
         refreshGrid();
         m_life->setValue(m_list.LastLifeYears());
     }

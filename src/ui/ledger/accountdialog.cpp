@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
+#include "usecases/ledgeractions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -178,11 +179,11 @@ void AccountDialog::accept()
     a.name = m_name->text();
     a.balanceBook = SignedBalance(*book, m_bookSide->currentIndex() == kDebit);
     a.balanceTax = SignedBalance(*tax, m_taxSide->currentIndex() == kDebit);
-    const AccountSaveResult result = SaveAccount(m_file.db(), m_prompter, a, m_mode);
-    if (!result.saved) {
-        if (result.field == AccountField::Number)
+    const auto result = usecase::SaveAccount(m_file, m_prompter, a, m_mode);
+    if (!result.done()) {
+        if (result.detail.field == AccountField::Number)
             m_number->setFocus();
-        else if (result.field == AccountField::Name)
+        else if (result.detail.field == AccountField::Name)
             m_name->setFocus();
         return;
     }

@@ -3,6 +3,7 @@
 #include "store/assetfile.h"
 #include "ui/ledger/accountdialog.h"
 #include "ui/ledger/accountmodels.h"
+#include "usecases/ledgeractions.h"
 
 #include <QTableView>
 
@@ -65,7 +66,7 @@ void AccountListWindow::deleteRecord()
     if (!current)
         return;
     const int row = currentRow();
-    if (DeleteAccount(file().db(), prompter(), current->seq)) {
+    if (usecase::DeleteAccount(file(), prompter(), current->seq).done()) {
         m_model->setAccounts(LoadAccountList(file().db()));
         selectKept(-1, row);
     }
@@ -76,7 +77,7 @@ void AccountListWindow::makeDefault(int row, int column)
     if (column != m_model->columnOf(AccountTableModel::Default))
         return;
     const Account *a = m_model->accountAt(row);
-    if (a && SetDefaultAccount(file().db(), a->seq))
+    if (a && usecase::MakeDefaultAccount(file(), prompter(), a->seq).done())
         refresh(a->seq);
 }
 

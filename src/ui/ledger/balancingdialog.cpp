@@ -6,6 +6,7 @@
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/register/chooserwidgets.h"
+#include "usecases/transactionactions.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -244,7 +245,7 @@ bool BalancingChargeDialog::eventFilter(QObject *watched, QEvent *event)
 void BalancingChargeDialog::accept()
 {
     leaveOffset();
-    if (m_session.Accept(m_prompter))
+    if (usecase::KeepBalancingAllocation(m_file, m_prompter, m_session).done())
         QDialog::accept();
 }
 
@@ -271,8 +272,9 @@ BalancingChargeDialog *OpenBalancingForDisposal(QWidget *parent, AssetFile &file
 BalancingChargeDialog *OpenBalancingForPending(QWidget *parent, AssetFile &file, Prompter &prompter,
                                                const PendingCharge &charge, std::function<void(Money)> accepted)
 {
+    if (!usecase::StartBalancingAllocation(file, prompter).done())
+        return nullptr;
     const OpenFileState &state = file.state();
-    ClearBalanceEntries(file.db());
     auto *dialog = new BalancingChargeDialog(
         file, prompter, BalancingChargeSession::ForPending(file.db(), charge, state.LargeBusiness, state.FinYearStart),
         TransactionTypeName(charge.disposal.disposalType), parent);

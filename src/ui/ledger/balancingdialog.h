@@ -74,7 +74,8 @@ BalancingChargeDialog *OpenBalancingForDisposal(QWidget *parent, AssetFile &file
                                                 Money assessableGain, Money thisYearRelief, Money nextYearRelief,
                                                 std::function<void(Money thisYear, Money nextYear)> accepted);
 // Opens it for a pending charge: `accepted` receives the part no longer offset (the pending
-// amount less the amount to offset); the allocation is in tblBalanceEntry.
+// amount less the amount to offset); the allocation is in tblBalanceEntry. None when the
+// allocation could not be started (the failure already shown).
 BalancingChargeDialog *OpenBalancingForPending(QWidget *parent, AssetFile &file, Prompter &prompter,
                                                const PendingCharge &charge,
                                                std::function<void(Money notOffset)> accepted);

@@ -3,14 +3,17 @@
 #include "ledger/groupaccounts.h"
 #include "store/codetables.h"
 #include "ui/common/dialogrunner.h"
+#include "store/assetfile.h"
 #include "ui/ledger/accountchooser.h"
+#include "usecases/registeractions.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 
 namespace fx::ui {
 
-GroupAccountsGrid::GroupAccountsGrid(Database &db, QWidget *parent) : QTableWidget(0, 4, parent), m_db(db)
+GroupAccountsGrid::GroupAccountsGrid(AssetFile &file, Prompter &prompter, QWidget *parent)
+    : QTableWidget(0, 4, parent), m_file(file), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("grdAccounts"));
     setHorizontalHeaderLabels({QStringLiteral("Account No."), QStringLiteral("Account Name"), QStringLiteral("Account Type"),
@@ -37,7 +40,7 @@ void GroupAccountsGrid::setGroup(std::int64_t groupKey)
 
 void GroupAccountsGrid::reload()
 {
-    const std::vector<GroupAccountRow> rows = LoadGroupAccountSet(m_db, m_group);
+    const std::vector<GroupAccountRow> rows = LoadGroupAccountSet(m_file.db(), m_group);
     setRowCount(int(rows.size()));
     m_accounts.clear();
     m_types.clear();
@@ -59,10 +62,11 @@ bool GroupAccountsGrid::changeAccount(int row)
 {
     if (row < 0 || row >= int(m_accounts.size()))
         return false;
-    AccountChooser chooser(m_db, m_types[std::size_t(row)], m_accounts[std::size_t(row)], this);
+    AccountChooser chooser(m_file.db(), m_types[std::size_t(row)], m_accounts[std::size_t(row)], this);
     if (RunDialog(chooser) != QDialog::Accepted || !chooser.chosen())
         return false;
-    const bool changed = ReplaceGroupAccount(m_db, m_group, m_accounts[std::size_t(row)], chooser.chosen()->seq);
+    const bool changed =
+        usecase::ReplaceGroupAccount(m_file, m_prompter, m_group, m_accounts[std::size_t(row)], chooser.chosen()->seq).done();
     reload();
     selectRow(row);
     return changed;

@@ -3,10 +3,12 @@
 #include <QTableWidget>
 
 #include <cstdint>
+#include <vector>
 
 namespace fx {
-class Database;
-}
+class AssetFile;
+class Prompter;
+} // namespace fx
 
 namespace fx::ui {
 
@@ -19,7 +21,7 @@ class GroupAccountsGrid : public QTableWidget
     Q_OBJECT
 
 public:
-    explicit GroupAccountsGrid(Database &db, QWidget *parent = nullptr);
+    GroupAccountsGrid(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
 
     void setGroup(std::int64_t groupKey);
     std::int64_t group() const { return m_group; }
@@ -32,7 +34,8 @@ protected:
 private:
     void reload();
 
-    Database &m_db;
+    AssetFile &m_file;
+    Prompter &m_prompter;
     std::int64_t m_group = 0;
     std::vector<std::int64_t> m_accounts;
     std::vector<int> m_types;

@@ -4,6 +4,7 @@
 #include "store/database.h"
 #include "store/prompter.h"
 #include "ui/ledger/balancingdialog.h"
+#include "usecases/transactionactions.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +18,6 @@ PendingBalancingChargesView::PendingBalancingChargesView(AssetFile &file, Prompt
     : DocumentView(parent), m_file(file), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Pending Balancing Charges"));
-    InitPostingAccounts(file.db(), m_accounts);
 
     m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("grid"));
@@ -92,15 +92,8 @@ void PendingBalancingChargesView::editCharge(int row)
 
 void PendingBalancingChargesView::settle(const PendingCharge &charge, Money notOffset)
 {
-    const OpenFileState &state = m_file.state();
-    try {
-        SettlePendingCharge(m_file.db(), m_accounts, charge, notOffset, state.FinYearStart, state.FinYearEnd);
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The balancing charge could not be settled; nothing was changed.\n")
-                               + QString::fromUtf8(e.what()),
-                           MessageKind::Error);
+    if (!usecase::SettleBalancingCharge(m_file, m_prompter, charge, notOffset).done())
         return;
-    }
     refresh();
     emit settled();
 }

@@ -48,7 +48,6 @@ private:
 
     AssetFile &m_file;
     Prompter &m_prompter;
-    PostingAccounts m_accounts;
     std::vector<PendingCharge> m_charges;
     QTableWidget *m_grid = nullptr;
     QPushButton *m_edit = nullptr;

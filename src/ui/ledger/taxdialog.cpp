@@ -7,6 +7,7 @@
 #include "ui/common/dialogbuttons.h"
 #include "ui/common/fields.h"
 #include "ui/ledger/accountchooser.h"
+#include "usecases/ledgeractions.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -232,10 +233,10 @@ void TaxDialog::accept()
     t.lctThreshold = *m_threshold->typedValue();
     t.lctThresholdFuelEfficient = *m_efficient->typedValue();
 
-    const TaxSaveResult result = SaveTaxCode(m_file.db(), m_prompter, t, m_mode);
-    if (!result.saved) {
+    const auto result = usecase::SaveTaxCode(m_file, m_prompter, t, m_mode);
+    if (!result.done()) {
         QWidget *focus = nullptr;
-        switch (result.field) {
+        switch (result.detail.field) {
         case TaxField::Code:
             focus = m_code;
             break;

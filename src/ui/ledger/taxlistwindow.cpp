@@ -4,6 +4,7 @@
 #include "store/assetfile.h"
 #include "ui/ledger/accountmodels.h"
 #include "ui/ledger/taxdialog.h"
+#include "usecases/ledgeractions.h"
 
 namespace fx::ui {
 
@@ -56,7 +57,7 @@ void TaxListWindow::deleteRecord()
     if (!current)
         return;
     const int row = currentRow();
-    if (DeleteTaxCode(file().db(), prompter(), current->key)) {
+    if (usecase::DeleteTaxCode(file(), prompter(), current->key).done()) {
         m_model->reload(file().db());
         selectKept(-1, row);
     }

@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -346,10 +347,10 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(m_oneLabel, &QPushButton::clicked, this, [this] {
         const AssetListRow *r = m_model->rowAt(m_view->currentIndex().row());
         if (r && AssetListRowOpens(*r))
-            QueueAssetLabel(m_file.db(), m_prompter, AssetListRowAsset(*r), AssetListRowId(*r));
+            usecase::QueueAssetLabel(m_file, m_prompter, AssetListRowAsset(*r), AssetListRowId(*r));
     });
     connect(m_allLabels, &QPushButton::clicked, this,
-            [this] { QueueListedLabels(m_file.db(), m_prompter, m_model->rows()); });
+            [this] { usecase::QueueListedLabels(m_file, m_prompter, m_model->rows()); });
     connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 

@@ -13,13 +13,14 @@
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
 #include "ui/domain/lifechangesdialog.h"
-#include "ui/ledger/journalpreviewdialog.h"
+#include "ui/ledger/transactionjournaldialog.h"
 #include "ui/register/chooserwidgets.h"
+#include "usecases/assetactions.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,8 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -43,8 +42,6 @@
 
 namespace fx::ui {
 namespace {
-
-const QString kNoPicture = QStringLiteral("Double click on this area to link to picture file.");
 
 QString numberText(double value)
 {
@@ -111,73 +108,6 @@ void showAll(std::initializer_list<QWidget *> widgets, bool visible)
 }
 
 } // namespace
-
-// --- picture area -------------------------------------------------------------------------------
-
-PictureArea::PictureArea(QWidget *parent) : QFrame(parent)
-{
-    setObjectName(QStringLiteral("imgPicture"));
-    setFrameShape(QFrame::StyledPanel);
-    setMinimumSize(240, 200);
-    setToolTip(kNoPicture);
-}
-
-void PictureArea::setPicture(const QString &path, int style)
-{
-    m_linked = !path.isEmpty();
-    m_pixmap = m_linked ? QPixmap(path) : QPixmap();
-    m_style = style;
-    update();
-}
-
-QString PictureArea::text() const
-{
-    return m_pixmap.isNull() ? kNoPicture : QString();
-}
-
-void PictureArea::paintEvent(QPaintEvent *event)
-{
-    QFrame::paintEvent(event);
-    QPainter p(this);
-    const QRect area = contentsRect();
-    if (m_pixmap.isNull()) {
-        p.drawText(area.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, kNoPicture);
-        return;
-    }
-    const QSize size = PictureDisplaySize(m_style, area.size(), m_pixmap.size());
-    QRect target(QPoint(0, 0), size);
-    if (m_style != 0)
-        target.moveCenter(area.center());
-    else
-        target.moveTopLeft(area.topLeft());
-    p.setClipRect(area);
-    p.drawPixmap(target, m_pixmap);
-}
-
-void PictureArea::mouseDoubleClickEvent(QMouseEvent *)
-{
-    emit linkRequested();
-}
-
-void PictureArea::contextMenuEvent(QContextMenuEvent *event)
-{
-    QMenu menu(this);
-    if (!m_linked)
-        connect(menu.addAction(QStringLiteral("&Link Picture")), &QAction::triggered, this, &PictureArea::linkRequested);
-    connect(menu.addAction(QStringLiteral("&Unlink Picture")), &QAction::triggered, this, &PictureArea::unlinkRequested);
-    connect(menu.addAction(QStringLiteral("Display &Full Picture")), &QAction::triggered, this,
-            &PictureArea::fullPictureRequested);
-    menu.addSeparator();
-    const QStringList styles{QStringLiteral("&Stretch"), QStringLiteral("Fit &Width"), QStringLiteral("Fit &Height"),
-                             QStringLiteral("&100%"),    QStringLiteral("&50%"),       QStringLiteral("&25%")};
-    for (int i = 0; i < styles.size(); ++i) {
-        QAction *a = menu.addAction(styles[i]);
-        a->setCheckable(true);
-        a->setChecked(m_style == i);
-        connect(a, &QAction::triggered, this, [this, i] { emit styleChosen(i); });
-    }
-    menu.exec(event->globalPos());
-}
 
 // --- the window ---------------------------------------------------------------------------------
 
@@ -308,8 +238,8 @@ void AssetWindow::buildProfilePage()
         m_form->SetAssetKind(AssetKindHeader);
         fill();
     });
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().description = t; });
-    connect(m_retain, &QCheckBox::clicked, this, [this](bool on) { m_form->asset().retain = on; });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->SetDescription(t); });
+    connect(m_retain, &QCheckBox::clicked, this, [this](bool on) { m_form->SetRetain(on); });
     connect(m_fuel, &QCheckBox::clicked, this, [this](bool on) {
         m_form->SetFuelEfficient(on);
         fill();
@@ -336,6 +266,102 @@ void AssetWindow::buildProfilePage()
         m_form->SetPictureStyle(style);
         fillPicture();
     });
+}
+
+// One side of the depreciation panel: method, rate type, rate, life, basis, the prior
+// depreciation and the opening balance; the tax side also private use, reductions and the car
+// limits.
+QGroupBox *AssetWindow::buildDepreciationSide(int side)
+{
+    const bool book = side == SideBook;
+    SideWidgets &w = m_side[std::size_t(side)];
+    auto *box = new QGroupBox(book ? QStringLiteral("Book") : QStringLiteral("Tax"), m_panel);
+    auto name = [&](const char *what) { return QByteArray(book ? "Book" : "Tax") + what; };
+    w.method = combo(box, QByteArray("cbo" + name("Method")).constData(), {});
+    w.rateTypeLabel = new QLabel(QStringLiteral("Rate Type"), box);
+    w.rateType = combo(box, QByteArray("cbo" + name("RateType")).constData(),
+                       {QStringLiteral("Rate (%)"), QStringLiteral("Effective Life")});
+    w.rateLabel = new QLabel(QStringLiteral("Rate %"), box);
+    w.rate = numberEdit(box, QByteArray("txt" + name("Rate")).constData());
+    w.lifeLabel = new QLabel(QStringLiteral("Effective Life"), box);
+    w.life = numberEdit(box, QByteArray("txt" + name("Life")).constData());
+    w.lifeHistory = new QPushButton(QStringLiteral("..."), box);
+    w.lifeHistory->setObjectName(QString::fromLatin1("cmd" + name("LifeHistory")));
+    w.lifeHistory->setToolTip(QStringLiteral("Changes in Effective Life (Years)"));
+    w.lifeHistory->setMaximumWidth(w.lifeHistory->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
+    w.lifeHistory->setAutoDefault(false);
+    w.basisLabel = new QLabel(QStringLiteral("Calculated"), box);
+    w.basis = combo(box, QByteArray("cbo" + name("Basis")).constData(), {QStringLiteral("Daily"), QStringLiteral("Monthly")});
+    w.priorLabel = new QLabel(book ? QStringLiteral("Prior Depreciation") : QStringLiteral("Prior Notional Depreciation"), box);
+    w.prior = moneyBox(box, QByteArray("txt" + name("Prior")).constData(), true);
+    w.openingLabel = new QLabel(book ? QStringLiteral("Opening Balance") : QStringLiteral("Notional Opening Balance"), box);
+    w.opening = moneyBox(box, QByteArray("txt" + name("Opening")).constData());
+
+    auto *g = new QGridLayout(box);
+    int row = 0;
+    g->addWidget(new QLabel(QStringLiteral("Method"), box), row, 0);
+    g->addWidget(w.method, row++, 1, 1, 2);
+    g->addWidget(w.rateTypeLabel, row, 0);
+    g->addWidget(w.rateType, row++, 1, 1, 2);
+    g->addWidget(w.rateLabel, row, 0);
+    g->addWidget(w.rate, row++, 1);
+    g->addWidget(w.lifeLabel, row, 0);
+    auto *lifeRow = new QHBoxLayout;
+    lifeRow->addWidget(w.life);
+    lifeRow->addWidget(w.lifeHistory);
+    lifeRow->addStretch(1);
+    g->addLayout(lifeRow, row++, 1, 1, 2);
+    g->addWidget(w.basisLabel, row, 0);
+    g->addWidget(w.basis, row++, 1, 1, 2);
+    if (!book) {
+        m_privateUseLabel = new QLabel(QStringLiteral("Private Use %:"), box);
+        m_privateUse = numberEdit(box, "txtPrivateUse");
+        g->addWidget(m_privateUseLabel, row, 0);
+        g->addWidget(m_privateUse, row++, 1);
+    }
+    g->addWidget(w.priorLabel, row, 0);
+    g->addWidget(w.prior, row++, 1);
+    g->addWidget(w.openingLabel, row, 0);
+    g->addWidget(w.opening, row++, 1);
+    if (!book) {
+        m_reductionsLabel = new QLabel(QStringLiteral("Reductions:"), box);
+        m_reductions = moneyBox(box, "txtReductions", true);
+        m_reductionsOpening = moneyBox(box, "txtReductionsOpening");
+        m_declineLabel = new QLabel(QStringLiteral("Actual Decline:"), box);
+        m_decline = moneyBox(box, "txtActualDecline", true);
+        m_declineOpening = moneyBox(box, "txtActualOpening", true);
+        m_carLimitLabel = new QLabel(QStringLiteral("Car Limit:"), box);
+        m_carLimit = moneyBox(box, "txtCarLimit", true);
+        m_thresholdLabel = new QLabel(QStringLiteral("LCT Threshhold:"), box);
+        m_threshold = moneyBox(box, "txtLctThreshold", true);
+        g->addWidget(m_reductionsLabel, row, 0);
+        g->addWidget(m_reductions, row, 1);
+        g->addWidget(m_reductionsOpening, row++, 2);
+        g->addWidget(m_declineLabel, row, 0);
+        g->addWidget(m_decline, row, 1);
+        g->addWidget(m_declineOpening, row++, 2);
+        g->addWidget(m_carLimitLabel, row, 0);
+        g->addWidget(m_carLimit, row++, 1);
+        g->addWidget(m_thresholdLabel, row, 0);
+        g->addWidget(m_threshold, row++, 1);
+    }
+    g->setRowStretch(row, 1);
+    g->setColumnStretch(2, 1);
+
+    connect(w.method, &QComboBox::activated, this, [this, side](int index) {
+        m_form->SetMethod(side, m_side[std::size_t(side)].method->itemData(index).toInt());
+        fill();
+    });
+    connect(w.rateType, &QComboBox::activated, this, [this, side](int index) {
+        m_form->SetRateType(side, index);
+        fill();
+    });
+    connect(w.basis, &QComboBox::activated, this, [this, side](int index) {
+        m_form->SetBasis(side, index);
+        fill();
+    });
+    connect(w.lifeHistory, &QPushButton::clicked, this, [this, side] { showLifeHistory(side); });
+    return box;
 }
 
 void AssetWindow::buildAcquisitionPage()
@@ -380,97 +406,8 @@ void AssetWindow::buildAcquisitionPage()
     m_panel = new QGroupBox(QStringLiteral("Depreciation"), page);
     m_panel->setObjectName(QStringLiteral("grpDepreciation"));
     auto *sides = new QHBoxLayout;
-    for (int side = 0; side < 2; ++side) {
-        const bool book = side == SideBook;
-        SideWidgets &w = m_side[std::size_t(side)];
-        auto *box = new QGroupBox(book ? QStringLiteral("Book") : QStringLiteral("Tax"), m_panel);
-        auto name = [&](const char *what) { return QByteArray(book ? "Book" : "Tax") + what; };
-        w.method = combo(box, QByteArray("cbo" + name("Method")).constData(), {});
-        w.rateTypeLabel = new QLabel(QStringLiteral("Rate Type"), box);
-        w.rateType = combo(box, QByteArray("cbo" + name("RateType")).constData(),
-                           {QStringLiteral("Rate (%)"), QStringLiteral("Effective Life")});
-        w.rateLabel = new QLabel(QStringLiteral("Rate %"), box);
-        w.rate = numberEdit(box, QByteArray("txt" + name("Rate")).constData());
-        w.lifeLabel = new QLabel(QStringLiteral("Effective Life"), box);
-        w.life = numberEdit(box, QByteArray("txt" + name("Life")).constData());
-        w.lifeHistory = new QPushButton(QStringLiteral("..."), box);
-        w.lifeHistory->setObjectName(QString::fromLatin1("cmd" + name("LifeHistory")));
-        w.lifeHistory->setToolTip(QStringLiteral("Changes in Effective Life (Years)"));
-        w.lifeHistory->setMaximumWidth(w.lifeHistory->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 16);
-        w.lifeHistory->setAutoDefault(false);
-        w.basisLabel = new QLabel(QStringLiteral("Calculated"), box);
-        w.basis = combo(box, QByteArray("cbo" + name("Basis")).constData(), {QStringLiteral("Daily"), QStringLiteral("Monthly")});
-        w.priorLabel = new QLabel(book ? QStringLiteral("Prior Depreciation") : QStringLiteral("Prior Notional Depreciation"), box);
-        w.prior = moneyBox(box, QByteArray("txt" + name("Prior")).constData(), true);
-        w.openingLabel = new QLabel(book ? QStringLiteral("Opening Balance") : QStringLiteral("Notional Opening Balance"), box);
-        w.opening = moneyBox(box, QByteArray("txt" + name("Opening")).constData());
-
-        auto *g = new QGridLayout(box);
-        int row = 0;
-        g->addWidget(new QLabel(QStringLiteral("Method"), box), row, 0);
-        g->addWidget(w.method, row++, 1, 1, 2);
-        g->addWidget(w.rateTypeLabel, row, 0);
-        g->addWidget(w.rateType, row++, 1, 1, 2);
-        g->addWidget(w.rateLabel, row, 0);
-        g->addWidget(w.rate, row++, 1);
-        g->addWidget(w.lifeLabel, row, 0);
-        auto *lifeRow = new QHBoxLayout;
-        lifeRow->addWidget(w.life);
-        lifeRow->addWidget(w.lifeHistory);
-        lifeRow->addStretch(1);
-        g->addLayout(lifeRow, row++, 1, 1, 2);
-        g->addWidget(w.basisLabel, row, 0);
-        g->addWidget(w.basis, row++, 1, 1, 2);
-        if (!book) {
-            m_privateUseLabel = new QLabel(QStringLiteral("Private Use %:"), box);
-            m_privateUse = numberEdit(box, "txtPrivateUse");
-            g->addWidget(m_privateUseLabel, row, 0);
-            g->addWidget(m_privateUse, row++, 1);
-        }
-        g->addWidget(w.priorLabel, row, 0);
-        g->addWidget(w.prior, row++, 1);
-        g->addWidget(w.openingLabel, row, 0);
-        g->addWidget(w.opening, row++, 1);
-        if (!book) {
-            m_reductionsLabel = new QLabel(QStringLiteral("Reductions:"), box);
-            m_reductions = moneyBox(box, "txtReductions", true);
-            m_reductionsOpening = moneyBox(box, "txtReductionsOpening");
-            m_declineLabel = new QLabel(QStringLiteral("Actual Decline:"), box);
-            m_decline = moneyBox(box, "txtActualDecline", true);
-            m_declineOpening = moneyBox(box, "txtActualOpening", true);
-            m_carLimitLabel = new QLabel(QStringLiteral("Car Limit:"), box);
-            m_carLimit = moneyBox(box, "txtCarLimit", true);
-            m_thresholdLabel = new QLabel(QStringLiteral("LCT Threshhold:"), box);
-            m_threshold = moneyBox(box, "txtLctThreshold", true);
-            g->addWidget(m_reductionsLabel, row, 0);
-            g->addWidget(m_reductions, row, 1);
-            g->addWidget(m_reductionsOpening, row++, 2);
-            g->addWidget(m_declineLabel, row, 0);
-            g->addWidget(m_decline, row, 1);
-            g->addWidget(m_declineOpening, row++, 2);
-            g->addWidget(m_carLimitLabel, row, 0);
-            g->addWidget(m_carLimit, row++, 1);
-            g->addWidget(m_thresholdLabel, row, 0);
-            g->addWidget(m_threshold, row++, 1);
-        }
-        g->setRowStretch(row, 1);
-        g->setColumnStretch(2, 1);
-        sides->addWidget(box, 1);
-
-        connect(w.method, &QComboBox::activated, this, [this, side](int index) {
-            m_form->SetMethod(side, m_side[std::size_t(side)].method->itemData(index).toInt());
-            fill();
-        });
-        connect(w.rateType, &QComboBox::activated, this, [this, side](int index) {
-            m_form->SetRateType(side, index);
-            fill();
-        });
-        connect(w.basis, &QComboBox::activated, this, [this, side](int index) {
-            m_form->SetBasis(side, index);
-            fill();
-        });
-        connect(w.lifeHistory, &QPushButton::clicked, this, [this, side] { showLifeHistory(side); });
-    }
+    for (int side = 0; side < 2; ++side)
+        sides->addWidget(buildDepreciationSide(side), 1);
     m_lowValue = new QCheckBox(QStringLiteral("Include in Low-Value Pool"), m_panel);
     m_lowValue->setObjectName(QStringLiteral("chkLowValuePool"));
     m_future = new QCheckBox(QStringLiteral("Include in Low Value Pool when Adjustable Value falls below $1,000.00"), m_panel);
@@ -562,11 +499,11 @@ void AssetWindow::buildDetailsPage()
         const int number = i + 1;
         addListField({m_lists[std::size_t(i)], [this, number] { return CustomListChooserList(m_file.db(), number); },
                       [this, i] { return m_form->asset().customListSeq[std::size_t(i)]; },
-                      [this, number](std::int64_t key) { m_form->asset().SetCustomList(number, key); }});
+                      [this, number](std::int64_t key) { m_form->SetCustomList(number, key); }});
         connect(m_customFields[std::size_t(i)], &QLineEdit::textEdited, this,
-                [this, i](const QString &t) { m_form->asset().customField[std::size_t(i)] = t; });
+                [this, number](const QString &t) { m_form->SetCustomField(number, t); });
     }
-    connect(m_serial, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().serialNo = t; });
+    connect(m_serial, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->SetSerialNumber(t); });
 }
 
 void AssetWindow::buildServicePage()
@@ -609,7 +546,12 @@ void AssetWindow::buildServicePage()
     m_pages->addTab(page, QStringLiteral("Se&rvice Details"));
 
     addCardField(CardServiceProvider);
-    connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->asset().serviceContact = t; });
+    connect(m_contract, &QLineEdit::textEdited, this, [this](const QString &t) { m_form->SetServiceContract(t); });
+    connect(m_services, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        const TAsset &a = m_form->asset();
+        if (row >= 0 && row < int(a.services.size()))
+            emit serviceEntryRequested(a.seq, a.services[std::size_t(row)].seq);
+    });
 }
 
 void AssetWindow::buildInsurancePage()
@@ -638,9 +580,9 @@ void AssetWindow::buildInsurancePage()
     g->setRowStretch(4, 1);
     m_pages->addTab(page, QStringLiteral("&Insurance"));
     addListField({m_policy, [this] { return PolicyChooserList(m_file.db()); }, [this] { return m_form->asset().policySeq; },
-                  [this](std::int64_t key) { m_form->asset().policySeq = key; }});
+                  [this](std::int64_t key) { m_form->SetPolicy(key); }});
     connect(m_replacement, &QLineEdit::editingFinished, this,
-            [this] { m_form->asset().replacementValue = m_replacement->value(); });
+            [this] { m_form->SetReplacementValue(m_replacement->value()); });
 }
 
 void AssetWindow::buildButtons()
@@ -680,7 +622,7 @@ void AssetWindow::wireChecks()
     m_checks->skipTowards(m_cancel);
     m_checks->add(m_id->lineEdit(), [this] { return leaveId(); }, {m_ok});
     m_checks->add(m_name, [this] {
-        m_form->asset().description = m_name->text();
+        m_form->SetDescription(m_name->text());
         // With automatic numbering the ID joins the tab order once the name was left.
         if (m_idOutOfTabOrder) {
             m_id->lineEdit()->setFocusPolicy(Qt::StrongFocus);
@@ -724,17 +666,17 @@ void AssetWindow::wireChecks()
         return true;
     });
     m_checks->add(m_warranty, [this] {
-        m_form->asset().warrantyDate = m_warranty->value();
+        m_form->SetWarrantyDate(m_warranty->value());
         m_warranty->setValue(m_form->asset().warrantyDate);
         return true;
     });
     m_checks->add(m_nextService, [this] {
-        m_form->asset().nextServiceDue = m_nextService->value();
+        m_form->SetNextServiceDue(m_nextService->value());
         m_nextService->setValue(m_form->asset().nextServiceDue);
         return true;
     });
     m_checks->add(m_replacement, [this] {
-        m_form->asset().replacementValue = m_replacement->typedValue().value_or(m_replacement->value());
+        m_form->SetReplacementValue(m_replacement->typedValue().value_or(m_replacement->value()));
         return true;
     });
 }
@@ -806,6 +748,33 @@ void AssetWindow::setServiceAvailable(bool available)
     fill();
 }
 
+bool AssetWindow::showsAsset(std::int64_t assetSeq) const
+{
+    const TAsset &a = m_form->asset();
+    return assetSeq != 0 && a.seq == assetSeq && a.recordState == TAsset::RecordState::Loaded;
+}
+
+void AssetWindow::policyAssignmentsChanged()
+{
+    const std::int64_t seq = m_form->asset().seq;
+    if (!showsAsset(seq))
+        return;
+    if (const std::optional<AssetRow> stored = LoadAssetRow(m_file.db(), seq)) {
+        m_form->SetPolicy(stored->policySeq);
+        fill();
+    }
+}
+
+void AssetWindow::serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue)
+{
+    if (!showsAsset(assetSeq))
+        return;
+    m_form->ReloadServices();
+    if (!nextServiceDue.isNull())
+        m_form->SetNextServiceDue(nextServiceDue);
+    fill();
+}
+
 bool AssetWindow::settled(const QWidget *field) const
 {
     return !m_checks->isPending(field);
@@ -836,15 +805,8 @@ void AssetWindow::fill()
         m_headerId->setText(a.parent.key != 0 ? a.parent.displayId() : QString());
     m_headerName->setText(a.parent.description);
     m_group->setReadOnly(!l.groupEditable);
-    {
-        TGroup chosen;
-        if (m_form->chosenGroup() == a.groupSeq)
-            chosen = a.group;
-        else
-            chosen.load(m_file.db(), m_form->chosenGroup());
-        if (settled(m_group->lineEdit()))
-            m_group->setText(chosen.name);
-    }
+    if (settled(m_group->lineEdit()))
+        m_group->setText(m_form->ChosenGroup().name);
     showAll({m_writtenOff, m_retain}, !l.header && l.writtenOff);
     m_retain->setChecked(a.retain);
     m_fuel->setVisible(!l.header && l.fuelBox);
@@ -908,27 +870,19 @@ void AssetWindow::fill()
     }
 
     // "Insurance"
-    {
-        Statement s = m_file.db().prepare(QStringLiteral(
-            "SELECT Policy_Number, Policy_Name, Card_Name, Card_First_Name, Policy_Holder, Policy_Inception_Date,"
-            " Policy_Expiry_Date, Policy_Sum_Insured, Policy_Excess_Value, Policy_Annual_Premium FROM tblPolicy"
-            " LEFT JOIN tblCard ON tblPolicy.Insurer_Seq = tblCard.Card_Seq WHERE Policy_Seq = ?"));
-        s.bind(1, static_cast<long long>(a.policySeq));
+    if (const TPolicy policy = m_form->Policy(); policy.key != 0) {
         const QString format = m_file.state().MoneyFormat;
-        if (a.policySeq != 0 && s.next()) {
-            if (settled(m_policy->lineEdit()))
-                m_policy->setText(s.toText(0));
-            m_policyDetails->setText(QStringLiteral("Policy Name: %1\nInsurer: %2\nPolicy Holder: %3\nInception Date: %4\n"
-                                                    "Expiry Date: %5\nSum Insured: %6\nExcess: %7\nAnnual Premium: %8")
-                                         .arg(s.toText(1), CardDisplayName(s.toText(2), s.toText(3)), s.toText(4),
-                                              s.toDay(5).toString(), s.toDay(6).toString(),
-                                              FormatMoney(s.toMoney(7), format), FormatMoney(s.toMoney(8), format),
-                                              FormatMoney(s.toMoney(9), format)));
-        } else {
-            if (settled(m_policy->lineEdit()))
-                m_policy->setText(QString());
-            m_policyDetails->clear();
-        }
+        if (settled(m_policy->lineEdit()))
+            m_policy->setText(policy.number);
+        m_policyDetails->setText(QStringLiteral("Policy Name: %1\nInsurer: %2\nPolicy Holder: %3\nInception Date: %4\n"
+                                                "Expiry Date: %5\nSum Insured: %6\nExcess: %7\nAnnual Premium: %8")
+                                     .arg(policy.name, policy.insurer, policy.holder, policy.inception.toString(),
+                                          policy.expiry.toString(), FormatMoney(policy.sumInsured, format),
+                                          FormatMoney(policy.excess, format), FormatMoney(policy.annualPremium, format)));
+    } else {
+        if (settled(m_policy->lineEdit()))
+            m_policy->setText(QString());
+        m_policyDetails->clear();
     }
     if (settled(m_replacement))
         m_replacement->setValue(a.replacementValue);
@@ -1112,7 +1066,7 @@ void AssetWindow::addCardField(int cardType)
                                                    a.serviceProviderSeq};
                       return keys[cardType];
                   },
-                  [this, cardType](std::int64_t key) { m_form->asset().SetCard(cardType, key); }});
+                  [this, cardType](std::int64_t key) { m_form->SetCard(cardType, key); }});
 }
 
 void AssetWindow::addListField(const ListField &f)
@@ -1201,18 +1155,12 @@ bool AssetWindow::chooseGroup(const QString &lookFor, bool checkAtOnce)
 
 void AssetWindow::showLifeHistory(int side)
 {
-    TAsset &a = m_form->asset();
-    const bool book = side == SideBook;
-    TLifeList &list = book ? a.bookLives : a.taxLives;
-    if (list.entries.empty() && !a.dateAcquired.isNull())
-        list.SeedLifeList(book ? a.bookRate : a.taxRate, book ? a.bookLife : a.taxLife, a.dateAcquired);
-    LifeChangesDialog dialog(list, book ? a.bookMethod : a.taxMethod, m_file.state().FinYearStart, &m_prompter, this);
+    const TAsset &a = m_form->asset();
+    TLifeList &list = m_form->LifeListForEditing(side);
+    LifeChangesDialog dialog(list, side == SideBook ? a.bookMethod : a.taxMethod, m_file.state().FinYearStart, &m_prompter,
+                             this);
     RunDialog(dialog);
-    // The life in force is the last entry's.
-    if (!list.entries.empty()) {
-        (book ? a.bookLife : a.taxLife) = list.LastLifeYears();
-        (book ? a.bookRate : a.taxRate) = list.LastLifeRate();
-    }
+    m_form->LifeListEdited(side);
     fill();
 }
 
@@ -1247,7 +1195,7 @@ void AssetWindow::okClicked()
 {
     if (!m_checks->commit())
         return;
-    if (!m_form->Save()) {
+    if (!usecase::SaveAssetEntry(*m_form).done()) {
         fill();
         focusCheckField(m_form->lastCheck);
         if (m_form->lastCheck.code == AssetCheck::GroupIncomplete)
@@ -1262,7 +1210,7 @@ void AssetWindow::copyClicked()
 {
     if (!m_checks->commit())
         return;
-    if (!m_form->Copy()) {
+    if (!usecase::CopyAssetEntry(*m_form).done()) {
         fill();
         focusCheckField(m_form->lastCheck);
         return;
@@ -1282,7 +1230,7 @@ void AssetWindow::copyClicked()
 void AssetWindow::deleteClicked()
 {
     m_checks->clearPending();
-    if (!m_form->Delete())
+    if (!usecase::DeleteAssetEntry(*m_form).done())
         return;
     emit assetsChanged();
     closeView();
@@ -1295,25 +1243,25 @@ void AssetWindow::journalsClicked()
     if (!m_form->PreviewJournals())
         return;
     const TAsset &a = m_form->asset();
-    JournalPreviewDialog dialog(m_file, FormatAssetID(a.id) + QStringLiteral(" ") + a.description, this);
-    RunDialog(dialog);
+    TransactionJournalDialog dialog(m_file, m_prompter, FormatAssetID(a.id), a.description, QString(), true, this);
+    if (RunDialog(dialog) == QDialog::Accepted)
+        m_form->UsePreviewAccounts();
 }
 
 void AssetWindow::barcodeClicked()
 {
     const TAsset &a = m_form->asset();
     if (a.seq != 0)
-        QueueAssetLabel(m_file.db(), m_prompter, a.seq, FormatAssetID(a.id));
+        usecase::QueueAssetLabel(m_file, m_prompter, a.seq, FormatAssetID(a.id));
 }
 
 void AssetWindow::linkPicture()
 {
-    const auto path = m_files.openFile(this, QStringLiteral("Link Picture"), PicturesFolder(),
-                                       QStringLiteral("Picture files|*.bmp;*.jpg;*.jpeg;*.png;*.gif|All files|*.*"),
-                                       m_form->asset().picture);
-    if (!path || path->isEmpty())
+    const TAsset &a = m_form->asset();
+    PictureDialog dialog(m_prompter, m_files, a.picture, m_form->PicturePath(), a.pictureStyle, this);
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    m_form->LinkPicture(*path);
+    usecase::LinkAssetPicture(*m_form, dialog.choice());
     fillPicture();
 }
 

@@ -4,9 +4,7 @@
 #include "register/choosers.h"
 #include "store/userguide.h"
 #include "ui/common/documentview.h"
-
-#include <QFrame>
-#include <QPixmap>
+#include "ui/register/picturedialog.h"
 
 #include <array>
 #include <cstdint>
@@ -37,36 +35,6 @@ class FileChooser;
 class LeaveChecks;
 class MoneyField;
 
-// The picture of an asset in the style chosen for it; a double-click links a picture, the
-// context menu offers linking, unlinking, the full picture and the styles.
-class PictureArea : public QFrame
-{
-    Q_OBJECT
-
-public:
-    explicit PictureArea(QWidget *parent = nullptr);
-    // The picture file (empty: none or missing) and its style.
-    void setPicture(const QString &path, int style);
-    bool hasPicture() const { return !m_pixmap.isNull(); }
-    QString text() const;
-
-signals:
-    void linkRequested();
-    void unlinkRequested();
-    void fullPictureRequested();
-    void styleChosen(int style);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void contextMenuEvent(QContextMenuEvent *event) override;
-
-private:
-    QPixmap m_pixmap;
-    bool m_linked = false;
-    int m_style = 0;
-};
-
 // "Asset Information": one asset created, looked at, changed, copied or deleted. Every field
 // passes its value to the asset when it is left; a refused value keeps the focus. Nothing is
 // written before OK.
@@ -91,6 +59,14 @@ public:
     void groupSettingsChanged(std::int64_t groupKey);
     // Whether the service log entry window exists (the "Service" button shows then).
     void setServiceAvailable(bool available);
+    // Whether the window shows this saved asset.
+    bool showsAsset(std::int64_t assetSeq) const;
+    // A service entry of the asset shown was saved: its log is read again, and a next service
+    // date (unless null) goes into the asset, whose save keeps it.
+    void serviceLogChanged(std::int64_t assetSeq, Day nextServiceDue);
+    // A policy's assets were saved: the asset shown takes its policy from the file, so that its
+    // own save does not undo the change.
+    void policyAssignmentsChanged();
 
     AssetEntryForm &form() { return *m_form; }
     QTabWidget *pages() const { return m_pages; }
@@ -101,6 +77,8 @@ signals:
     // The group window on a group whose settings must be completed.
     void openGroupRequested(std::int64_t groupKey);
     void serviceRequested(std::int64_t assetSeq);
+    // A line of the service log grid opened.
+    void serviceEntryRequested(std::int64_t assetSeq, std::int64_t serviceSeq);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -108,6 +86,7 @@ protected:
 private:
     void buildProfilePage();
     void buildAcquisitionPage();
+    QGroupBox *buildDepreciationSide(int side);
     void buildDetailsPage();
     void buildServicePage();
     void buildInsurancePage();

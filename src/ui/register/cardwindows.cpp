@@ -6,6 +6,7 @@
 #include "store/prompter.h"
 #include "ui/common/fields.h"
 #include "ui/common/help.h"
+#include "usecases/registeractions.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -140,7 +141,7 @@ void CardListWindow::deleteRecord()
     if (key == 0 || !file().state().Rights.CanDelete)
         return;
     const int row = currentRow();
-    if (DeleteCard(file().db(), prompter(), key)) {
+    if (usecase::DeleteCard(file(), prompter(), key).done()) {
         m_model->setRows(LoadCardList(file().db(), cardType()));
         selectKept(-1, row);
         m_found->setText(QString::number(m_model->rowCount()));
@@ -442,21 +443,16 @@ CardEntry CardEntryWindow::entry() const
 
 bool CardEntryWindow::save()
 {
-    CardSaveResult result;
-    try {
-        result = SaveCard(m_file.db(), m_prompter, entry(), m_new ? EditMode::New : EditMode::Edit);
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The card could not be saved:\n") + e.message(), MessageKind::Error);
-        return false;
-    }
-    if (!result.saved) {
-        (m_addressType == CardIndividual ? m_lastName : m_companyName)->setFocus();
+    const auto result = usecase::SaveCard(m_file, m_prompter, entry(), m_new ? EditMode::New : EditMode::Edit);
+    if (!result.done()) {
+        if (result.detail.field == CardField::Name)
+            (m_addressType == CardIndividual ? m_lastName : m_companyName)->setFocus();
         return false;
     }
     m_key = result.key;
     m_new = false;
     m_changed = false;
-    emit saved(result.key, result.renamed);
+    emit saved(result.key, result.detail.renamed);
     return true;
 }
 
@@ -540,16 +536,10 @@ IdentifiersWindow::IdentifiersWindow(AssetFile &file, Prompter &prompter, QWidge
 
 bool IdentifiersWindow::save()
 {
-    SystemSettings settings = m_file.settings();
-    for (int i = 0; i < 26; ++i)
-        settings.identifiers[std::size_t(i)] = m_boxes[std::size_t(i)]->text().trimmed();
-    try {
-        m_file.saveSettings(settings);
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The identifiers could not be saved:\n") + e.message(), MessageKind::Error);
-        return false;
-    }
-    return true;
+    std::array<QString, 26> captions;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        captions[i] = m_boxes[i]->text();
+    return usecase::SaveCardIdentifiers(m_file, m_prompter, captions).done();
 }
 
 void IdentifiersWindow::keyPressEvent(QKeyEvent *event)

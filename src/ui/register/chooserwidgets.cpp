@@ -315,4 +315,33 @@ ChooserField::Completion ListCompletion(std::function<ChooserList()> source)
     };
 }
 
+bool ChooseListEntry(QWidget *parent, Prompter &prompter, ChooserField *field, const ChooserList &list,
+                     std::int64_t &key, const QString &lookFor)
+{
+    const std::optional<ChooserRow> row = ChooseFromList(parent, prompter, list, key, lookFor);
+    if (!row)
+        return false;
+    key = row->key;
+    field->setText(row->text);
+    return true;
+}
+
+bool LeaveListField(QWidget *parent, Prompter &prompter, ChooserField *field, const ChooserList &list,
+                    std::int64_t &key)
+{
+    const QString text = field->text().trimmed();
+    if (text.isEmpty()) {
+        key = 0;
+        field->setText(QString());
+        return true;
+    }
+    const int row = ChooserRowWithText(list, text);
+    if (row >= 0) {
+        key = list.rows[std::size_t(row)].key;
+        field->setText(list.rows[std::size_t(row)].text);
+        return true;
+    }
+    return ChooseListEntry(parent, prompter, field, list, key, text);
+}
+
 } // namespace fx::ui

@@ -131,4 +131,14 @@ private:
 // Completion from a chooser list read when the field is entered.
 ChooserField::Completion ListCompletion(std::function<ChooserList()> source);
 
+// A field that names an entry of a chooser list, left by the user: an empty text clears `key`,
+// the text of an entry takes that entry, any other text opens the chooser with it. False when
+// the chooser was cancelled (the field keeps the focus and `key` is unchanged).
+bool LeaveListField(QWidget *parent, Prompter &prompter, ChooserField *field, const ChooserList &list,
+                    std::int64_t &key);
+// The field's button: the chooser positioned on `key` or the typed text; the chosen entry goes
+// into `key` and the field. False when cancelled.
+bool ChooseListEntry(QWidget *parent, Prompter &prompter, ChooserField *field, const ChooserList &list,
+                     std::int64_t &key, const QString &lookFor = {});
+
 } // namespace fx::ui

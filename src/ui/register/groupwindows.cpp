@@ -8,6 +8,7 @@
 #include "ui/common/help.h"
 #include "ui/common/leavechecks.h"
 #include "ui/ledger/groupaccountsgrid.h"
+#include "usecases/registeractions.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -53,11 +54,7 @@ GroupListModel::GroupListModel(QObject *parent)
 
 void GroupListModel::reload(Database &db)
 {
-    std::vector<GroupListRow> rows;
-    Statement s = db.prepare(QStringLiteral("SELECT Group_Seq, Group_Name, Group_Type FROM tblGroup ORDER BY Group_Name"));
-    while (s.next())
-        rows.push_back({s.toInt(0), s.toText(1), int(s.toInt(2))});
-    setRows(std::move(rows));
+    setRows(LoadGroupList(db));
 }
 
 QString GroupListModel::cell(const GroupListRow &row, int column) const
@@ -68,7 +65,7 @@ QString GroupListModel::cell(const GroupListRow &row, int column) const
     case 1:
         return row.name;
     default:
-        return GroupTypeShortName(row.type);
+        return GroupTypeShortName(row.groupType);
     }
 }
 
@@ -121,7 +118,7 @@ void GroupListWindow::deleteRecord()
     if (key == 0 || !file().state().Rights.CanDelete)
         return;
     const int row = currentRow();
-    if (DeleteGroup(file().db(), prompter(), key)) {
+    if (usecase::DeleteGroup(file(), prompter(), key).done()) {
         m_model->reload(file().db());
         selectKept(-1, row);
     }
@@ -151,7 +148,7 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     typeLabel->setBuddy(m_type);
     m_typeText = new QLabel(this);
     m_typeText->setObjectName(QStringLiteral("lblType"));
-    m_accounts = new GroupAccountsGrid(file.db(), this);
+    m_accounts = new GroupAccountsGrid(file, prompter, this);
 
     auto *top = new QGridLayout;
     top->addWidget(nameLabel, 0, 0);
@@ -314,7 +311,7 @@ void GroupEntryWindow::openGroup(std::int64_t groupKey, bool isNew)
     GroupEntry g = loaded ? *loaded : NewGroupEntry();
     if (m_new) {
         // The new group's accounts start as the default accounts, kept aside until it is saved.
-        StartScratchGroupAccounts(m_file.db());
+        usecase::StartNewGroupAccounts(m_file, m_prompter);
         g.key = 0;
     }
     m_key = g.key;
@@ -422,16 +419,10 @@ void GroupEntryWindow::okClicked()
 {
     if (!m_checks->commit())
         return;
-    GroupSaveResult result;
-    try {
-        result = SaveGroup(m_file.db(), m_prompter, entry(), m_new ? EditMode::New : EditMode::Edit);
-    } catch (const DbError &e) {
-        m_prompter.message(QStringLiteral("The asset group could not be saved:\n") + e.message(), MessageKind::Error);
-        return;
-    }
-    if (!result.saved) {
+    const auto result = usecase::SaveGroup(m_file, m_prompter, entry(), m_new ? EditMode::New : EditMode::Edit);
+    if (!result.done()) {
         QWidget *field = nullptr;
-        switch (result.field) {
+        switch (result.detail.field) {
         case GroupField::Name:
             field = m_name;
             break;
@@ -455,7 +446,7 @@ void GroupEntryWindow::okClicked()
         return;
     }
     m_key = result.key;
-    emit saved(result.key, result.renamed);
+    emit saved(result.key, result.detail.renamed);
     closeView();
 }
 

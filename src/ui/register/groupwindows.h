@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/groupentry.h"
+#include "ledger/grouplist.h"
 #include "store/userguide.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/common/rowlistmodel.h"
@@ -19,14 +20,6 @@ namespace fx::ui {
 
 class GroupAccountsGrid;
 class LeaveChecks;
-
-// A group of the group list.
-struct GroupListRow
-{
-    std::int64_t key = 0;
-    QString name;
-    int type = 0;
-};
 
 // The rows of the group list: arrow, "Asset Group Name", "Group Type".
 class GroupListModel : public RowListModel<GroupListRow>

@@ -93,6 +93,10 @@ void RegisterRegisterViews(ShellRegistry &registry)
         });
         QObject::connect(window, &AssetWindow::serviceRequested, window,
                          [&w](std::int64_t assetSeq) { w.OpenView(QStringLiteral("Service Log Entry"), qint64(assetSeq)); });
+        QObject::connect(window, &AssetWindow::serviceEntryRequested, window, [&w](std::int64_t asset, std::int64_t service) {
+            w.OpenView(QStringLiteral("Service Log Entry"),
+                       QVariantMap{{QStringLiteral("asset"), qint64(asset)}, {QStringLiteral("service"), qint64(service)}});
+        });
         return window;
     });
 

@@ -69,7 +69,7 @@ ExportExcelDialog::ExportExcelDialog(std::shared_ptr<PreparedReport> report, con
     : QDialog(parent), m_report(std::move(report)), m_folder(folder)
 {
     setWindowTitle(QStringLiteral("Export Data to Excel"));
-    m_plan = PlanExtract(m_report->main);
+    m_plan = PlanExtract(*m_report);
     auto *layout = new QVBoxLayout(this);
     auto *heading = new QLabel(QStringLiteral("Select Fields"), this);
     QFont f = heading->font();
@@ -81,10 +81,10 @@ ExportExcelDialog::ExportExcelDialog(std::shared_ptr<PreparedReport> report, con
     m_list->setHeaderLabels({QString(), QStringLiteral("Field")});
     m_list->setRootIsDecorated(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    for (int c : std::as_const(m_plan.dataColumns)) {
+    for (const ExtractColumn &c : std::as_const(m_plan.columns)) {
         auto *item = new QTreeWidgetItem(m_list);
         item->setText(0, QStringLiteral("*"));
-        item->setText(1, m_report->main.columns[c].name);
+        item->setText(1, c.heading);
     }
     layout->addWidget(m_list, 1);
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { toggle(m_list->indexOfTopLevelItem(item)); });

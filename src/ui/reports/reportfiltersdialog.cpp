@@ -1,5 +1,7 @@
 #include "ui/reports/reportfiltersdialog.h"
 
+#include "ledger/grouplist.h"
+#include "register/choosers.h"
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/database.h"
@@ -66,30 +68,24 @@ QTableWidget *cellRow(const QStringList &captions, QWidget *parent)
 QList<LookupRecord> GroupRecords(AssetFile &file)
 {
     QList<LookupRecord> out;
-    Statement q = file.db().prepare(QStringLiteral("SELECT Group_Seq, Group_Name FROM tblGroup ORDER BY Group_Name"));
-    while (q.next())
-        out << LookupRecord{q.toInt(0), q.toText(1), QString()};
+    for (const GroupListRow &g : LoadGroupList(file.db()))
+        out << LookupRecord{g.key, g.name, QString()};
     return out;
 }
 
 QList<LookupRecord> CardRecords(AssetFile &file, int cardType)
 {
     QList<LookupRecord> out;
-    Statement q = file.db().prepare(QStringLiteral("SELECT Card_Seq, Card_Name, Card_First_Name FROM tblCard"
-                                                   " WHERE Card_Type = :Type ORDER BY Card_Name, Card_First_Name"));
-    q.bind(QStringLiteral(":Type"), cardType);
-    while (q.next())
-        out << LookupRecord{q.toInt(0), CardDisplayName(q.toText(1), q.toText(2)), QString()};
+    for (const TypeAheadHit &card : CardsOfType(file.db(), cardType))
+        out << LookupRecord{card.key, card.text, QString()};
     return out;
 }
 
 QList<LookupRecord> AssetRecords(AssetFile &file)
 {
     QList<LookupRecord> out;
-    Statement q = file.db().prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Description FROM tblAsset"
-                                                   " WHERE Asset_Asset_Type = 128 ORDER BY Asset_ID_Numeric, Asset_ID"));
-    while (q.next())
-        out << LookupRecord{q.toInt(0), FormatAssetID(q.toText(1)), q.toText(2)};
+    for (const AssetIdRow &a : DetailAssetIds(file.db()))
+        out << LookupRecord{a.key, a.displayId, a.description};
     return out;
 }
 

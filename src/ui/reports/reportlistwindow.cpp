@@ -168,7 +168,7 @@ void ReportListWindow::refreshButtons()
     m_display->setEnabled(e);
     m_print->setEnabled(e);
     m_filters->setVisible(e && e->asksAnyPrompt());
-    m_excel->setVisible(e && e->hasExtract);
+    m_excel->setVisible(e);
 }
 
 void ReportListWindow::act(Action action)

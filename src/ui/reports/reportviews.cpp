@@ -9,6 +9,7 @@
 #include "ui/reports/reportsdesktop.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/depreciationactions.h"
 
 namespace fx::ui {
 
@@ -48,15 +49,8 @@ void RegisterReportViews(ShellRegistry &registry)
         const ReportParameters &p = SharedReportParameters();
         const Day from = p.dateFrom.isNull() ? file.state().FinYearStart : p.dateFrom;
         const Day to = p.dateTo.isNull() ? file.state().FinYearEnd : p.dateTo;
-        try {
-            BuildDepreciationJournal(file.db(), MakeFinYearContext(file.state()), p.bookTax == 1 ? SideTax : SideBook, from,
-                                     to, w.prompter());
-        } catch (const DbError &e) {
-            w.prompter().message(QStringLiteral("The depreciation journal could not be built:\n") + e.message(),
-                                 MessageKind::Error);
-            return false;
-        }
-        return true;
+        return usecase::RebuildDepreciationJournal(file, w.prompter(), {p.bookTax == 1 ? SideTax : SideBook, from, to})
+            .done();
     };
 }
 

@@ -9,11 +9,43 @@
 #include "ui/fileservices/updatedialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/actionguard.h"
 
-#include <QApplication>
 #include <QClipboard>
 
+#include <exception>
+
 namespace fx::ui {
+
+ProgramApplication::ProgramApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool ProgramApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        reportEscapedError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportEscapedError(QStringLiteral("an unexpected error"));
+    }
+    return false;
+}
+
+void ProgramApplication::reportEscapedError(const QString &reason)
+{
+    // An error while the message itself is up is not shown again.
+    if (m_reporting)
+        return;
+    m_reporting = true;
+    const QString text = EscapedErrorText(reason);
+    if (m_prompter) {
+        m_prompter->message(text, MessageKind::Error);
+    } else {
+        DialogPrompter prompter(activeWindow());
+        prompter.message(text, MessageKind::Error);
+    }
+    m_reporting = false;
+}
 
 int RunDesktopProgram(const QStringList &arguments)
 {

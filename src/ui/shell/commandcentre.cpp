@@ -4,6 +4,7 @@
 #include "store/assetfile.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/settingsactions.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -226,9 +227,8 @@ void CommandCentre::pickChoice(Chooser which, int index)
     const QStringList c = choices(which);
     if (!file || index < 0 || index >= c.size())
         return;
-    SystemSettings settings = file->settings();
-    RememberChoice(settings, which, index, c[index]);
-    file->saveSettings(settings);
+    if (!usecase::RememberChooserChoice(*file, m_window.prompter(), which, index, c[index]).done())
+        return;
     m_choosers[int(which)].choice->setText(ChoiceDisplayText(c[index]));
     runChooser(which);
 }

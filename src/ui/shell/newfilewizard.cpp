@@ -478,7 +478,7 @@ void NewFileWizard::goNext()
         if (!chooseFile())
             return;
     }
-    if (const FieldProblem p = m_assistant.next()) {
+    if (const FieldProblem p = m_assistant.Next()) {
         m_window.prompter().message(p.message, MessageKind::Warning);
         focusField(p.field);
         return;
@@ -490,7 +490,7 @@ void NewFileWizard::goNext()
 void NewFileWizard::goBack()
 {
     storePage();
-    m_assistant.back();
+    m_assistant.Back();
     loadPage();
     showPage();
 }

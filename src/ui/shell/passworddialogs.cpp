@@ -5,6 +5,7 @@
 #include "store/prompter.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/shell/mainwindow.h"
+#include "usecases/settingsactions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -105,7 +106,7 @@ void SetUpPasswordsDialog::submit()
         return;
     }
     if (m_list && m_prompter) {
-        if (!RecordNewPassword(*m_list, m_password->text(), m_confirm->text(), m_master, *m_prompter)) {
+        if (!usecase::RecordNewPassword(*m_list, *m_prompter, m_password->text(), m_confirm->text(), m_master).done()) {
             m_password->setFocus();
             m_password->selectAll();
             return;
@@ -209,7 +210,8 @@ void PasswordAccessDialog::restrictionToggled()
     r.restrictEndOfYear = m_restrictions[0]->isChecked();
     r.restrictImport = m_restrictions[1]->isChecked();
     r.restrictDelete = m_restrictions[2]->isChecked();
-    m_passwords.setRestrictions(r.rowId, r.restrictEndOfYear, r.restrictImport, r.restrictDelete);
+    if (!usecase::SetPasswordRestrictions(m_passwords, m_prompter, r).done())
+        reload(row);
 }
 
 void PasswordAccessDialog::deleteCurrent()
@@ -217,7 +219,7 @@ void PasswordAccessDialog::deleteCurrent()
     const int row = m_list->currentRow();
     if (row < 0 || row >= m_rows.size())
         return;
-    switch (DeletePassword(m_passwords, m_rows[row], m_prompter)) {
+    switch (usecase::DeletePassword(m_passwords, m_prompter, m_rows[row]).detail) {
     case DeleteOutcome::Deleted:
         reload(row);
         break;

@@ -9,6 +9,7 @@
 #include "ui/common/help.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/passworddialogs.h"
+#include "usecases/settingsactions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -146,12 +147,12 @@ bool CompanyInformationView::ok()
     s.acn = MaskedEditText(m_acn);
     s.tfn = MaskedEditText(m_tfn);
     s.epoch = m_epoch->value();
-    if (const FieldProblem p = CheckCompanyInformation(s)) {
-        m_window.prompter().message(p.message, MessageKind::Warning);
-        m_name->setFocus();
+    const auto saved = usecase::SaveCompanyInformation(*file, m_window.prompter(), s);
+    if (!saved.done()) {
+        if (saved.detail)
+            m_name->setFocus();
         return false;
     }
-    file->saveSettings(s);
     m_window.applyDisplayFormats();
     closeView();
     return true;
@@ -326,12 +327,13 @@ bool PreferencesView::ok()
         return false;
     }
 
-    const QString warning = SavePreferences(*file, s, edit, m_window.shellSettings(), m_window.secrets());
+    const bool saved =
+        usecase::SavePreferences(*file, m_window.prompter(), s, edit, m_window.shellSettings(), m_window.secrets()).done();
     m_proxyPassword->clear();
+    if (!saved)
+        return false;
     m_window.applyDisplayFormats();
     m_window.updateMenus();
-    if (!warning.isEmpty())
-        m_window.prompter().message(warning, MessageKind::Warning);
     closeView();
     return true;
 }
@@ -412,15 +414,14 @@ bool CustomNamesDialog::ok()
         fields[i] = m_fields[i]->text();
         lists[i] = m_lists[i]->text();
     }
-    if (const FieldProblem p = CheckCustomNames(fields, lists)) {
-        m_window.prompter().message(p.message, MessageKind::Warning);
-        const int index = p.field.right(1).toInt() - 1;
-        (p.field.startsWith(u"customField") ? m_fields : m_lists)[index]->setFocus();
+    const auto saved = usecase::SaveCustomNames(*file, m_window.prompter(), fields, lists);
+    if (!saved.done()) {
+        if (const FieldProblem &p = saved.detail) {
+            const int index = p.field.right(1).toInt() - 1;
+            (p.field.startsWith(u"customField") ? m_fields : m_lists)[index]->setFocus();
+        }
         return false;
     }
-    SystemSettings s = file->settings();
-    SetCustomNames(s, fields, lists);
-    file->saveSettings(s);
     accept();
     return true;
 }

@@ -6,21 +6,23 @@
 #include "store/assetfile.h"
 #include "store/folders.h"
 #include "store/prompter.h"
-#include "store/repairs.h"
 #include "ui/common/dialogrunner.h"
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
 #include "ui/fileservices/fileserviceviews.h"
 #include "ui/ledger/ledgerviews.h"
+#include "ui/register/maintenanceviews.h"
 #include "ui/register/registerviews.h"
 #include "ui/reports/reportviews.h"
+#include "ui/reports/summaryviews.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/settingsviews.h"
 #include "ui/shell/shellregistry.h"
 #include "ui/yearend/yearendviews.h"
+#include "usecases/fileactions.h"
 #include "usecases/startnewyear.h"
 
 #include <QApplication>
@@ -76,17 +78,7 @@ void fixLowValuePoolAssets(MainWindow &window)
     AssetFile *file = window.assetFile();
     if (!file)
         return;
-    if (window.prompter().question(QStringLiteral("This process will correct LVP assets.\nDo you want to continue?"),
-                                   Buttons::YesNo) != Answer::Yes)
-        return;
-    try {
-        FixLowValuePoolAssets(file->db());
-    } catch (const DbError &e) {
-        window.prompter().message(QStringLiteral("The low-value pool assets could not be corrected:\n") + e.message(),
-                                  MessageKind::Error);
-        return;
-    }
-    window.prompter().message(QStringLiteral("Please restart Fixarium Program"));
+    usecase::FixLowValuePoolAssets(*file, window.prompter());
 }
 
 void openWebLink(MainWindow &window, const QString &id)
@@ -201,6 +193,8 @@ void RegisterAllWindows(ShellRegistry &registry)
     RegisterLedgerViews(registry);
     RegisterReportViews(registry);
     RegisterRegisterViews(registry);
+    RegisterMaintenanceViews(registry);
+    RegisterSummaryViews(registry);
     RegisterYearEndViews(registry);
     RegisterFileServiceViews(registry);
 }

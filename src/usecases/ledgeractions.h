@@ -1,0 +1,25 @@
+#pragma once
+
+// The actions of the ledger windows: accounts of the chart and tax codes.
+
+#include "ledger/accounts.h"
+#include "ledger/tax.h"
+#include "usecases/actionguard.h"
+
+namespace fx {
+class AssetFile;
+class Prompter;
+} // namespace fx
+
+namespace fx::usecase {
+
+// "Account Details" OK, the account list's Delete and its default mark.
+ActionOutcome<AccountSaveResult> SaveAccount(AssetFile &file, Prompter &prompter, const Account &account, EditMode mode);
+ActionResult DeleteAccount(AssetFile &file, Prompter &prompter, AccountKey key);
+ActionResult MakeDefaultAccount(AssetFile &file, Prompter &prompter, AccountKey key);
+
+// "Tax Code Details" OK and the tax code list's Delete.
+ActionOutcome<TaxSaveResult> SaveTaxCode(AssetFile &file, Prompter &prompter, const TaxCode &code, EditMode mode);
+ActionResult DeleteTaxCode(AssetFile &file, Prompter &prompter, std::int64_t taxKey);
+
+} // namespace fx::usecase
