@@ -35,9 +35,9 @@ struct PoolPosting
     int method;
     int transactionType;
     QString description;
-    int privateSlot;
-    int poolSlot;
-    int depreciationSlot;
+    PostingSlot privateSlot;
+    PostingSlot poolSlot;
+    PostingSlot depreciationSlot;
 };
 
 PoolPosting poolPosting(int poolType)
@@ -292,11 +292,11 @@ void poolOldAssets(ConversionContext &c)
                                                  {{"Transaction_Book_Tax", 1}, {"Transaction_Acq_Tax_WDV_N", pooled}});
         JournalEntry entry(db, c.accounts, t);
         entry.header(SideTax, fys);
-        entry.debit(SideTax, AccountAccumulatedDepreciation, a.taxPrior, fys, kDivider);
-        entry.debit(SideTax, 14, a.cost - a.taxPrior - N, fys);
+        entry.debit(SideTax, SlotAccumulatedDepreciation, a.taxPrior, fys, kDivider);
+        entry.debit(SideTax, SlotUnclaimableDepreciation, a.cost - a.taxPrior - N, fys);
         entry.debit(SideTax, pool.privateSlot, privatePart, fys);
         entry.debit(SideTax, pool.poolSlot, pooled, fys);
-        entry.credit(SideTax, AccountAssetsAtCost, a.cost, fys);
+        entry.credit(SideTax, SlotAssetsAtCost, a.cost, fys);
         entry.debit(SideTax, pool.depreciationSlot, depreciation, fys, kDepreciationDivider);
         entry.credit(SideTax, pool.poolSlot, depreciation, fys, kDepreciation);
         PostPoolMovement(db, t, c.values.year, poolType, pooled, Money(), depreciation, Money());
@@ -497,21 +497,21 @@ void postYearAssets(ConversionContext &c)
         JournalEntry entry(db, c.accounts, t);
         for (int side : {int(SideBook), int(SideTax)}) {
             entry.header(side, r.acquired);
-            entry.debit(side, AccountAssetsAtCost, gross - split.gst, r.acquired, kDivider);
+            entry.debit(side, SlotAssetsAtCost, gross - split.gst, r.acquired, kDivider);
             entry.debit(side, SlotTaxesPaid, split.gst, r.acquired);
-            entry.credit(side, AccountBank, gross, r.acquired);
-            entry.debit(side, AccountAssetsAtCost, split.unclaimableGst, r.acquired, kDivider);
+            entry.credit(side, SlotBank, gross, r.acquired);
+            entry.debit(side, SlotAssetsAtCost, split.unclaimableGst, r.acquired, kDivider);
             entry.credit(side, SlotTaxesPaid, split.unclaimableGst, r.acquired);
             if (side == SideBook && r.bookMethod == MethodFullAtPurchase) {
-                entry.debit(side, AccountDepreciationExpense, cost, r.acquired, kDepreciationDivider);
-                entry.credit(side, AccountAccumulatedDepreciation, cost, r.acquired, kDepreciation);
+                entry.debit(side, SlotDepreciationExpense, cost, r.acquired, kDepreciationDivider);
+                entry.credit(side, SlotAccumulatedDepreciation, cost, r.acquired, kDepreciation);
                 AppendConvertedHistory(db, t, r.seq, r.acquired, kFullAtPurchase, -cost, Money(), Money(), Money());
             }
             if (side == SideTax && r.taxMethod == MethodFullAtPurchase) {
                 const Money actual = businessShare(cost, r.privateUse);
-                entry.debit(side, AccountDepreciationExpense, actual, r.acquired, kDepreciationDivider);
-                entry.debit(side, 14, cost - actual, r.acquired, kDepreciation);
-                entry.credit(side, AccountAccumulatedDepreciation, cost, r.acquired, kDepreciation);
+                entry.debit(side, SlotDepreciationExpense, actual, r.acquired, kDepreciationDivider);
+                entry.debit(side, SlotUnclaimableDepreciation, cost - actual, r.acquired, kDepreciation);
+                entry.credit(side, SlotAccumulatedDepreciation, cost, r.acquired, kDepreciation);
                 const std::int64_t line = db.ScalarInt(
                     QStringLiteral("SELECT History_Seq FROM tblHistory WHERE History_Transaction_Seq = ?"
                                    " AND History_Description = ? LIMIT 1"),
@@ -540,8 +540,8 @@ void postYearAssets(ConversionContext &c)
         poolEntry.header(SideTax, on);
         poolEntry.debit(SideTax, pool.poolSlot, amountPooled, on, kDivider);
         poolEntry.debit(SideTax, pool.privateSlot, privatePart, on);
-        poolEntry.debit(SideTax, 30, assetBase - (amountPooled + privatePart), on);
-        poolEntry.credit(SideTax, AccountAssetsAtCost, assetBase, on);
+        poolEntry.debit(SideTax, SlotNonDepreciableAssets, assetBase - (amountPooled + privatePart), on);
+        poolEntry.credit(SideTax, SlotAssetsAtCost, assetBase, on);
         poolEntry.debit(SideTax, pool.depreciationSlot, depreciation, on, kDepreciationDivider);
         poolEntry.credit(SideTax, pool.poolSlot, depreciation, on, kDepreciation);
         PostPoolMovement(db, p, c.values.year, poolType, RoundToCents(amountPooled), Money(), depreciation, Money());

@@ -2,6 +2,7 @@
 
 #include "cliargs.h"
 #include "consoleprompter.h"
+#include "usage.h"
 
 #include "store/database.h"
 #include "stsconvert/conversionsession.h"
@@ -14,18 +15,43 @@ namespace {
 
 using namespace fx::cli;
 
-const QStringList kValueOptions{
-    QStringLiteral("full-limit"),       QStringLiteral("general-limit"),    QStringLiteral("general-rate"),
-    QStringLiteral("long-life-rate"),   QStringLiteral("software-rate"),    QStringLiteral("pooling-limit"),
-    QStringLiteral("pool-rate"),        QStringLiteral("select-long-life"), QStringLiteral("full-depreciate"),
-    QStringLiteral("asset-life"),       QStringLiteral("asset-method"),
-};
-const QStringList kFlags{
-    QStringLiteral("batch"),        QStringLiteral("sts"),          QStringLiteral("non-sts"),
-    QStringLiteral("general-full"), QStringLiteral("no-general-full"), QStringLiteral("long-life-full"),
-    QStringLiteral("no-long-life-full"), QStringLiteral("pooling"), QStringLiteral("no-pooling"),
-    QStringLiteral("yes"),
-};
+constexpr unsigned kRepeatable = OptionSpec::Repeatable;
+
+// The batch mode's words, described as the command line describes its commands: the parser
+// reads them from here.
+const CommandSpec &batchCommand()
+{
+    static const CommandSpec command{
+        "stsconvert --batch",
+        "converts a company file of data version 2.4 into a new file of data version 3.11",
+        {{"SOURCE", "the company file to convert (only read)"}, {"NEWFILE", "the new file"}},
+        {
+            {"batch", nullptr, "runs without the window"},
+            {"sts", nullptr, "the business type STS", "STS"},
+            {"non-sts", nullptr, "the business type Non STS"},
+            {"full-limit", "X", "the full-depreciation limit"},
+            {"general-limit", "N", "the general pool limit in years", "25"},
+            {"general-rate", "R", "a general pool rate, in order", nullptr, kRepeatable},
+            {"general-full", nullptr, "depreciates the general pool fully below $1,000"},
+            {"no-general-full", nullptr, "does not"},
+            {"long-life-rate", "R", "a long-life pool rate, in order", nullptr, kRepeatable},
+            {"long-life-full", nullptr, "depreciates the long-life pool fully below $1,000"},
+            {"no-long-life-full", nullptr, "does not"},
+            {"software-rate", "R", "a software pool rate, in order", nullptr, kRepeatable},
+            {"pooling", nullptr, "pools every new low-cost asset from this year (with --yes)"},
+            {"no-pooling", nullptr, "does not"},
+            {"pooling-limit", "X", "the low-cost pool limit"},
+            {"pool-rate", "R", "a low-cost pool rate, in order", nullptr, kRepeatable},
+            {"asset-life", "ID=BOOK,TAX", "a rate asset's book and tax lives", nullptr, kRepeatable},
+            {"select-long-life", "ID", "an old long-life asset for the Long Life pool", "all of them", kRepeatable},
+            {"full-depreciate", "ID", "a small asset of the year to fully depreciate", nullptr, kRepeatable},
+            {"asset-method", "ID=0|1|2", "a listed asset's new tax method", nullptr, kRepeatable},
+            {"yes", nullptr, "answers Yes to the questions and replaces an existing NEWFILE"},
+        },
+        nullptr,
+    };
+    return command;
+}
 
 // Up to `count` rates given one per option ("--general-rate 15 --general-rate 30"), in order.
 template<std::size_t N>
@@ -114,7 +140,7 @@ int RunBatchConversion(const QStringList &arguments)
     QTextStream err(stderr);
     ConsolePrompter prompter;
     try {
-        const Args args(arguments, kValueOptions, kFlags);
+        const Args args(arguments, batchCommand());
         if (args.positional().size() != 2)
             throw UsageError(QStringLiteral("Give the file to convert and the name of the new file."));
         if (args.flag(QStringLiteral("sts")) && args.flag(QStringLiteral("non-sts")))
