@@ -4,7 +4,7 @@
 # fixarium-cli's manual page and bash completion where man and bash-completion look.
 # `make package` builds a Debian package of the same layout under /usr.
 
-install(TARGETS fixarium fixarium-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS fixarium fixarium-cli stsconvert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The build's own files only: the template and catalogue (*.000) and message files (*.TXT), the
 # sample companies, the guide and its section index.
 install(DIRECTORY "${FX_APPDATA_DIR}" DESTINATION ${FX_INSTALL_DATA_DIR}

@@ -82,6 +82,7 @@ void tst_Install::laysOutEveryFile()
     const QStringList files = {
         QStringLiteral("bin/fixarium"),
         QStringLiteral("bin/fixarium-cli"),
+        QStringLiteral("bin/stsconvert"),
         QStringLiteral(FX_DATA_DIR "/Application Data/QUORV.000"),
         QStringLiteral(FX_DATA_DIR "/Application Data/Reports.000"),
         QStringLiteral(FX_DATA_DIR "/Documents/Riverbend Pty Ltd SBE.DAT"),

@@ -45,17 +45,6 @@ FileYear readFileYear(Database &db)
     return y;
 }
 
-// A transaction with everything that hangs on it.
-void deleteTransaction(Database &db, std::int64_t transaction)
-{
-    for (const char *sql : {"DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?",
-                            "DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq = ?",
-                            "DELETE FROM tblHistory WHERE History_Transaction_Seq = ?",
-                            "DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?",
-                            "DELETE FROM tblTransaction WHERE Transaction_Seq = ?"})
-        db.exec(QString::fromLatin1(sql), {static_cast<long long>(transaction)});
-}
-
 // Sums of one amount column of the transactions of a type, by asset.
 QMap<std::int64_t, Money> sumsByAsset(Database &db, const QString &column, int type)
 {
@@ -132,6 +121,16 @@ void makeBuildingAssetsNonDepreciable(Database &db, const QString &side)
 
 } // namespace
 
+void DeleteTransactionWithLines(Database &db, std::int64_t transaction)
+{
+    for (const char *sql : {"DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?",
+                            "DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq = ?",
+                            "DELETE FROM tblHistory WHERE History_Transaction_Seq = ?",
+                            "DELETE FROM tblBalance WHERE Balance_Transaction_Seq = ?",
+                            "DELETE FROM tblTransaction WHERE Transaction_Seq = ?"})
+        db.exec(QString::fromLatin1(sql), {static_cast<long long>(transaction)});
+}
+
 void RemoveDuplicatePoolAssignments(MigrationContext &c)
 {
     Database &db = c.db;
@@ -155,7 +154,7 @@ void RemoveDuplicatePoolAssignments(MigrationContext &c)
                            " AND Transaction_Asset_Seq = ? AND Transaction_Date = ? ORDER BY Transaction_Seq LIMIT 1"),
             {int(TranAssignLowValuePool), static_cast<long long>(p.asset), p.date});
         if (first != 0)
-            deleteTransaction(db, first);
+            DeleteTransactionWithLines(db, first);
     }
     RebuildPoolYear(db, readFileYear(db).currentYear, PoolLowValue);
     const std::int64_t noTax = db.ScalarInt(QStringLiteral("SELECT Tax_Seq FROM tblTax WHERE Tax_Code = ?"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 namespace fx {
@@ -14,6 +15,10 @@ struct MigrationContext
     std::function<bool()> transitionalStep;
     bool cancelled = false;
 };
+
+// Deletes a transaction with its journal, pool-journal, history and balancing lines. Used by
+// the steps and by stsconvert's conversion.
+void DeleteTransactionWithLines(Database &db, std::int64_t transaction);
 
 // The steps of the chain, each named for what it does to the file; dataversion.cpp lists them
 // with their versions. Each throws DbError when a statement fails.
