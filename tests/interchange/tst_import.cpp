@@ -206,6 +206,9 @@ void tst_Import::assetFileOfEveryKind()
     QCOMPARE(db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction t JOIN tblAsset a ON a.Asset_Seq ="
                                            " t.Transaction_Asset_Seq WHERE a.Asset_ID IN ('100', '101')")),
              2);
+    // The rows read above are finished with: the rebuild may not run beside a pending read.
+    a.reset();
+    w.reset();
     QCOMPARE(AssetListRows(db()), RebuiltAssetListRows(db()));
 }
 

@@ -387,7 +387,8 @@ std::vector<JetWriterTable> JetTablesOfAssetFile(Database &db)
     QStringList names;
     {
         Statement q = db.prepareOnce(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY rowid"));
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"
+            " AND name <> 'tblAssetListStamp' ORDER BY rowid")); // the asset list's stamp is this program's own
         while (q.next())
             names << q.toText(0);
     }

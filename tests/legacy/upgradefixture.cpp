@@ -106,18 +106,29 @@ QString MakeReferenceCompany(const QString &folder)
     return file->path();
 }
 
-// A dump's lines with the rows of sqlite_sequence sorted: the order SQLite keeps them in
-// says nothing about the file.
+// The rows of one table in a dump: [start, end) of its lines, empty when it is absent.
+static std::pair<qsizetype, qsizetype> tableRows(const QStringList &lines, const QString &table)
+{
+    const qsizetype start = lines.indexOf(QStringLiteral("== ") + table) + 1;
+    if (start == 0)
+        return {0, 0};
+    qsizetype end = start;
+    while (end < lines.size() && !lines[end].startsWith(QStringLiteral("== ")))
+        ++end;
+    return {start, end};
+}
+
+// A dump's lines with the rows of sqlite_sequence sorted (the order SQLite keeps them in says
+// nothing about the file) and without the asset-list stamp's row, which records the file's
+// schema counter: that depends on how many schema changes the file went through, not on what
+// it holds.
 static QStringList normalisedLines(const QString &dump)
 {
     QStringList lines = dump.split(u'\n');
-    const qsizetype start = lines.indexOf(QStringLiteral("== sqlite_sequence")) + 1;
-    if (start > 0) {
-        qsizetype end = start;
-        while (end < lines.size() && !lines[end].startsWith(QStringLiteral("== ")))
-            ++end;
-        std::sort(lines.begin() + start, lines.begin() + end);
-    }
+    const auto [sequenceStart, sequenceEnd] = tableRows(lines, QStringLiteral("sqlite_sequence"));
+    std::sort(lines.begin() + sequenceStart, lines.begin() + sequenceEnd);
+    const auto [stampStart, stampEnd] = tableRows(lines, QStringLiteral("tblAssetListStamp"));
+    lines.remove(stampStart, stampEnd - stampStart);
     return lines;
 }
 
