@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <sqlite3.h>
+
 namespace fx {
 namespace {
 
@@ -229,9 +231,18 @@ void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
 {
     UnitOfWork uow(db);
     const TableDef *list = AssetFileTable(QStringLiteral("tblAssetList"));
-    // Filled without its indexes, which are built once over the whole list afterwards.
-    for (const IndexDef &index : list->indexes)
-        db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+    // Filled without its indexes, which are built once over the whole list afterwards. SQLite
+    // refuses to drop an index while a read is still in progress on the connection; the list is
+    // then refilled under its indexes: the same rows, only slower.
+    bool indexesDropped = true;
+    try {
+        for (const IndexDef &index : list->indexes)
+            db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+    } catch (const DbError &e) {
+        if ((e.code() & 0xff) != SQLITE_LOCKED)
+            throw;
+        indexesDropped = false;
+    }
     db.exec(QStringLiteral("DELETE FROM tblAssetList"));
     const auto &queries = AssetListQueries();
     const int total = int(queries.size()) + 1;
@@ -242,8 +253,10 @@ void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
         if (onStep)
             onStep(done, total);
     }
-    for (const QString &sql : list->createIndexSql())
-        db.exec(sql);
+    if (indexesDropped) {
+        for (const QString &sql : list->createIndexSql())
+            db.exec(sql);
+    }
     installStamp(db);
     writeStamp(db);
     if (onStep)

@@ -16,6 +16,7 @@ private slots:
     void rebuildRows_data();
     void rebuildRows();
     void detailRows();
+    void rebuildBesideAPendingRead();
     void stampedOpen_data();
     void stampedOpen();
     void stampWatchesEveryListColumn();
@@ -133,6 +134,19 @@ void tst_AssetList::detailRows()
                         "128 8 [0000000100] 00000001000000000008 50.00 0.00 0.00 1",
                         "0 200 [200] 00000002000000000000 0.00 0.00 0.00 0",
                     }));
+}
+
+// A rebuild during a session, while a caller still holds a read in progress, gives the same list.
+void tst_AssetList::rebuildBesideAPendingRead()
+{
+    Database &db = m_file->db();
+    const QStringList before = AssetListRows(db);
+    Statement pending = db.prepareOnce(QStringLiteral("SELECT Asset_Seq FROM tblAsset"));
+    QVERIFY(pending.next());
+    RebuildAssetList(db);
+    pending.reset();
+    QCOMPARE(AssetListRows(db), before);
+    QVERIFY(AssetListIsCurrent(db));
 }
 
 // A change made to the closed file by any program (as imports, the rollover or another tool
