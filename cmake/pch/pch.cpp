@@ -1,0 +1,1 @@
+// Compiles the precompiled header of its tier; it has no code of its own.
