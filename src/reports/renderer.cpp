@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <numeric>
 
 namespace fx {
@@ -60,7 +61,20 @@ class Metrics
 {
 public:
     Metrics(double size, bool bold, bool italic = false) : m_fm(reportFont(size, bold, italic)) {}
-    double width(const QString &text) const { return m_fm.horizontalAdvance(text) / 10.0 * kSlack; }
+    // Widths are kept: the same texts (dates, amounts, names) come back on many rows and in
+    // every pass of a layout. The store is emptied when full, so memory stays bounded.
+    double width(const QString &text) const
+    {
+        if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+            return *it;
+        const double w = m_fm.horizontalAdvance(text) / 10.0 * kSlack;
+        if (m_widths.size() >= kKeptWidths)
+            m_widths.clear();
+        if (m_widths.isEmpty())
+            m_widths.reserve(kKeptWidths);
+        m_widths.insert(text, w);
+        return w;
+    }
     double lineHeight() const { return m_fm.height() / 10.0; }
 
     // Greedy word wrap to a width; words longer than the width are broken.
@@ -112,7 +126,9 @@ public:
     }
 
 private:
+    static constexpr qsizetype kKeptWidths = 50000;
     QFontMetricsF m_fm;
+    mutable QHash<QString, double> m_widths;
 };
 
 struct Geometry
@@ -219,8 +235,9 @@ public:
             const BodyRow *row = ahead(0);
             if (!row)
                 return false;
-            double lead = 0, height = 0;
-            rowHeightParts(*row, lead, height);
+            double height = 0;
+            const QList<QStringList> lines = cellLines(*row, height);
+            const double lead = leadingSpace(*row);
             double need = height + lead;
             // Keep headings with what follows them.
             for (int j = 0; j < 3 && keepsWithNext(ahead(j)->kind); ++j) {
@@ -238,7 +255,7 @@ public:
                 m_y += height;
                 ++m_bodyRowsOnPage;
             } else {
-                drawRow(*row);
+                drawRow(*row, lines, height);
             }
             m_ahead.pop_front();
             ++m_consumed;
@@ -258,6 +275,16 @@ public:
     QList<PagedReport::Item> &page() { return m_page; }
 
 private:
+    // The metrics of a type, made once: a report measures the same few types many times.
+    const Metrics &metrics(double size, bool bold, bool italic = false) const
+    {
+        const int key = int(std::lround(size * 10)) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+        auto it = m_metrics.find(key);
+        if (it == m_metrics.end())
+            it = m_metrics.emplace(key, Metrics(size, bold, italic)).first;
+        return it->second;
+    }
+
     const BodyRow *ahead(int k)
     {
         while (qsizetype(m_ahead.size()) <= k) {
@@ -279,7 +306,8 @@ private:
             m_rowNatural << QList<double>(set.captions.size(), 0.0);
             m_rowMinimum << QList<double>(set.captions.size(), 0.0);
         }
-        const Metrics normal(m_font, false), bold(m_font, true);
+        const Metrics &normal = metrics(m_font, false);
+        const Metrics &bold = metrics(m_font, true);
         source.rewind();
         BodyRow row;
         while (source.next(row)) {
@@ -312,7 +340,7 @@ private:
         const int n = int(set.captions.size());
         if (n == 0)
             return true;
-        const Metrics bold(m_font, true);
+        const Metrics &bold = metrics(m_font, true);
         QList<double> natural(n, 0.0), minimum(n, 0.0);
         for (int c = 0; c < n; ++c) {
             natural[c] = bold.longestWord(set.captions[c]);
@@ -401,7 +429,7 @@ private:
     {
         const Geometry &g = m_geometry.value(row.columnSet);
         const double size = rowFontSize(row);
-        const Metrics m(size, isBoldRow(row.kind), row.kind == BodyRowKind::SubTitle);
+        const Metrics &m = metrics(size, isBoldRow(row.kind), row.kind == BodyRowKind::SubTitle);
         QList<QStringList> out;
         int lines = 1;
         if (row.kind == BodyRowKind::SubHeadings) {
@@ -436,11 +464,7 @@ private:
         return h + leadingSpace(row);
     }
 
-    void rowHeightParts(const BodyRow &row, double &lead, double &height) const
-    {
-        cellLines(row, height);
-        lead = leadingSpace(row);
-    }
+
 
     // A master row that follows the lines of its predecessor's sub-reports is set apart.
     double leadingSpace(const BodyRow &row) const
@@ -450,7 +474,8 @@ private:
         return row.kind == BodyRowKind::Detail && afterSub && m_bodyRowsOnPage > 0 ? 3 * kPaddingPt : 0.0;
     }
 
-    void drawRow(const BodyRow &row)
+    // Draws a row whose lines and height cellLines gave.
+    void drawRow(const BodyRow &row, const QList<QStringList> &lines, double height)
     {
         const double lead = leadingSpace(row);
         if (lead > 0) {
@@ -458,12 +483,10 @@ private:
             m_y += lead;
         }
         m_lastKind = row.kind;
-        double height = 0;
-        const QList<QStringList> lines = cellLines(row, height);
         const Geometry &g = m_geometry.value(row.columnSet);
         const double size = rowFontSize(row);
         const bool bold = isBoldRow(row.kind);
-        const Metrics m(size, bold);
+        const Metrics &m = metrics(size, bold);
         double top = m_y + kPaddingPt;
         if (row.kind == BodyRowKind::GroupHeading || row.kind == BodyRowKind::Summary || row.kind == BodyRowKind::GroupFooter ||
             row.kind == BodyRowKind::SubTitle)
@@ -520,7 +543,8 @@ private:
         auto &page = m_page;
         const double right = m_contentLeft + m_contentWidth;
         double y = kMarginPt;
-        const Metrics company(m_body.fontSize + 1, true), small(m_body.fontSize, false);
+        const Metrics &company = metrics(m_body.fontSize + 1, true);
+        const Metrics &small = metrics(m_body.fontSize, false);
         // The page number is filled in once the page count is known.
         page << text(QRectF(m_contentLeft, y, m_contentWidth * 0.7, company.lineHeight()), m_body.company, m_body.fontSize + 1,
                      true, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
@@ -528,14 +552,14 @@ private:
                      QStringLiteral("\x01PAGE"), m_body.fontSize, false, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip);
         y += company.lineHeight() + 4;
         const double titleSize = m_body.fontSize + 5;
-        const Metrics title(titleSize, true);
+        const Metrics &title = metrics(titleSize, true);
         for (const QString &l : title.wrap(m_body.title, m_contentWidth)) {
             page << text(QRectF(m_contentLeft, y, m_contentWidth, title.lineHeight()), l, titleSize, true,
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip);
             y += title.lineHeight();
         }
         const double subSize = m_body.fontSize + 1;
-        const Metrics sub(subSize, false);
+        const Metrics &sub = metrics(subSize, false);
         for (const QString &s : m_body.subtitles) {
             for (const QString &l : sub.wrap(s, m_contentWidth)) {
                 page << text(QRectF(m_contentLeft, y, m_contentWidth, sub.lineHeight()), l, subSize, false,
@@ -556,7 +580,7 @@ private:
     {
         const ColumnSet &set = m_body.sets[0];
         const Geometry &g = m_geometry[0];
-        const Metrics bold(m_font, true);
+        const Metrics &bold = metrics(m_font, true);
         auto &page = m_page;
         QList<QStringList> captions;
         int lines = 1;
@@ -602,7 +626,7 @@ public:
                 if (f.text.isEmpty())
                     continue;
                 const double size = f.item.fontSize > 0 ? f.item.fontSize : m_body.fontSize;
-                const Metrics m(size, f.item.bold);
+                const Metrics &m = metrics(size, f.item.bold);
                 const double inner = f.item.box ? 2.0 : 0.0;
                 const QStringList lines = m.wrap(f.text, r.width() - 2 * inner);
                 double y = r.top() + (f.item.box ? std::max(0.0, (r.height() - lines.size() * m.lineHeight()) / 2) : 0);
@@ -631,6 +655,7 @@ private:
     bool m_wrapHeadings = false;
     BodyRowKind m_lastKind = BodyRowKind::Empty;
     QList<Geometry> m_geometry;
+    mutable std::map<int, Metrics> m_metrics;
     QList<QList<double>> m_rowNatural; // per column set and column, from the rows
     QList<QList<double>> m_rowMinimum;
     double m_measuredFont = -1;
@@ -741,10 +766,16 @@ void PagedReport::PaintItems(QPainter &painter, const QList<Item> &items, double
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Everything is drawn in tenths of a point, the unit the fonts are sized in.
     painter.scale(pixelsPerPoint / 10.0, pixelsPerPoint / 10.0);
+    int fontKey = -1;
     for (const Item &item : items) {
         switch (item.kind) {
         case Item::Text: {
-            painter.setFont(reportFont(item.fontSize, item.bold, item.italic));
+            // Fonts are made when the type changes, not for every text.
+            const int key = int(std::lround(item.fontSize * 10)) * 4 + (item.bold ? 2 : 0) + (item.italic ? 1 : 0);
+            if (key != fontKey) {
+                painter.setFont(reportFont(item.fontSize, item.bold, item.italic));
+                fontKey = key;
+            }
             painter.setPen(Qt::black);
             const QRectF r(item.rect.left() * 10, item.rect.top() * 10, item.rect.width() * 10, item.rect.height() * 10);
             painter.drawText(r, item.flags, item.text);
