@@ -322,7 +322,7 @@ QString SpreadsheetMoneyFormat(const QString &moneyFormat)
     return sections.join(u';');
 }
 
-QString SaveReportExtract(const PreparedReport &report, const QString &path)
+QString SaveReportExtract(const PreparedReport &report, const QString &path, int batchRows)
 {
     if (!report.mainRows) {
         const ExtractPlan plan = PlanExtract(report);
@@ -338,14 +338,14 @@ QString SaveReportExtract(const PreparedReport &report, const QString &path)
     if (!rows.settled() || counts) {
         rowCount = int(report.main.rowCount());
         DataTable batch;
-        while (rows.next(batch, kExtractBatchRows))
+        while (rows.next(batch, batchRows))
             rowCount += int(batch.rowCount());
     }
     rows.rewind();
     PreparedReport settled = report;
-    rows.next(settled.main, kExtractBatchRows);
+    rows.next(settled.main, batchRows);
     const ExtractPlan plan = PlanExtract(settled, rowCount);
-    return WriteExtractWorkbook(settled.main, &rows, plan, QList<bool>(plan.columns.size(), true), path, report.title());
+    return WriteExtractWorkbook(settled.main, &rows, plan, QList<bool>(plan.columns.size(), true), path, report.title(), batchRows);
 }
 
 bool IsWorkbookLocked(const QString &path)
@@ -369,7 +369,7 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
 }
 
 QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan, const QList<bool> &selected,
-                             const QString &path, const QString &sheetName)
+                             const QString &path, const QString &sheetName, int batchRows)
 {
     SafeFile target(path);
     if (!target.open())
@@ -573,7 +573,7 @@ QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const 
         previous.columns = batch.columns;
         previous.rows = {batch.rows.last()};
         batchStart += batch.rowCount();
-        more = rest && rest->next(batch, kExtractBatchRows);
+        more = rest && rest->next(batch, batchRows);
     }
     pending.clear();
     breaks.finish(pending);

@@ -125,12 +125,13 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
 // The same for a data set read in batches: `first` and then the batches of `rest` (when set),
 // written as they are read, so memory holds one batch and one row of the sheet. The columns
 // of `first` must have their settled kinds (see SettleExtractColumns).
-QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan,
-                             const QList<bool> &selected, const QString &path, const QString &sheetName);
 // The rows a streamed extract reads at a time.
 inline constexpr int kExtractBatchRows = 2000;
+QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan,
+                             const QList<bool> &selected, const QString &path, const QString &sheetName,
+                             int batchRows = kExtractBatchRows);
 // The spreadsheet extract of a prepared report, held or streamed. Returns an error text.
-QString SaveReportExtract(const PreparedReport &report, const QString &path);
+QString SaveReportExtract(const PreparedReport &report, const QString &path, int batchRows = kExtractBatchRows);
 
 // Whether a workbook is held open by a spreadsheet program (a lock file beside it, or the
 // file cannot be opened for writing).
