@@ -512,7 +512,7 @@ bool WriteReportCsv(const PreparedReport &report, QIODevice &device)
         DataTable batch;
         while (report.mainRows->next(batch, kCsvBatchRows)) {
             cols = ResolveColumns(columns, batch);
-            text.clear();
+            text.resize(0); // keeps its room for the next batch
             appendCsvRows(batch, cols, text);
             if (device.write(text.toUtf8()) < 0)
                 return false;

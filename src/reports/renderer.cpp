@@ -81,6 +81,9 @@ public:
     QStringList wrap(const QString &text, double maxWidth) const
     {
         maxWidth += 0.05; // widths were measured with the same metrics: absorb rounding only
+        // Most cells are one line that fits.
+        if (!text.contains(u'\n') && width(text) <= maxWidth)
+            return {text};
         QStringList lines;
         for (const QString &paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
             if (width(paragraph) <= maxWidth) {
