@@ -90,6 +90,8 @@ public:
     int pageCount() const override { return int(m_pageStarts.size()); }
     QSizeF pageSizePoints() const override { return m_pageSize; }
     bool landscape() const override { return m_landscape; }
+    // A page's items, laid out if it is not one of the pages kept; the reference holds until
+    // the next call.
     const QList<PagedReport::Item> &items(int page) const;
     QStringList pageTexts(int page) const { return PagedReport::TextsOf(items(page)); }
     void paint(QPainter &painter, int page, double pixelsPerPoint) const override;

@@ -160,6 +160,14 @@ private slots:
             }
         }
         QVERIFY2(extracted, qPrintable(prompter.messages.join(u'\n')));
+        // The report run again with its rows read three at a time, as the command line reads them.
+        auto streamed = [&](bool asExtract) -> std::shared_ptr<PreparedReport> {
+            test::RecordingFrontEnd end;
+            ReportParameters params = defaults(*s.file);
+            ReportRunContext context{*s.file, m_catalogue, params, prompter, end, nullptr, false};
+            context.streamBatch = 3;
+            return RunReport(context, title, !asExtract, asExtract, true, false) ? end.last : nullptr;
+        };
         const PreparedReport &x = *extractEnd.last;
         for (const PreparedReport *r : std::initializer_list<const PreparedReport *>{previewEnd.last.get(), &x}) {
             if (r) {
@@ -176,14 +184,10 @@ private slots:
         QVERIFY(sheet.opened);
         {
             // The extract streamed three rows at a time writes the same sheet.
-            test::RecordingFrontEnd streamEnd;
-            ReportParameters streamParams = defaults(*s.file);
-            ReportRunContext streamed{*s.file, m_catalogue, streamParams, prompter, streamEnd, nullptr, false};
-            streamed.streamBatch = 3;
-            QVERIFY(RunReport(streamed, title, false, true, true, false));
-            QVERIFY(streamEnd.last->mainRows);
+            const auto streamedExtract = streamed(true);
+            QVERIFY(streamedExtract && streamedExtract->mainRows);
             const QString streamedPath = path + QStringLiteral(".streamed.xlsx");
-            QCOMPARE(SaveReportExtract(*streamEnd.last, streamedPath, 3), QString());
+            QCOMPARE(SaveReportExtract(*streamedExtract, streamedPath, 3), QString());
             const test::XlsxSheet again = test::ReadXlsxSheet(streamedPath);
             QVERIFY(again.opened);
             QCOMPARE(again.cells.size(), sheet.cells.size());
@@ -211,19 +215,15 @@ private slots:
             csv = csvRows(csvText);
             QCOMPARE(csv.size(), p->main.rowCount());
             // Streamed three rows at a time (as the command line writes CSV), the same text.
-            test::RecordingFrontEnd streamEnd;
-            ReportParameters streamParams = defaults(*s.file);
-            ReportRunContext streamed{*s.file, m_catalogue, streamParams, prompter, streamEnd, nullptr, false};
-            streamed.streamBatch = 3;
-            QVERIFY(RunReport(streamed, title, true, false, true, false));
-            QVERIFY(streamEnd.last->mainRows);
-            QCOMPARE(ReportCsv(*streamEnd.last), csvText);
+            const auto streamedPreview = streamed(false);
+            QVERIFY(streamedPreview && streamedPreview->mainRows);
+            QCOMPARE(ReportCsv(*streamedPreview), csvText);
 
             // Laid out a page at a time over the same streamed rows, the pages of the whole
             // layout: asked for last to first (each from its own first row), then in order.
             const QDateTime printedAt(QDate(2024, 7, 1), QTime(9, 30));
             const PagedReport whole = PagedReport::layOut(BuildReportBody(*p, printedAt));
-            ReportBodySource source(*streamEnd.last, printedAt, 3);
+            ReportBodySource source(*streamedPreview, printedAt, 3);
             const PagedLayout paged(source);
             QCOMPARE(paged.pageCount(), whole.pageCount());
             QString why;
