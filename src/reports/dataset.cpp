@@ -29,13 +29,13 @@ QVariant DataTable::value(int row, const QString &name) const
     return value(row, columnIndex(name));
 }
 
-int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys)
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys, bool first)
 {
     const int levels = int(keyColumns.size());
     keys.resize(levels);
     int changed = levels;
     for (int d = 0; d < levels; ++d) {
-        if (row == 0 || data.value(row, keyColumns[d]).toString() != keys[d]) {
+        if (first || data.value(row, keyColumns[d]).toString() != keys[d]) {
             changed = d;
             break;
         }
@@ -111,7 +111,7 @@ std::optional<SchemaColumn> schemaColumn(const QString &table, const QString &co
 
 DataRowReader::DataRowReader(Database &db, const QString &sql, const NamedParams &params,
                              const QHash<QString, ValueKind> &declared)
-    : m_query(db.prepareOnce(sql))
+    : m_query(db.prepareOnce(sql)), m_params(params)
 {
     BindNamedParams(m_query, params);
     const int n = m_query.columnCount();
@@ -164,6 +164,13 @@ bool DataRowReader::next(DataTable &table, int maxRows)
     }
     table.columns = m_columns;
     return !table.rows.isEmpty();
+}
+
+void DataRowReader::rewind()
+{
+    m_query.reset();
+    BindNamedParams(m_query, m_params);
+    m_done = false;
 }
 
 DataTable LoadDataTable(Database &db, const QString &sql, const NamedParams &params,

@@ -37,9 +37,10 @@ public:
 };
 
 // Where groups break in a data set read in group order: the outermost level (0-based) whose key
-// column changes at `row` (0 at the first row), or the number of levels when none does. `keys`
-// holds the current key of each level and is brought up to `row`.
-int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys);
+// column changes at `row` (0 at the data set's first row, `first`), or the number of levels when
+// none does. `keys` holds the current key of each level and is brought up to `row`; a data set
+// read in batches keeps them from one batch to the next.
+int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys, bool first);
 
 // Named parameters of an assembled statement (":Name" -> value).
 using NamedParams = QList<QPair<QString, SqlParam>>;
@@ -59,9 +60,15 @@ public:
     // Replaces the table's columns and rows with the next `maxRows` rows (all when 0); false
     // when no row was left. Throws DbError.
     bool next(DataTable &table, int maxRows);
+    // Starts again from the first row. Columns keep the kinds their values settled, so every
+    // later pass reads the columns a whole read would have given.
+    void rewind();
+    // Whether every column has its kind: none still waits for a value that is not NULL.
+    bool settled() const { return !m_settled.contains(false); }
 
 private:
     Statement m_query;
+    NamedParams m_params;
     QList<DataColumn> m_columns;
     QList<bool> m_scaled;
     QList<bool> m_settled;

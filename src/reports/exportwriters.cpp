@@ -136,7 +136,7 @@ bool SaveTextFile(const QString &path, const QString &text, QString *error)
     return failure.isEmpty();
 }
 
-bool WritePdf(const PagedReport &pages, const QString &path, const QString &title, QString *error)
+bool WritePdf(const PageSource &pages, const QString &path, const QString &title, QString *error)
 {
     SafeFile file(path);
     if (!file.open()) {
@@ -157,6 +157,13 @@ bool WritePdf(const PagedReport &pages, const QString &path, const QString &titl
         return false;
     }
     return true;
+}
+
+bool SaveReportPdf(const PreparedReport &report, const QString &path, QString *error)
+{
+    ReportBodySource source(report);
+    const PagedLayout pages(source);
+    return WritePdf(pages, path, source.head().title, error);
 }
 
 QString ReportHtml(const ReportBody &body, bool xhtml)
@@ -505,7 +512,7 @@ bool WriteReportCsv(const PreparedReport &report, QIODevice &device)
         DataTable batch;
         while (report.mainRows->next(batch, kCsvBatchRows)) {
             cols = ResolveColumns(columns, batch);
-            text.clear();
+            text.resize(0); // keeps its room for the next batch
             appendCsvRows(batch, cols, text);
             if (device.write(text.toUtf8()) < 0)
                 return false;
@@ -554,8 +561,7 @@ QStringList ExportReport(const PreparedReport &report, const ReportBody &body, c
         ok = SaveTextFile(path, ReportHtml(body, format == ReportExportFormat::Xhtml), &e);
         break;
     case ReportExportFormat::Xlsx: {
-        const ExtractPlan plan = PlanExtract(report);
-        e = WriteExtractWorkbook(report.main, plan, QList<bool>(plan.columns.size(), true), path, report.title());
+        e = SaveReportExtract(report, path);
         ok = e.isEmpty();
         break;
     }

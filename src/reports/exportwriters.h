@@ -11,6 +11,7 @@ namespace fx {
 struct PreparedReport;
 struct ReportBody;
 class PagedReport;
+class PageSource;
 
 // The formats of the "Export Report" dialog.
 enum class ReportExportFormat { Pdf, Html, Xhtml, Xlsx, Csv, Text, Png, Jpeg, Bmp, Svg };
@@ -34,7 +35,10 @@ QStringList ExportReport(const PreparedReport &report, const ReportBody &body, c
                          ReportExportFormat format, const QString &path, QString *error);
 
 // The single writers.
-bool WritePdf(const PagedReport &pages, const QString &path, const QString &title, QString *error);
+bool WritePdf(const PageSource &pages, const QString &path, const QString &title, QString *error);
+// The printed report to a PDF file, laid out and painted a page at a time over its rows, so a
+// streamed report is never held whole.
+bool SaveReportPdf(const PreparedReport &report, const QString &path, QString *error);
 QString ReportHtml(const ReportBody &body, bool xhtml);
 QString ReportText(const ReportBody &body);
 // The main data set as CSV: a heading line and one line per row, amounts as plain numbers

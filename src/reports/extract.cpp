@@ -191,7 +191,7 @@ ExtractPlan PlanExtract(const DataTable &data)
     return plan;
 }
 
-ExtractPlan PlanExtract(const PreparedReport &report)
+ExtractPlan PlanExtract(const PreparedReport &report, int rowCount)
 {
     if (report.usesExtractQuery()) {
         ExtractPlan plan = PlanExtract(report.main);
@@ -205,7 +205,7 @@ ExtractPlan PlanExtract(const PreparedReport &report)
     const QList<LayoutColumn> columns = layout.columns.isEmpty() ? DefaultLayout(report.main).columns : layout.columns;
     const QList<ResolvedColumn> resolved = ResolveColumns(columns, report.main);
     plan.formats = FieldFormats(resolved);
-    plan.headerLines << report.companyName << ReportTitleText(report) << ReportSubtitles(report, layout, plan.formats);
+    plan.headerLines << report.companyName << ReportTitleText(report) << ReportSubtitles(report, layout, plan.formats, rowCount);
     plan.headingRow += int(plan.headerLines.size());
     plan.firstDataRow += int(plan.headerLines.size());
     for (const ResolvedColumn &c : resolved) {
@@ -218,39 +218,54 @@ ExtractPlan PlanExtract(const PreparedReport &report)
     return plan;
 }
 
+ExtractRowBreaks::ExtractRowBreaks(const ExtractPlan &plan)
+    : m_plan(plan), m_counts(int(plan.groups.size()), 0)
+{
+    for (const ExtractGroup &g : plan.groups)
+        m_keyColumns << g.index;
+}
+
+void ExtractRowBreaks::closeGroup(int depth, QList<ExtractRow> &out)
+{
+    if (!m_plan.groups[depth].footer.isEmpty())
+        out << ExtractRow{ExtractRow::GroupSums, m_rows - 1, depth, m_counts[depth]};
+    out << ExtractRow{ExtractRow::Spacer, m_rows - 1, depth, 0};
+    m_counts[depth] = 0;
+}
+
+void ExtractRowBreaks::add(const DataTable &batch, int index, QList<ExtractRow> &out)
+{
+    const int groupCount = int(m_plan.groups.size());
+    const int changed = FirstChangedGroup(batch, index, m_keyColumns, m_keys, m_rows == 0);
+    if (m_rows > 0) {
+        for (int d = groupCount - 1; d >= changed; --d)
+            closeGroup(d, out);
+    }
+    for (int d = changed; d < groupCount; ++d)
+        out << ExtractRow{ExtractRow::GroupHeading, m_rows, d, 0};
+    for (int d = 0; d < groupCount; ++d)
+        ++m_counts[d];
+    out << ExtractRow{ExtractRow::Detail, m_rows, groupCount, 0};
+    ++m_rows;
+}
+
+void ExtractRowBreaks::finish(QList<ExtractRow> &out)
+{
+    if (m_rows == 0)
+        return;
+    for (int d = int(m_plan.groups.size()) - 1; d >= 0; --d)
+        closeGroup(d, out);
+    if (!m_plan.totalLabel.isEmpty())
+        out << ExtractRow{ExtractRow::Totals, m_rows - 1, 0, m_rows};
+}
+
 QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan)
 {
     QList<ExtractRow> rows;
-    const int groupCount = int(plan.groups.size());
-    QList<int> keyColumns;
-    for (const ExtractGroup &g : plan.groups)
-        keyColumns << g.index;
-    QStringList keys;
-    QList<int> counts(groupCount, 0);
-    auto closeGroup = [&](int depth, int lastRow) {
-        if (!plan.groups[depth].footer.isEmpty())
-            rows << ExtractRow{ExtractRow::GroupSums, lastRow, depth, counts[depth]};
-        rows << ExtractRow{ExtractRow::Spacer, lastRow, depth, 0};
-        counts[depth] = 0;
-    };
-    for (int r = 0; r < data.rowCount(); ++r) {
-        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
-        if (r > 0) {
-            for (int d = groupCount - 1; d >= changed; --d)
-                closeGroup(d, r - 1);
-        }
-        for (int d = changed; d < groupCount; ++d)
-            rows << ExtractRow{ExtractRow::GroupHeading, r, d, 0};
-        for (int d = 0; d < groupCount; ++d)
-            ++counts[d];
-        rows << ExtractRow{ExtractRow::Detail, r, groupCount, 0};
-    }
-    if (!data.isEmpty()) {
-        for (int d = groupCount - 1; d >= 0; --d)
-            closeGroup(d, data.rowCount() - 1);
-        if (!plan.totalLabel.isEmpty())
-            rows << ExtractRow{ExtractRow::Totals, data.rowCount() - 1, 0, data.rowCount()};
-    }
+    ExtractRowBreaks breaks(plan);
+    for (int r = 0; r < data.rowCount(); ++r)
+        breaks.add(data, r, rows);
+    breaks.finish(rows);
     return rows;
 }
 
@@ -307,6 +322,32 @@ QString SpreadsheetMoneyFormat(const QString &moneyFormat)
     return sections.join(u';');
 }
 
+QString SaveReportExtract(const PreparedReport &report, const QString &path, int batchRows)
+{
+    if (!report.mainRows) {
+        const ExtractPlan plan = PlanExtract(report);
+        return WriteExtractWorkbook(report.main, plan, QList<bool>(plan.columns.size(), true), path, report.title());
+    }
+    // The headings are written before the rows: a column whose kind its values decide, or a
+    // heading line that counts the rows, needs one reading of every row first.
+    DataRowReader &rows = *report.mainRows;
+    const ReportLayout layout = EffectiveLayout(report);
+    const bool counts = std::any_of(layout.subtitles.cbegin(), layout.subtitles.cend(),
+                                    [](const QString &s) { return s.contains(QLatin1String("{count")); });
+    int rowCount = -1;
+    if (!rows.settled() || counts) {
+        rowCount = int(report.main.rowCount());
+        DataTable batch;
+        while (rows.next(batch, batchRows))
+            rowCount += int(batch.rowCount());
+    }
+    rows.rewind();
+    PreparedReport settled = report;
+    rows.next(settled.main, batchRows);
+    const ExtractPlan plan = PlanExtract(settled, rowCount);
+    return WriteExtractWorkbook(settled.main, &rows, plan, QList<bool>(plan.columns.size(), true), path, report.title(), batchRows);
+}
+
 bool IsWorkbookLocked(const QString &path)
 {
     const QFileInfo info(path);
@@ -324,11 +365,20 @@ bool IsWorkbookLocked(const QString &path)
 QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, const QList<bool> &selected,
                              const QString &path, const QString &sheetName)
 {
+    return WriteExtractWorkbook(data, nullptr, plan, selected, path, sheetName);
+}
+
+QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan, const QList<bool> &selected,
+                             const QString &path, const QString &sheetName, int batchRows)
+{
     SafeFile target(path);
     if (!target.open())
         return target.error();
     const QByteArray tempName = QFile::encodeName(target.tempPath());
-    lxw_workbook *workbook = workbook_new(tempName.constData());
+    // Rows are written in order, so the library keeps one row in memory and not the sheet.
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook *workbook = workbook_new_opt(tempName.constData(), &options);
     if (!workbook)
         return QStringLiteral("The spreadsheet could not be created.");
 
@@ -369,6 +419,7 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     }
     const Formats f(workbook, SpreadsheetMoneyFormat(plan.moneyFormat).toUtf8());
 
+    const DataTable &data = first; // its columns; rows come batch by batch below
     const QList<ExtractColumn> &cols = plan.columns;
     const int n = int(cols.size());
     const int lastCol = std::max(0, n - 1);
@@ -442,11 +493,20 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     QList<Sums> groupSums(groupCount, Sums(n));
     QList<lxw_row_t> groupFirst(groupCount, 0);
     Sums grand(n);
-    for (const ExtractRow &r : ExtractRows(data, plan)) {
+    // The rows of one batch at a time; a group's sums may name the last row of the batch before.
+    DataTable batch = first;
+    int batchStart = 0;
+    DataTable previous; // the last row of the batch before
+    ExtractRowBreaks breaks(plan);
+    QList<ExtractRow> pending;
+    auto writeRow = [&](const ExtractRow &r) {
+        const bool inBatch = r.dataRow >= batchStart;
+        const DataTable &rowData = inBatch ? batch : previous;
+        const int at = inBatch ? r.dataRow - batchStart : 0;
         bool ok = true;
         switch (r.kind) {
         case ExtractRow::GroupHeading:
-            ok = writeAcross(row, ExpandTemplate(plan.groups[r.depth].heading, data, r.dataRow, 0, plan.formats), f.group) &&
+            ok = writeAcross(row, ExpandTemplate(plan.groups[r.depth].heading, rowData, at, 0, plan.formats), f.group) &&
                  setLevel(row, r.depth, 16);
             groupFirst[r.depth] = row + 1;
             break;
@@ -456,13 +516,13 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
                 const ExtractColumn &c = cols[i];
                 if (c.index < 0)
                     continue;
-                const ExtractCell cell = ExtractCellOf(data.value(r.dataRow, c.index), data.columns[c.index].kind, c.format);
+                const ExtractCell cell = ExtractCellOf(rowData.value(at, c.index), rowData.columns[c.index].kind, c.format);
                 switch (cell.kind) {
                 case ExtractCell::Blank:
                     break;
                 case ExtractCell::Money:
                     ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.money));
-                    widths[i] = std::max(widths[i], int(Money::fromRaw(data.value(r.dataRow, c.index).toLongLong()).toPlain(2).size()) + 4);
+                    widths[i] = std::max(widths[i], int(Money::fromRaw(rowData.value(at, c.index).toLongLong()).toPlain(2).size()) + 4);
                     break;
                 case ExtractCell::Date:
                     ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.date));
@@ -480,13 +540,13 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
                 }
             }
             for (int d = 0; d < groupCount; ++d)
-                addRow(groupSums[d], data, plan, r.dataRow);
-            addRow(grand, data, plan, r.dataRow);
+                addRow(groupSums[d], rowData, plan, at);
+            addRow(grand, rowData, plan, at);
             break;
         }
         case ExtractRow::GroupSums:
             ok = setLevel(row, r.depth) &&
-                 writeSums(row, ExpandTemplate(plan.groups[r.depth].footer, data, r.dataRow, r.count, plan.formats),
+                 writeSums(row, ExpandTemplate(plan.groups[r.depth].footer, rowData, at, r.count, plan.formats),
                            groupSums[r.depth], groupFirst[r.depth], row - 1, false);
             break;
         case ExtractRow::Spacer:
@@ -494,13 +554,32 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
             groupSums[r.depth] = Sums(n);
             break;
         case ExtractRow::Totals:
-            ok = writeSums(row, ExpandTemplate(plan.totalLabel, data, r.dataRow, r.count, plan.formats), grand,
+            ok = writeSums(row, ExpandTemplate(plan.totalLabel, rowData, at, r.count, plan.formats), grand,
                            lxw_row_t(plan.firstDataRow), row - 1, true);
             break;
         }
-        if (!ok)
-            return finish();
         ++row;
+        return ok;
+    };
+    for (bool more = !batch.isEmpty(); more;) {
+        for (int i = 0; i < batch.rowCount(); ++i) {
+            pending.clear();
+            breaks.add(batch, i, pending);
+            for (const ExtractRow &r : std::as_const(pending)) {
+                if (!writeRow(r))
+                    return finish();
+            }
+        }
+        previous.columns = batch.columns;
+        previous.rows = {batch.rows.last()};
+        batchStart += batch.rowCount();
+        more = rest && rest->next(batch, batchRows);
+    }
+    pending.clear();
+    breaks.finish(pending);
+    for (const ExtractRow &r : std::as_const(pending)) {
+        if (!writeRow(r))
+            return finish();
     }
     for (int i = 0; i < n; ++i) {
         lxw_row_col_options hide = {uint8_t(selected.value(i, true) ? 0 : 1), 0, 0};

@@ -61,7 +61,8 @@ ExtractPlan PlanExtract(const DataTable &data);
 // The plan of a prepared report: by the roles of its extract query when it ran one, else by
 // its layout (the printed heading lines, its columns and captions, groups, group footers and
 // summary, summing the columns it totals).
-ExtractPlan PlanExtract(const PreparedReport &report);
+// `rowCount` is the data set's rows when `main` holds only its first batch.
+ExtractPlan PlanExtract(const PreparedReport &report, int rowCount = -1);
 
 // One row of the worksheet from the first data row on.
 struct ExtractRow
@@ -75,6 +76,28 @@ struct ExtractRow
 
 // The rows the workbook writes below the headings, in order.
 QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan);
+
+// The same for data rows read in order, a batch at a time: the group breaks are carried from
+// one batch to the next, and the rows count from the first row of the data set.
+class ExtractRowBreaks
+{
+public:
+    explicit ExtractRowBreaks(const ExtractPlan &plan);
+    // The rows that the data row at `index` of `batch` makes (the group sums and headings
+    // before it, then itself).
+    void add(const DataTable &batch, int index, QList<ExtractRow> &out);
+    // The rows after the last data row: the open groups' sums and the totals.
+    void finish(QList<ExtractRow> &out);
+
+private:
+    void closeGroup(int depth, QList<ExtractRow> &out);
+
+    const ExtractPlan &m_plan;
+    QList<int> m_keyColumns;
+    QStringList m_keys;
+    QList<int> m_counts;
+    int m_rows = 0;
+};
 
 // A value as the workbook writes it: nothing, a number (amounts in dollars, dates as serial
 // days) or a text.
@@ -99,6 +122,16 @@ QString SpreadsheetMoneyFormat(const QString &moneyFormat);
 // file is written whole through a temporary file or not at all.
 QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, const QList<bool> &selected,
                              const QString &path, const QString &sheetName);
+// The same for a data set read in batches: `first` and then the batches of `rest` (when set),
+// written as they are read, so memory holds one batch and one row of the sheet. The columns
+// of `first` must have their settled kinds (see SettleExtractColumns).
+// The rows a streamed extract reads at a time.
+inline constexpr int kExtractBatchRows = 2000;
+QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan,
+                             const QList<bool> &selected, const QString &path, const QString &sheetName,
+                             int batchRows = kExtractBatchRows);
+// The spreadsheet extract of a prepared report, held or streamed. Returns an error text.
+QString SaveReportExtract(const PreparedReport &report, const QString &path, int batchRows = kExtractBatchRows);
 
 // Whether a workbook is held open by a spreadsheet program (a lock file beside it, or the
 // file cannot be opened for writing).

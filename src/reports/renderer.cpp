@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
 #include <numeric>
 
 namespace fx {
@@ -20,279 +22,6 @@ namespace fx {
 QString ReportFontFamily()
 {
     return QStringLiteral("DejaVu Sans");
-}
-
-// ---------------------------------------------------------------------------------------------
-// Body
-
-namespace {
-
-ColumnSet columnSetOf(const QList<ResolvedColumn> &cols, double indent)
-{
-    ColumnSet s;
-    s.indent = indent;
-    for (const ResolvedColumn &c : cols) {
-        s.captions << c.layout.caption;
-        s.aligns << c.align;
-        s.wraps << (c.align == Alignment::Left && c.format == FieldFormat::Text);
-        s.weights << c.layout.weight;
-    }
-    return s;
-}
-
-// Running totals of the total columns of one column set.
-struct Totals
-{
-    QList<qint64> money;
-    QList<double> numbers;
-    int count = 0;
-
-    explicit Totals(int n = 0) : money(n, 0), numbers(n, 0.0) {}
-    void add(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
-    {
-        ++count;
-        for (qsizetype i = 0; i < cols.size(); ++i) {
-            if (!cols[i].layout.total)
-                continue;
-            const QVariant v = data.value(row, cols[i].index);
-            if (cols[i].moneyTotal)
-                money[i] += v.toLongLong();
-            else
-                numbers[i] += v.toDouble();
-        }
-    }
-};
-
-QString totalText(const ResolvedColumn &c, const Totals &t, int i)
-{
-    if (c.moneyTotal)
-        return FormatValue(QVariant::fromValue<qint64>(t.money[i]), ValueKind::Money, c.format, c.layout.decimals);
-    return FormatValue(t.numbers[i], ValueKind::Real, c.format == FieldFormat::Integer ? FieldFormat::Integer : c.format,
-                       c.layout.decimals);
-}
-
-QList<BodyCell> totalCells(const QList<ResolvedColumn> &cols, const Totals &t, const QString &caption)
-{
-    QList<BodyCell> cells;
-    int firstTotal = -1;
-    for (qsizetype i = 0; i < cols.size(); ++i) {
-        if (cols[i].layout.total) {
-            firstTotal = int(i);
-            break;
-        }
-    }
-    if (firstTotal < 0) {
-        cells << BodyCell{0, int(cols.size()), caption, Alignment::Left};
-        return cells;
-    }
-    if (firstTotal > 0 && !caption.isEmpty())
-        cells << BodyCell{0, firstTotal, caption, Alignment::Left};
-    for (qsizetype i = firstTotal; i < cols.size(); ++i) {
-        if (cols[i].layout.total)
-            cells << BodyCell{int(i), 1, totalText(cols[i], t, int(i)), cols[i].align};
-    }
-    return cells;
-}
-
-QList<BodyCell> detailCells(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
-{
-    QList<BodyCell> cells;
-    for (qsizetype i = 0; i < cols.size(); ++i) {
-        const ResolvedColumn &c = cols[i];
-        const QString text = c.index < 0 ? QString() : FormatValue(data.value(row, c.index), c.kind, c.format, c.layout.decimals);
-        cells << BodyCell{int(i), 1, text, c.align};
-    }
-    return cells;
-}
-
-} // namespace
-
-ReportLayout EffectiveLayout(const PreparedReport &report)
-{
-    ReportLayout layout = report.layout;
-    if (layout.columns.isEmpty() && !layout.isForm()) {
-        const ReportLayout fallback = DefaultLayout(report.main);
-        layout.columns = fallback.columns;
-        if (layout.summary.isEmpty() && layout.groups.isEmpty())
-            layout.summary = fallback.summary;
-        if (!report.layout.landscape)
-            layout.landscape = fallback.landscape;
-    }
-    return layout;
-}
-
-QString ReportTitleText(const PreparedReport &report)
-{
-    return report.main.isEmpty() ? report.title() : ExpandTemplate(report.title(), report.main, 0);
-}
-
-QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats)
-{
-    const DataTable &data = report.main;
-    QStringList lines;
-    if (data.isEmpty())
-        return lines;
-    if (!layout.subtitles.isEmpty()) {
-        for (const QString &s : layout.subtitles) {
-            const QString t = ExpandTemplate(s, data, 0, data.rowCount(), formats).trimmed();
-            if (!t.isEmpty())
-                lines << t;
-        }
-        return lines;
-    }
-    for (int c = 0; c < data.columns.size(); ++c) {
-        const QString &n = data.columns[c].name;
-        if (n.startsWith(QLatin1String("SUBTITLE_")) || n.startsWith(QLatin1String("FILTER_"))) {
-            const QString t = data.value(0, c).toString().trimmed();
-            if (!t.isEmpty())
-                lines << t;
-        }
-    }
-    return lines;
-}
-
-ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)
-{
-    ReportBody body;
-    const ReportLayout layout = EffectiveLayout(report);
-    const DataTable &data = report.main;
-    body.company = report.companyName;
-    body.title = ReportTitleText(report);
-    body.printed = QStringLiteral("Printed ") + printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
-    body.landscape = layout.landscape;
-    body.fontSize = layout.fontSize;
-
-    const QList<ResolvedColumn> cols = ResolveColumns(layout.columns, data);
-    const QHash<QString, FieldFormat> formats = FieldFormats(cols);
-    body.subtitles = ReportSubtitles(report, layout, formats);
-
-    if (layout.isForm()) {
-        for (int r = 0; r < data.rowCount(); ++r) {
-            QList<FormPageItem> page;
-            for (const FormItem &item : layout.form)
-                page << FormPageItem{item, ExpandTemplate(item.text, data, r, data.rowCount(), formats)};
-            body.formPages << page;
-        }
-        return body;
-    }
-
-    body.sets << columnSetOf(cols, 0);
-    struct Sub
-    {
-        LayoutSubreport layout;
-        const DataTable *data = nullptr;
-        QList<ResolvedColumn> cols;
-        int masterIndex = -1;
-        QHash<QString, QList<int>> rowsByLink;
-        int set = 0;
-    };
-    QList<Sub> subs;
-    for (const LayoutSubreport &s : layout.subreports) {
-        Sub sub;
-        sub.layout = s;
-        sub.data = s.source == 2 ? &report.subreport2 : &report.subreport1;
-        QList<LayoutColumn> subColumns = s.columns;
-        if (subColumns.isEmpty())
-            subColumns = DefaultLayout(*sub.data).columns;
-        sub.cols = ResolveColumns(subColumns, *sub.data);
-        sub.masterIndex = data.columnIndex(s.master);
-        const int link = s.link.isEmpty() ? 0 : sub.data->columnIndex(s.link);
-        if (link >= 0 && !sub.data->columns.isEmpty()) {
-            for (int r = 0; r < sub.data->rowCount(); ++r)
-                sub.rowsByLink[sub.data->value(r, link).toString()] << r;
-        }
-        sub.set = int(body.sets.size());
-        body.sets << columnSetOf(sub.cols, 18);
-        subs << sub;
-    }
-
-    if (data.isEmpty()) {
-        if (!layout.emptyText.isEmpty())
-            body.rows << BodyRow{BodyRowKind::Empty, 0, 0, {BodyCell{0, int(cols.size()), layout.emptyText, Alignment::Left}}};
-        return body;
-    }
-
-    // The report level hides the deeper groups and the detail.
-    const int groupCount = int(layout.groups.size());
-    int level = groupCount + 1;
-    if (layout.levels && report.reportLevel > 0)
-        level = std::min(report.reportLevel, groupCount + 1);
-    const bool showDetail = layout.detail && level == groupCount + 1;
-
-    QList<Totals> groupTotals(groupCount, Totals(int(cols.size())));
-    QList<int> groupFirstRow(groupCount, 0);
-    Totals grand(int(cols.size()));
-    QStringList keys(groupCount);
-
-    auto closeGroup = [&](int depth, int lastRow) {
-        const LayoutGroup &g = layout.groups[depth];
-        if (depth < level) {
-            QString caption = g.footer;
-            if (caption.isEmpty() && depth == level - 1)
-                caption = g.heading;
-            if (!caption.isEmpty()) {
-                BodyRow row{BodyRowKind::GroupFooter, 0, depth, totalCells(cols, groupTotals[depth],
-                            ExpandTemplate(caption, data, lastRow, groupTotals[depth].count, formats))};
-                body.rows << row;
-            }
-        }
-        groupTotals[depth] = Totals(int(cols.size()));
-    };
-
-    QList<int> keyColumns;
-    for (const LayoutGroup &g : layout.groups)
-        keyColumns << data.columnIndex(g.field);
-    for (int r = 0; r < data.rowCount(); ++r) {
-        const int changed = FirstChangedGroup(data, r, keyColumns, keys);
-        if (r > 0) {
-            for (int d = groupCount - 1; d >= changed; --d)
-                closeGroup(d, r - 1);
-        }
-        for (int d = changed; d < groupCount; ++d) {
-            groupFirstRow[d] = r;
-            if (d < level - 1) {
-                BodyRow row{BodyRowKind::GroupHeading, 0, d,
-                            {BodyCell{0, int(cols.size()), ExpandTemplate(layout.groups[d].heading, data, r, 0, formats),
-                                      Alignment::Left}}};
-                row.pageBreakBefore = layout.groups[d].newPage && !body.rows.isEmpty();
-                body.rows << row;
-            }
-        }
-        for (int d = 0; d < groupCount; ++d)
-            groupTotals[d].add(cols, data, r);
-        grand.add(cols, data, r);
-        if (!showDetail)
-            continue;
-        body.rows << BodyRow{BodyRowKind::Detail, 0, groupCount, detailCells(cols, data, r)};
-        for (const Sub &sub : subs) {
-            if (sub.masterIndex < 0)
-                continue;
-            const QList<int> subRows = sub.rowsByLink.value(data.value(r, sub.masterIndex).toString());
-            if (subRows.isEmpty())
-                continue;
-            if (!sub.layout.title.isEmpty())
-                body.rows << BodyRow{BodyRowKind::SubTitle, sub.set, 0, {BodyCell{0, int(sub.cols.size()), sub.layout.title, Alignment::Left}}};
-            body.rows << BodyRow{BodyRowKind::SubHeadings, sub.set, 0, {}};
-            Totals subTotals(int(sub.cols.size()));
-            for (int sr : subRows) {
-                body.rows << BodyRow{BodyRowKind::SubDetail, sub.set, 0, detailCells(sub.cols, *sub.data, sr)};
-                subTotals.add(sub.cols, *sub.data, sr);
-            }
-            if (!sub.layout.footer.isEmpty())
-                body.rows << BodyRow{BodyRowKind::SubFooter, sub.set, 0,
-                                     totalCells(sub.cols, subTotals, ExpandTemplate(sub.layout.footer, *sub.data, subRows.last(),
-                                                                                    subTotals.count))};
-        }
-    }
-    for (int d = groupCount - 1; d >= 0; --d)
-        closeGroup(d, data.rowCount() - 1);
-    if (!layout.summary.isEmpty())
-        body.rows << BodyRow{BodyRowKind::Summary, 0, 0,
-                             totalCells(cols, grand, ExpandTemplate(layout.summary, data, data.rowCount() - 1, grand.count, formats))};
-    for (const QString &note : layout.notes)
-        body.rows << BodyRow{BodyRowKind::Note, 0, 0,
-                             {BodyCell{0, int(cols.size()), ExpandTemplate(note, data, 0, data.rowCount(), formats), Alignment::Left}}};
-    return body;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,17 +46,44 @@ QFont reportFont(double pointSize, bool bold, bool italic = false)
     return f;
 }
 
+// Whether a text is ASCII without any white space, so it splits into at most one word.
+bool isOneAsciiWord(const QString &text)
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c >= 0x80 || c == u' ' || (c >= 0x09 && c <= 0x0D))
+            return false;
+    }
+    return true;
+}
+
 class Metrics
 {
 public:
     Metrics(double size, bool bold, bool italic = false) : m_fm(reportFont(size, bold, italic)) {}
-    double width(const QString &text) const { return m_fm.horizontalAdvance(text) / 10.0 * kSlack; }
+    // Widths are kept: the same texts (dates, amounts, names) come back on many rows and in
+    // every pass of a layout. The store is emptied when full, so memory stays bounded.
+    double width(const QString &text) const
+    {
+        if (const auto it = m_widths.constFind(text); it != m_widths.cend())
+            return *it;
+        const double w = m_fm.horizontalAdvance(text) / 10.0 * kSlack;
+        if (m_widths.size() >= kKeptWidths)
+            m_widths.clear();
+        if (m_widths.isEmpty())
+            m_widths.reserve(kKeptWidths);
+        m_widths.insert(text, w);
+        return w;
+    }
     double lineHeight() const { return m_fm.height() / 10.0; }
 
     // Greedy word wrap to a width; words longer than the width are broken.
     QStringList wrap(const QString &text, double maxWidth) const
     {
         maxWidth += 0.05; // widths were measured with the same metrics: absorb rounding only
+        // Most cells are one line that fits.
+        if (!text.contains(u'\n') && width(text) <= maxWidth)
+            return {text};
         QStringList lines;
         for (const QString &paragraph : QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(u'\n')) {
             if (width(paragraph) <= maxWidth) {
@@ -360,8 +116,11 @@ public:
         return lines;
     }
 
-    double longestWord(const QString &text) const
+    // `wholeWidth`, when known, is the width of the whole text: a text of one word is that wide.
+    double longestWord(const QString &text, double wholeWidth = -1) const
     {
+        if (wholeWidth >= 0 && isOneAsciiWord(text))
+            return wholeWidth;
         double w = 0;
         static const QRegularExpression spaces(QStringLiteral("\\s+"));
         for (const QString &word : QString(text).split(spaces, Qt::SkipEmptyParts))
@@ -370,7 +129,9 @@ public:
     }
 
 private:
+    static constexpr qsizetype kKeptWidths = 50000;
     QFontMetricsF m_fm;
+    mutable QHash<QString, double> m_widths;
 };
 
 struct Geometry
@@ -432,13 +193,14 @@ public:
         return i;
     }
 
-    QList<QList<PagedReport::Item>> run()
+    // Column widths from the widths of every row: headings wrap under wide columns before the
+    // type shrinks to fit the page width. A smaller type is measured again over the rows.
+    void settleGeometry(BodyRowSource &source)
     {
         m_font = m_body.fontSize;
-        if (!m_body.formPages.isEmpty())
-            return runForm();
-        // Headings wrap under wide columns before the type shrinks to fit the page width.
         for (;;) {
+            if (m_measuredFont != m_font)
+                measure(source);
             m_geometry.clear();
             bool fits = true;
             for (qsizetype s = 0; s < m_body.sets.size(); ++s) {
@@ -453,24 +215,123 @@ public:
             else
                 m_font -= 0.5;
         }
-        newPage();
-        for (qsizetype i = 0; i < m_body.rows.size(); ++i) {
-            const BodyRow &row = m_body.rows[i];
-            double need = rowHeight(row);
-            // Keep headings with what follows them.
-            qsizetype j = i;
-            while (j + 1 < m_body.rows.size() && keepsWithNext(m_body.rows[j].kind) && j - i < 3) {
-                ++j;
-                need += rowHeight(m_body.rows[j]);
-            }
-            if ((row.pageBreakBefore || m_y + need > m_bodyBottom) && m_bodyRowsOnPage > 0)
-                newPage();
-            drawRow(row);
-        }
-        return m_pages;
     }
 
+    // Starts laying out at a body row: the rows before it are read and passed over.
+    void begin(BodyRowSource &source, int firstRow)
+    {
+        m_source = &source;
+        source.rewind();
+        m_ahead.clear();
+        BodyRow skipped;
+        for (int i = 0; i < firstRow && source.next(skipped); ++i) {
+        }
+        m_consumed = firstRow;
+    }
+
+    // Lays out the next page; false when the body ends on it. A counting pass only measures:
+    // the rows advance the page without being drawn.
+    bool layOutPage(bool counting = false)
+    {
+        newPage();
+        for (;;) {
+            const BodyRow *row = ahead(0);
+            if (!row)
+                return false;
+            double height = 0;
+            const QList<QStringList> lines = cellLines(*row, height);
+            const double lead = leadingSpace(*row);
+            double need = height + lead;
+            // Keep headings with what follows them.
+            for (int j = 0; j < 3 && keepsWithNext(ahead(j)->kind); ++j) {
+                const BodyRow *following = ahead(j + 1);
+                if (!following)
+                    break;
+                need += rowHeight(*following);
+            }
+            if ((row->pageBreakBefore || m_y + need > m_bodyBottom) && m_bodyRowsOnPage > 0)
+                return true;
+            if (counting) {
+                if (lead > 0)
+                    m_y += lead;
+                m_lastKind = row->kind;
+                m_y += height;
+                ++m_bodyRowsOnPage;
+            } else {
+                drawRow(*row, lines, height);
+            }
+            m_ahead.pop_front();
+            ++m_consumed;
+        }
+    }
+
+    // A page of the page header alone, for a report without a body.
+    void blankPage()
+    {
+        m_font = m_body.fontSize;
+        m_geometry.clear();
+        newPage();
+    }
+
+    // Body rows laid out so far: where the next page starts.
+    int consumed() const { return m_consumed; }
+    QList<PagedReport::Item> &page() { return m_page; }
+
 private:
+    // The metrics of a type, made once: a report measures the same few types many times.
+    const Metrics &metrics(double size, bool bold, bool italic = false) const
+    {
+        const int key = int(std::lround(size * 10)) * 4 + (bold ? 2 : 0) + (italic ? 1 : 0);
+        auto it = m_metrics.find(key);
+        if (it == m_metrics.end())
+            it = m_metrics.emplace(key, Metrics(size, bold, italic)).first;
+        return it->second;
+    }
+
+    const BodyRow *ahead(int k)
+    {
+        while (qsizetype(m_ahead.size()) <= k) {
+            BodyRow row;
+            if (!m_source->next(row))
+                return nullptr;
+            m_ahead.push_back(std::move(row));
+        }
+        return &m_ahead[std::size_t(k)];
+    }
+
+    // The widest text and the longest unbreakable part of each column over every row, at the
+    // current type size.
+    void measure(BodyRowSource &source)
+    {
+        m_rowNatural.clear();
+        m_rowMinimum.clear();
+        for (const ColumnSet &set : m_body.sets) {
+            m_rowNatural << QList<double>(set.captions.size(), 0.0);
+            m_rowMinimum << QList<double>(set.captions.size(), 0.0);
+        }
+        const Metrics &normal = metrics(m_font, false);
+        const Metrics &bold = metrics(m_font, true);
+        source.rewind();
+        BodyRow row;
+        while (source.next(row)) {
+            if (row.columnSet < 0 || row.columnSet >= m_body.sets.size())
+                continue;
+            const ColumnSet &set = m_body.sets[row.columnSet];
+            QList<double> &natural = m_rowNatural[row.columnSet];
+            QList<double> &minimum = m_rowMinimum[row.columnSet];
+            const int n = int(natural.size());
+            const Metrics &m = isBoldRow(row.kind) ? bold : normal;
+            for (const BodyCell &cell : row.cells) {
+                if (cell.span != 1 || cell.column >= n)
+                    continue;
+                const double w = m.width(cell.text);
+                natural[cell.column] = std::max(natural[cell.column], w);
+                minimum[cell.column] = std::max(minimum[cell.column], set.wraps[cell.column] ? m.longestWord(cell.text, w) : w);
+            }
+        }
+        m_measuredFont = m_font;
+    }
+
     static bool keepsWithNext(BodyRowKind k)
     {
         return k == BodyRowKind::GroupHeading || k == BodyRowKind::SubTitle || k == BodyRowKind::SubHeadings;
@@ -482,7 +343,7 @@ private:
         const int n = int(set.captions.size());
         if (n == 0)
             return true;
-        const Metrics normal(m_font, false), bold(m_font, true);
+        const Metrics &bold = metrics(m_font, true);
         QList<double> natural(n, 0.0), minimum(n, 0.0);
         for (int c = 0; c < n; ++c) {
             natural[c] = bold.longestWord(set.captions[c]);
@@ -491,17 +352,9 @@ private:
             if (!m_wrapHeadings)
                 natural[c] = std::max(natural[c], set.wraps[c] ? 0.0 : bold.width(set.captions[c]));
         }
-        for (const BodyRow &row : m_body.rows) {
-            if (row.columnSet != s)
-                continue;
-            const Metrics &m = isBoldRow(row.kind) ? bold : normal;
-            for (const BodyCell &cell : row.cells) {
-                if (cell.span != 1 || cell.column >= n)
-                    continue;
-                natural[cell.column] = std::max(natural[cell.column], m.width(cell.text));
-                minimum[cell.column] = std::max(minimum[cell.column], set.wraps[cell.column] ? m.longestWord(cell.text)
-                                                                                             : m.width(cell.text));
-            }
+        for (int c = 0; c < n; ++c) {
+            natural[c] = std::max(natural[c], m_rowNatural[s][c]);
+            minimum[c] = std::max(minimum[c], m_rowMinimum[s][c]);
         }
         const double available = m_contentWidth - set.indent - kGapPt * (n - 1);
         QList<double> w = natural;
@@ -579,7 +432,7 @@ private:
     {
         const Geometry &g = m_geometry.value(row.columnSet);
         const double size = rowFontSize(row);
-        const Metrics m(size, isBoldRow(row.kind), row.kind == BodyRowKind::SubTitle);
+        const Metrics &m = metrics(size, isBoldRow(row.kind), row.kind == BodyRowKind::SubTitle);
         QList<QStringList> out;
         int lines = 1;
         if (row.kind == BodyRowKind::SubHeadings) {
@@ -614,6 +467,8 @@ private:
         return h + leadingSpace(row);
     }
 
+
+
     // A master row that follows the lines of its predecessor's sub-reports is set apart.
     double leadingSpace(const BodyRow &row) const
     {
@@ -622,27 +477,26 @@ private:
         return row.kind == BodyRowKind::Detail && afterSub && m_bodyRowsOnPage > 0 ? 3 * kPaddingPt : 0.0;
     }
 
-    void drawRow(const BodyRow &row)
+    // Draws a row whose lines and height cellLines gave.
+    void drawRow(const BodyRow &row, const QList<QStringList> &lines, double height)
     {
         const double lead = leadingSpace(row);
         if (lead > 0) {
-            m_pages.last() << line(m_contentLeft, m_y + lead / 2, m_contentLeft + m_contentWidth, 0.25);
+            m_page << line(m_contentLeft, m_y + lead / 2, m_contentLeft + m_contentWidth, 0.25);
             m_y += lead;
         }
         m_lastKind = row.kind;
-        double height = 0;
-        const QList<QStringList> lines = cellLines(row, height);
         const Geometry &g = m_geometry.value(row.columnSet);
         const double size = rowFontSize(row);
         const bool bold = isBoldRow(row.kind);
-        const Metrics m(size, bold);
+        const Metrics &m = metrics(size, bold);
         double top = m_y + kPaddingPt;
         if (row.kind == BodyRowKind::GroupHeading || row.kind == BodyRowKind::Summary || row.kind == BodyRowKind::GroupFooter ||
             row.kind == BodyRowKind::SubTitle)
             top += kPaddingPt;
         if (row.kind == BodyRowKind::GroupHeading)
             top += kPaddingPt;
-        auto &page = m_pages.last();
+        auto &page = m_page;
         if (row.kind == BodyRowKind::SubHeadings) {
             const ColumnSet &set = m_body.sets[row.columnSet];
             for (qsizetype c = 0; c < set.captions.size(); ++c) {
@@ -680,7 +534,7 @@ private:
     // Page header: company and page number, title, period lines; then the column headings.
     void newPage()
     {
-        m_pages.append(QList<PagedReport::Item>());
+        m_page.clear();
         m_bodyRowsOnPage = 0;
         drawPageHeader();
         if (!m_body.sets.isEmpty() && !m_geometry.isEmpty())
@@ -689,10 +543,11 @@ private:
 
     void drawPageHeader()
     {
-        auto &page = m_pages.last();
+        auto &page = m_page;
         const double right = m_contentLeft + m_contentWidth;
         double y = kMarginPt;
-        const Metrics company(m_body.fontSize + 1, true), small(m_body.fontSize, false);
+        const Metrics &company = metrics(m_body.fontSize + 1, true);
+        const Metrics &small = metrics(m_body.fontSize, false);
         // The page number is filled in once the page count is known.
         page << text(QRectF(m_contentLeft, y, m_contentWidth * 0.7, company.lineHeight()), m_body.company, m_body.fontSize + 1,
                      true, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip);
@@ -700,14 +555,14 @@ private:
                      QStringLiteral("\x01PAGE"), m_body.fontSize, false, Qt::AlignRight | Qt::AlignTop | Qt::TextDontClip);
         y += company.lineHeight() + 4;
         const double titleSize = m_body.fontSize + 5;
-        const Metrics title(titleSize, true);
+        const Metrics &title = metrics(titleSize, true);
         for (const QString &l : title.wrap(m_body.title, m_contentWidth)) {
             page << text(QRectF(m_contentLeft, y, m_contentWidth, title.lineHeight()), l, titleSize, true,
                          Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip);
             y += title.lineHeight();
         }
         const double subSize = m_body.fontSize + 1;
-        const Metrics sub(subSize, false);
+        const Metrics &sub = metrics(subSize, false);
         for (const QString &s : m_body.subtitles) {
             for (const QString &l : sub.wrap(s, m_contentWidth)) {
                 page << text(QRectF(m_contentLeft, y, m_contentWidth, sub.lineHeight()), l, subSize, false,
@@ -728,8 +583,8 @@ private:
     {
         const ColumnSet &set = m_body.sets[0];
         const Geometry &g = m_geometry[0];
-        const Metrics bold(m_font, true);
-        auto &page = m_pages.last();
+        const Metrics &bold = metrics(m_font, true);
+        auto &page = m_page;
         QList<QStringList> captions;
         int lines = 1;
         for (qsizetype c = 0; c < set.captions.size(); ++c) {
@@ -748,12 +603,15 @@ private:
         m_y += 1;
     }
 
-    QList<QList<PagedReport::Item>> runForm()
+public:
+    // One page of a form-style report.
+    void formPage(const QList<FormPageItem> &items)
     {
-        for (const QList<FormPageItem> &items : m_body.formPages) {
-            m_pages.append(QList<PagedReport::Item>());
+        m_font = m_body.fontSize;
+        {
+            m_page.clear();
             drawPageHeader();
-            auto &page = m_pages.last();
+            auto &page = m_page;
             const double top = m_y + 4;
             constexpr double mm = 72.0 / 25.4;
             for (const FormPageItem &f : items) {
@@ -771,7 +629,7 @@ private:
                 if (f.text.isEmpty())
                     continue;
                 const double size = f.item.fontSize > 0 ? f.item.fontSize : m_body.fontSize;
-                const Metrics m(size, f.item.bold);
+                const Metrics &m = metrics(size, f.item.bold);
                 const double inner = f.item.box ? 2.0 : 0.0;
                 const QStringList lines = m.wrap(f.text, r.width() - 2 * inner);
                 double y = r.top() + (f.item.box ? std::max(0.0, (r.height() - lines.size() * m.lineHeight()) / 2) : 0);
@@ -785,9 +643,9 @@ private:
                 }
             }
         }
-        return m_pages;
     }
 
+private:
     const ReportBody &m_body;
     QSizeF m_size;
     double m_contentLeft = 0;
@@ -800,7 +658,14 @@ private:
     bool m_wrapHeadings = false;
     BodyRowKind m_lastKind = BodyRowKind::Empty;
     QList<Geometry> m_geometry;
-    QList<QList<PagedReport::Item>> m_pages;
+    mutable std::map<int, Metrics> m_metrics;
+    QList<QList<double>> m_rowNatural; // per column set and column, from the rows
+    QList<QList<double>> m_rowMinimum;
+    double m_measuredFont = -1;
+    BodyRowSource *m_source = nullptr;
+    std::deque<BodyRow> m_ahead; // rows read but not yet laid out
+    int m_consumed = 0;
+    QList<PagedReport::Item> m_page;
 
 public:
     QSizeF size() const { return m_size; }
@@ -809,28 +674,57 @@ public:
 
 } // namespace
 
+namespace {
+
+// Fills in "Page n of m" once the page count is known.
+void numberPage(QList<PagedReport::Item> &items, int page, int count)
+{
+    for (PagedReport::Item &item : items) {
+        if (item.text == u"\x01PAGE")
+            item.text = QStringLiteral("Page %1 of %2").arg(page + 1).arg(count);
+    }
+}
+
+QSizeF pageSizeOf(const QPageSize &pageSize, bool landscape)
+{
+    QSizeF size = pageSize.size(QPageSize::Point);
+    if (landscape)
+        size.transpose();
+    return size;
+}
+
+} // namespace
+
 PagedReport PagedReport::layOut(const ReportBody &body, const QPageSize &pageSize)
 {
     PagedReport out;
+    HeldBodySource source(body);
     Paginator p(body, pageSize);
-    out.m_pages = p.run();
-    out.m_pageSize = p.size();
-    out.m_landscape = body.landscape;
-    if (out.m_pages.isEmpty()) {
-        // A report without a body still has its page with the header.
-        ReportBody empty = body;
-        empty.rows.clear();
-        empty.formPages.clear();
-        Paginator again(empty, pageSize);
-        out.m_pages = again.run();
-    }
-    const int count = int(out.m_pages.size());
-    for (int i = 0; i < count; ++i) {
-        for (Item &item : out.m_pages[i]) {
-            if (item.text == u"\x01PAGE")
-                item.text = QStringLiteral("Page %1 of %2").arg(i + 1).arg(count);
+    if (source.isForm()) {
+        QList<FormPageItem> items;
+        while (source.nextForm(items)) {
+            p.formPage(items);
+            out.m_pages << p.page();
+        }
+    } else {
+        p.settleGeometry(source);
+        p.begin(source, 0);
+        bool more = true;
+        while (more) {
+            more = p.layOutPage();
+            out.m_pages << p.page();
         }
     }
+    if (out.m_pages.isEmpty()) {
+        // A report without a body still has its page with the header.
+        p.blankPage();
+        out.m_pages << p.page();
+    }
+    out.m_pageSize = p.size();
+    out.m_landscape = body.landscape;
+    const int count = int(out.m_pages.size());
+    for (int i = 0; i < count; ++i)
+        numberPage(out.m_pages[i], i, count);
     return out;
 }
 
@@ -838,10 +732,15 @@ QStringList PagedReport::pageTexts(int page) const
 {
     if (page < 0 || page >= m_pages.size())
         return {};
+    return TextsOf(m_pages[page]);
+}
+
+QStringList PagedReport::TextsOf(const QList<Item> &items)
+{
     // Pointers into the page's own items: iterating a copy (value()) would detach it and leave
     // them dangling once the copy is gone.
     QList<const Item *> texts;
-    for (const Item &i : m_pages[page]) {
+    for (const Item &i : items) {
         if (i.kind == Item::Text && !i.text.isEmpty())
             texts << &i;
     }
@@ -860,15 +759,26 @@ void PagedReport::paint(QPainter &painter, int page, double pixelsPerPoint) cons
 {
     if (page < 0 || page >= m_pages.size())
         return;
+    PaintItems(painter, m_pages[page], pixelsPerPoint);
+}
+
+void PagedReport::PaintItems(QPainter &painter, const QList<Item> &items, double pixelsPerPoint)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     // Everything is drawn in tenths of a point, the unit the fonts are sized in.
     painter.scale(pixelsPerPoint / 10.0, pixelsPerPoint / 10.0);
-    for (const Item &item : m_pages[page]) {
+    int fontKey = -1;
+    for (const Item &item : items) {
         switch (item.kind) {
         case Item::Text: {
-            painter.setFont(reportFont(item.fontSize, item.bold, item.italic));
+            // Fonts are made when the type changes, not for every text.
+            const int key = int(std::lround(item.fontSize * 10)) * 4 + (item.bold ? 2 : 0) + (item.italic ? 1 : 0);
+            if (key != fontKey) {
+                painter.setFont(reportFont(item.fontSize, item.bold, item.italic));
+                fontKey = key;
+            }
             painter.setPen(Qt::black);
             const QRectF r(item.rect.left() * 10, item.rect.top() * 10, item.rect.width() * 10, item.rect.height() * 10);
             painter.drawText(r, item.flags, item.text);
@@ -900,6 +810,87 @@ void PagedReport::paint(QPainter &painter, int page, double pixelsPerPoint) cons
     painter.restore();
 }
 
+// Lays out the pages of a body source: the paginator and the page it is ready to lay out next.
+class PagedLayout::Cursor
+{
+public:
+    Cursor(BodyRowSource &source, const QPageSize &pageSize) : source(source), paginator(source.head(), pageSize) {}
+    BodyRowSource &source;
+    Paginator paginator;
+    int nextPage = -1; // -1: the paginator must first be placed
+};
+
+PagedLayout::PagedLayout(BodyRowSource &source, const QPageSize &pageSize)
+    : m_cursor(std::make_unique<Cursor>(source, pageSize))
+{
+    Paginator &p = m_cursor->paginator;
+    if (source.isForm()) {
+        // One page per data row: count them.
+        source.rewind();
+        QList<FormPageItem> items;
+        for (int i = 0; source.nextForm(items); ++i)
+            m_pageStarts << i;
+    } else {
+        p.settleGeometry(source);
+        p.begin(source, 0);
+        bool more = true;
+        while (more) {
+            m_pageStarts << p.consumed();
+            more = p.layOutPage(true);
+        }
+    }
+    if (m_pageStarts.isEmpty())
+        m_pageStarts << 0; // the header page of a form without rows
+    m_landscape = source.head().landscape;
+    m_pageSize = pageSizeOf(pageSize, m_landscape);
+}
+
+PagedLayout::~PagedLayout() = default;
+
+const QList<PagedReport::Item> &PagedLayout::items(int page) const
+{
+    static const QList<PagedReport::Item> none;
+    if (page < 0 || page >= pageCount())
+        return none;
+    for (const auto &kept : m_kept) {
+        if (kept.first == page)
+            return kept.second;
+    }
+    Cursor &c = *m_cursor;
+    Paginator &p = c.paginator;
+    QList<PagedReport::Item> out;
+    if (c.source.isForm()) {
+        if (c.nextPage != page) {
+            c.source.rewind();
+            QList<FormPageItem> skipped;
+            for (int i = 0; i < page; ++i)
+                c.source.nextForm(skipped);
+        }
+        QList<FormPageItem> items;
+        if (c.source.nextForm(items))
+            p.formPage(items);
+        else
+            p.blankPage();
+    } else {
+        if (c.nextPage != page)
+            p.begin(c.source, m_pageStarts[page]);
+        p.layOutPage();
+    }
+    c.nextPage = page + 1;
+    out = p.page();
+    numberPage(out, page, pageCount());
+    constexpr int kKeptPages = 4;
+    if (m_kept.size() >= kKeptPages)
+        m_kept.removeFirst();
+    m_kept.append({page, std::move(out)});
+    return m_kept.last().second;
+}
+
+void PagedLayout::paint(QPainter &painter, int page, double pixelsPerPoint) const
+{
+    PagedReport::PaintItems(painter, items(page), pixelsPerPoint);
+}
+
 QImage PagedReport::toImage(int page, double dpi) const
 {
     const double scale = dpi / 72.0;
@@ -914,7 +905,7 @@ QImage PagedReport::toImage(int page, double dpi) const
     return image;
 }
 
-bool PaintOnDevice(const PagedReport &report, QPagedPaintDevice &device, int from, int to,
+bool PaintOnDevice(const PageSource &report, QPagedPaintDevice &device, int from, int to,
                    const std::function<bool()> &cancelled)
 {
     if (report.pageCount() == 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/layout.h"
+#include "reports/reportbody.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -13,78 +13,30 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
 class QPagedPaintDevice;
 
 namespace fx {
 
-struct PreparedReport;
-
-// The report laid out without a device: its column sets and the rows of its body, with every
-// value already formatted. The paged form, the HTML and the text exports all come from it.
-struct BodyCell
+// Pages that can be painted one at a time: a report laid out whole or page by page.
+class PageSource
 {
-    int column = 0;
-    int span = 1;
-    QString text;
-    Alignment align = Alignment::Left;
+public:
+    virtual ~PageSource() = default;
+    virtual int pageCount() const = 0;
+    virtual QSizeF pageSizePoints() const = 0;
+    virtual bool landscape() const = 0;
+    // Paints one page; the painter's origin is the page's top left and `pixelsPerPoint` the
+    // device's scale.
+    virtual void paint(QPainter &painter, int page, double pixelsPerPoint) const = 0;
 };
-
-enum class BodyRowKind { GroupHeading, Detail, GroupFooter, Summary, SubTitle, SubHeadings, SubDetail, SubFooter, Note, Empty };
-
-struct BodyRow
-{
-    BodyRowKind kind = BodyRowKind::Detail;
-    int columnSet = 0; // 0 main, 1 and 2 the sub-reports
-    int depth = 0;     // group depth of headings and footers
-    QList<BodyCell> cells;
-    bool pageBreakBefore = false;
-};
-
-struct ColumnSet
-{
-    QStringList captions;
-    QList<Alignment> aligns; // Left, Right or Center
-    QList<bool> wraps;       // text columns that may wrap
-    QList<double> weights;
-    double indent = 0;       // points
-};
-
-struct FormPageItem
-{
-    FormItem item;
-    QString text; // expanded
-};
-
-struct ReportBody
-{
-    QString company;
-    QString title;
-    QStringList subtitles;
-    QString printed; // "Printed dd/mm/yyyy hh:mm"
-    bool landscape = false;
-    double fontSize = 8.0;
-    QList<ColumnSet> sets;
-    QList<BodyRow> rows;
-    QList<QList<FormPageItem>> formPages; // a form-style report: one page per data row
-};
-
-// The layout a report is drawn with: its own, or for an empty one a table of every shown column.
-ReportLayout EffectiveLayout(const PreparedReport &report);
-// The printed title and the period lines under it (the layout's subtitles, else the
-// SUBTITLE_ and FILTER_ columns of the first row).
-QString ReportTitleText(const PreparedReport &report);
-QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats);
-
-// Builds the body of a prepared report (the empty layout falls back to a table of every
-// shown column).
-ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt = QDateTime::currentDateTime());
 
 // The report cut into pages with a page header (company, title, period lines, "Page n of m")
 // and the column headings repeated on every page. Coordinates are in points from the top left
 // of the page.
-class PagedReport
+class PagedReport : public PageSource
 {
 public:
     struct Item
@@ -103,18 +55,20 @@ public:
 
     static PagedReport layOut(const ReportBody &body, const QPageSize &pageSize = QPageSize(QPageSize::A4));
 
-    int pageCount() const { return int(m_pages.size()); }
-    QSizeF pageSizePoints() const { return m_pageSize; }
-    bool landscape() const { return m_landscape; }
+    int pageCount() const override { return int(m_pages.size()); }
+    QSizeF pageSizePoints() const override { return m_pageSize; }
+    bool landscape() const override { return m_landscape; }
     const QList<Item> &items(int page) const { return m_pages[page]; }
     // The texts drawn on a page, top to bottom.
     QStringList pageTexts(int page) const;
 
-    // Paints one page; the painter's origin is the page's top left and `pixelsPerPoint` the
-    // device's scale.
-    void paint(QPainter &painter, int page, double pixelsPerPoint) const;
+    void paint(QPainter &painter, int page, double pixelsPerPoint) const override;
     // One page as an image at a resolution (white background).
     QImage toImage(int page, double dpi) const;
+
+    // The same for a page's items wherever they are kept.
+    static QStringList TextsOf(const QList<Item> &items);
+    static void PaintItems(QPainter &painter, const QList<Item> &items, double pixelsPerPoint);
 
 private:
     QList<QList<Item>> m_pages;
@@ -122,9 +76,38 @@ private:
     bool m_landscape = false;
 };
 
+// A report laid out a page at a time over its body source, so memory holds a page and not the
+// report. The column widths and where each page starts are measured first, over the whole
+// body without drawing; a page is then laid out when it is asked for, from the first row of
+// its own page, and only the last few are kept. Pages asked for in order are laid out in one
+// pass. The pages are those PagedReport::layOut makes of the same body.
+class PagedLayout : public PageSource
+{
+public:
+    explicit PagedLayout(BodyRowSource &source, const QPageSize &pageSize = QPageSize(QPageSize::A4));
+    ~PagedLayout() override;
+
+    int pageCount() const override { return int(m_pageStarts.size()); }
+    QSizeF pageSizePoints() const override { return m_pageSize; }
+    bool landscape() const override { return m_landscape; }
+    // A page's items, laid out if it is not one of the pages kept; the reference holds until
+    // the next call.
+    const QList<PagedReport::Item> &items(int page) const;
+    QStringList pageTexts(int page) const { return PagedReport::TextsOf(items(page)); }
+    void paint(QPainter &painter, int page, double pixelsPerPoint) const override;
+
+private:
+    class Cursor;
+    std::unique_ptr<Cursor> m_cursor;
+    QList<int> m_pageStarts; // the body rows (or form pages) before each page
+    QSizeF m_pageSize;
+    bool m_landscape = false;
+    mutable QList<QPair<int, QList<PagedReport::Item>>> m_kept; // the pages last laid out
+};
+
 // Paints pages [from, to] (0-based, inclusive) on a printer or PDF writer, one device page
 // each. `cancelled` is polled between pages. Returns false when nothing could be painted.
-bool PaintOnDevice(const PagedReport &report, QPagedPaintDevice &device, int from = 0, int to = -1,
+bool PaintOnDevice(const PageSource &report, QPagedPaintDevice &device, int from = 0, int to = -1,
                    const std::function<bool()> &cancelled = {});
 
 // The font every report is drawn with.

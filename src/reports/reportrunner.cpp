@@ -119,8 +119,8 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     } else {
         report->main = LoadDataTable(c.file.db(), query.sql, query.params, kinds);
     }
-    // A streamed report goes to a flat file, which shows no sub-reports.
-    if (report->main.isEmpty() || mode == ReportMode::Extract || report->mainRows)
+    // A flat file (the extract, a CSV) shows no sub-reports.
+    if (report->main.isEmpty() || mode == ReportMode::Extract || c.flatRows)
         return report;
     const QString subs[2] = {report->row.sqlSubreport1, report->row.sqlSubreport2};
     for (int i = 0; i < 2; ++i) {

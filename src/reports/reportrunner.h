@@ -26,7 +26,8 @@ struct PreparedReport
     ReportMode mode = ReportMode::Preview;
     DataTable main;
     // Set when the run streams its main data set: `main` then holds its first batch of rows
-    // and the reader the rest, read batch by batch by the writer.
+    // and the reader the rest, read batch by batch by the writer; a paged layout rewinds it for
+    // each of its passes.
     std::shared_ptr<DataRowReader> mainRows;
     DataTable subreport1;
     DataTable subreport2;
@@ -68,6 +69,7 @@ struct ReportRunContext
     ReportPrecomputation *runs = nullptr; // nullptr: MakeReportPrecomputation for the file
     bool debug = false;                    // the DEBUG start switch
     int streamBatch = 0;                   // > 0: read the main data set in batches of this many rows
+    bool flatRows = false;                 // the output shows the main rows alone: no sub-report is read
 };
 
 // Runs a report by its exact title: the single entry point of every window. Mode: extract

@@ -560,7 +560,11 @@ QString FormatAssetID(const QString &assetId)
 {
     if (!IsAllDigits(assetId))
         return assetId;
-    return QStringLiteral("%1").arg(AssetIdNumeric(assetId), 10, 10, QChar(u'0'));
+    // The number zero-filled to ten digits (never negative).
+    QString digits = QString::number(AssetIdNumeric(assetId));
+    if (digits.size() < 10)
+        digits.prepend(QString(10 - digits.size(), u'0'));
+    return digits;
 }
 
 QString Key10(const QString &text)

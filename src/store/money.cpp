@@ -1,5 +1,7 @@
 #include "store/money.h"
 
+#include <iterator>
+
 #include <cfenv>
 #include <cmath>
 
@@ -115,14 +117,27 @@ QString Money::toPlain(int decimals) const
     const bool negative = rounded < 0;
     const std::uint64_t mag = negative ? static_cast<std::uint64_t>(-(rounded + 1)) + 1
                                        : static_cast<std::uint64_t>(rounded);
-    QString out = QString::number(mag / Scale);
-    if (decimals > 0) {
-        QString frac = QString::number(mag % Scale).rightJustified(4, u'0');
-        out += u'.' + frac.left(decimals);
+    // Written from the last digit back into a buffer: every amount of a CSV goes through here.
+    char16_t buffer[32];
+    char16_t *end = buffer + std::size(buffer);
+    char16_t *p = end;
+    std::uint64_t frac = mag % Scale;
+    for (int d = 4; d > decimals; --d)
+        frac /= 10;
+    for (int d = 0; d < decimals; ++d) {
+        *--p = char16_t(u'0' + frac % 10);
+        frac /= 10;
     }
+    if (decimals > 0)
+        *--p = u'.';
+    std::uint64_t whole = mag / Scale;
+    do {
+        *--p = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
     if (negative)
-        out.prepend(u'-');
-    return out;
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
 }
 
 } // namespace fx

@@ -10,6 +10,7 @@
 #include "reports/renderer.h"
 #include "reports/reportrunner.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -275,6 +276,68 @@ private slots:
             QVERIFY(texts.last().startsWith(u"Printed"));
         }
         QVERIFY(pages.pageTexts(pages.pageCount() - 1).contains(QStringLiteral("Grand total (160)")));
+    }
+
+    // A report read from its query a few rows at a time and laid out a page at a time has the
+    // pages of the whole layout, whichever page is asked for first; a computed column that is
+    // NULL in the first batches takes the kind (and alignment) its later values give it.
+    void streamedPages_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("batch");
+        const QString grouped = QString::fromUtf8(R"json({
+          "columns": [{"field": "Asset_ID"}, {"field": "Asset_Description", "weight": 3}, {"field": "Late"},
+                      {"field": "Amount", "total": true}],
+          "groups": [{"field": "Group_Name", "heading": "{Group_Name}", "footer": "Total {Group_Name} ({count})", "newPage": true}],
+          "subtitles": ["{count:asset} listed"],
+          "summary": "Grand total ({count})",
+          "notes": ["First asset {Asset_ID}"]
+        })json");
+        QTest::newRow("every column, 3 rows a batch") << QString() << 3;
+        QTest::newRow("groups on new pages, 3 rows a batch") << grouped << 3;
+        QTest::newRow("groups on new pages, 1 row a batch") << grouped << 1;
+        QTest::newRow("form, 4 rows a batch") << QStringLiteral(R"json({"form": [{"x": 0, "y": 0, "w": 60, "h": 6, "text": "{Asset_ID} of {count}"}]})json") << 4;
+    }
+
+    void streamedPages()
+    {
+        QFETCH(QString, layout);
+        QFETCH(int, batch);
+        auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
+        const QString sql = QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 230) "
+            "SELECT 'Group ' || (i / 70) AS Group_Name, printf('A%04d', i) AS Asset_ID, "
+            "'Asset number ' || i || CASE WHEN i % 9 = 0 THEN ' with a longer description that wraps in its column' ELSE '' END "
+            "AS Asset_Description, CASE WHEN i > 7 THEN i * 3 END AS Late, i * 12.5 AS Amount FROM n");
+        const auto held = prepared(layout, LoadDataTable(*db, sql));
+        auto streamed = prepared(layout, DataTable());
+        streamed->mainRows = std::make_shared<DataRowReader>(*db, sql);
+        streamed->mainRows->next(streamed->main, batch);
+        QCOMPARE(streamed->main.columns[3].kind, ValueKind::Text); // still unsettled in the first batch
+
+        const QDateTime at(QDate(2024, 7, 1), QTime(9, 30));
+        const PagedReport whole = PagedReport::layOut(BuildReportBody(*held, at));
+        QVERIFY(whole.pageCount() > 3);
+        ReportBodySource source(*streamed, at, batch);
+        const PagedLayout paged(source);
+        QCOMPARE(paged.pageCount(), whole.pageCount());
+        QList<int> order;
+        for (int page = whole.pageCount() - 1; page >= 0; --page)
+            order << page;
+        order << 2 << 0 << 1 << 2 << 3;
+        for (int page : order) {
+            const QList<PagedReport::Item> &a = paged.items(page);
+            const QList<PagedReport::Item> &b = whole.items(page);
+            QCOMPARE(a.size(), b.size());
+            for (qsizetype i = 0; i < a.size(); ++i) {
+                QCOMPARE(a[i].text, b[i].text);
+                QCOMPARE(a[i].rect, b[i].rect);
+                QCOMPARE(a[i].line, b[i].line);
+                QCOMPARE(a[i].flags, b[i].flags);
+                QCOMPARE(a[i].fontSize, b[i].fontSize);
+                QCOMPARE(a[i].bold, b[i].bold);
+            }
+        }
     }
 
     void pdfPagesAndText()

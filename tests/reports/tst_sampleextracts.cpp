@@ -1,7 +1,8 @@
 // Every report of the catalogue goes to a spreadsheet on both sample companies: the workbook
 // opens, each number in it is the figure the report's CSV shows for the same row and column,
 // no amount is out of scale (a stored ten-thousandths value would be), an empty date is an
-// empty cell and no text is a formula.
+// empty cell and no text is a formula. Read a few rows at a time, as the command line reads
+// them, the CSV, the pages and the workbook come out the same.
 #include "reportfixture.h"
 #include "testsupport.h"
 #include "xlsxsheet.h"
@@ -9,6 +10,7 @@
 #include "reports/exportwriters.h"
 #include "reports/extract.h"
 #include "reports/reportcatalogue.h"
+#include "reports/renderer.h"
 #include "reports/reportrunner.h"
 #include "store/delimited.h"
 #include "store/folders.h"
@@ -34,6 +36,24 @@ QList<QStringList> csvRows(const QString &csv)
             rows << SplitDelimitedLine(lines[i]);
     }
     return rows;
+}
+
+// Whether two pages hold the same items in the same places.
+bool samePage(const QList<PagedReport::Item> &a, const QList<PagedReport::Item> &b, QString *why)
+{
+    if (a.size() != b.size()) {
+        *why = QStringLiteral("%1 items, not %2").arg(a.size()).arg(b.size());
+        return false;
+    }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const PagedReport::Item &x = a[i], &y = b[i];
+        if (x.kind != y.kind || x.rect != y.rect || x.line != y.line || x.text != y.text || x.fontSize != y.fontSize ||
+            x.bold != y.bold || x.italic != y.italic || x.flags != y.flags || x.penWidth != y.penWidth || x.fill != y.fill) {
+            *why = QStringLiteral("item %1: \"%2\" against \"%3\"").arg(i).arg(x.text, y.text);
+            return false;
+        }
+    }
+    return true;
 }
 
 // The number a CSV field shows, and how exactly it shows it; nothing for a text.
@@ -140,6 +160,14 @@ private slots:
             }
         }
         QVERIFY2(extracted, qPrintable(prompter.messages.join(u'\n')));
+        // The report run again with its rows read three at a time, as the command line reads them.
+        auto streamed = [&](bool asExtract) -> std::shared_ptr<PreparedReport> {
+            test::RecordingFrontEnd end;
+            ReportParameters params = defaults(*s.file);
+            ReportRunContext context{*s.file, m_catalogue, params, prompter, end, nullptr, false};
+            context.streamBatch = 3;
+            return RunReport(context, title, !asExtract, asExtract, true, false) ? end.last : nullptr;
+        };
         const PreparedReport &x = *extractEnd.last;
         for (const PreparedReport *r : std::initializer_list<const PreparedReport *>{previewEnd.last.get(), &x}) {
             if (r) {
@@ -154,6 +182,25 @@ private slots:
         QCOMPARE(WriteExtractWorkbook(x.main, plan, QList<bool>(plan.columns.size(), true), path, x.title()), QString());
         const test::XlsxSheet sheet = test::ReadXlsxSheet(path);
         QVERIFY(sheet.opened);
+        {
+            // The extract streamed three rows at a time writes the same sheet.
+            const auto streamedExtract = streamed(true);
+            QVERIFY(streamedExtract && streamedExtract->mainRows);
+            const QString streamedPath = path + QStringLiteral(".streamed.xlsx");
+            QCOMPARE(SaveReportExtract(*streamedExtract, streamedPath, 3), QString());
+            const test::XlsxSheet again = test::ReadXlsxSheet(streamedPath);
+            QVERIFY(again.opened);
+            QCOMPARE(again.cells.size(), sheet.cells.size());
+            for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it) {
+                const test::XlsxCell cell = again.cells.value(it.key());
+                QVERIFY2(cell.value == it->value && cell.isText == it->isText && cell.formula == it->formula &&
+                             again.numberFormatOf(it.key()) == sheet.numberFormatOf(it.key()),
+                         qPrintable(it.key()));
+            }
+            QCOMPARE(again.merges, sheet.merges);
+            QCOMPARE(again.outlineLevels, sheet.outlineLevels);
+            QCOMPARE(again.hiddenColumns, sheet.hiddenColumns);
+        }
         for (int c = 0; c < plan.columns.size(); ++c)
             QCOMPARE(sheet.at(test::CellRef(plan.headingRow, c)), plan.columns[c].heading);
 
@@ -168,13 +215,22 @@ private slots:
             csv = csvRows(csvText);
             QCOMPARE(csv.size(), p->main.rowCount());
             // Streamed three rows at a time (as the command line writes CSV), the same text.
-            test::RecordingFrontEnd streamEnd;
-            ReportParameters streamParams = defaults(*s.file);
-            ReportRunContext streamed{*s.file, m_catalogue, streamParams, prompter, streamEnd, nullptr, false};
-            streamed.streamBatch = 3;
-            QVERIFY(RunReport(streamed, title, true, false, true, false));
-            QVERIFY(streamEnd.last->mainRows);
-            QCOMPARE(ReportCsv(*streamEnd.last), csvText);
+            const auto streamedPreview = streamed(false);
+            QVERIFY(streamedPreview && streamedPreview->mainRows);
+            QCOMPARE(ReportCsv(*streamedPreview), csvText);
+
+            // Laid out a page at a time over the same streamed rows, the pages of the whole
+            // layout: asked for last to first (each from its own first row), then in order.
+            const QDateTime printedAt(QDate(2024, 7, 1), QTime(9, 30));
+            const PagedReport whole = PagedReport::layOut(BuildReportBody(*p, printedAt));
+            ReportBodySource source(*streamedPreview, printedAt, 3);
+            const PagedLayout paged(source);
+            QCOMPARE(paged.pageCount(), whole.pageCount());
+            QString why;
+            for (int page = paged.pageCount() - 1; page >= 0; --page)
+                QVERIFY2(samePage(paged.items(page), whole.items(page), &why), qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(why)));
+            for (int page = 0; page < paged.pageCount(); ++page)
+                QVERIFY2(samePage(paged.items(page), whole.items(page), &why), qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(why)));
             const QList<ResolvedColumn> shownColumns =
                 ResolveColumns(p->layout.columns.isEmpty() ? DefaultLayout(p->main).columns : p->layout.columns, p->main);
             for (int c = 0; c < plan.columns.size(); ++c) {

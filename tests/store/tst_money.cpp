@@ -1,9 +1,9 @@
 #include "testsupport.h"
 
-#include <limits>
-
 #include "store/codetables.h"
 #include "store/money.h"
+
+#include <limits>
 
 using namespace fx;
 
@@ -18,6 +18,8 @@ private slots:
     void fromLongDouble();
     void parse_data();
     void parse();
+    void toPlain_data();
+    void toPlain();
     void formatMoney_data();
     void formatMoney();
     void overflowIsCaught_data();
@@ -91,6 +93,32 @@ void tst_Money::parse()
         QCOMPARE(m->raw(), raw);
         QCOMPARE(Money::parse(m->toPlain())->raw(), raw);
     }
+}
+
+void tst_Money::toPlain_data()
+{
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cents") << qint64(12345678) << 2 << "1234.57";
+    QTest::newRow("half to even down") << qint64(2500) << 1 << "0.2";
+    QTest::newRow("half to even up") << qint64(3500) << 1 << "0.4";
+    QTest::newRow("zero cents kept") << qint64(50000) << 2 << "5.00";
+    QTest::newRow("whole dollars") << qint64(-15000) << 0 << "-2";
+    QTest::newRow("four places") << qint64(-7) << 4 << "-0.0007";
+    QTest::newRow("negative rounds to zero") << qint64(-40) << 2 << "0.00";
+    QTest::newRow("zero") << qint64(0) << 2 << "0.00";
+    QTest::newRow("places out of range") << qint64(123456) << 9 << "12.3456";
+    QTest::newRow("largest") << std::numeric_limits<qint64>::max() << 4 << "922337203685477.5807";
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min() << 4 << "-922337203685477.5808";
+}
+
+void tst_Money::toPlain()
+{
+    QFETCH(qint64, raw);
+    QFETCH(int, decimals);
+    QFETCH(QString, expected);
+    QCOMPARE(Money::fromRaw(raw).toPlain(decimals), expected);
 }
 
 void tst_Money::formatMoney_data()

@@ -63,8 +63,9 @@ int runReport(const Args &args)
     }
     FileFrontEnd frontEnd(output, target, args.flag(QStringLiteral("debug")), prompter);
     ReportRunContext context{*file, catalogue, parameters, prompter, frontEnd, nullptr, args.flag(QStringLiteral("debug"))};
-    if (output == Output::Csv)
-        context.streamBatch = kCsvBatchRows;
+    // Every output reads the rows a batch at a time.
+    context.streamBatch = kCsvBatchRows;
+    context.flatRows = output != Output::Pdf;
     RunReport(context, title, output != Output::Xlsx, output == Output::Xlsx, true, false);
     if (!frontEnd.written)
         return 1;

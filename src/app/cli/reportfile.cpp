@@ -26,22 +26,18 @@ void FileFrontEnd::output(const std::shared_ptr<PreparedReport> &report)
 {
     QString error;
     switch (m_output) {
-    case Output::Xlsx: {
-        const ExtractPlan plan = PlanExtract(*report);
-        error = WriteExtractWorkbook(report->main, plan, QList<bool>(plan.columns.size(), true), m_path, report->title());
+    case Output::Xlsx:
+        error = SaveReportExtract(*report, m_path);
         break;
-    }
     case Output::Csv:
         // Rows straight to the file: no page is laid out.
         SaveReportCsv(*report, m_path, &error);
         break;
-    case Output::Pdf: {
-        const ReportBody body = BuildReportBody(*report);
-        const PagedReport pages = PagedReport::layOut(body);
-        if (ExportReport(*report, body, pages, ReportExportFormat::Pdf, m_path, &error).isEmpty() && error.isEmpty())
+    case Output::Pdf:
+        // Laid out and painted a page at a time over the streamed rows.
+        if (!SaveReportPdf(*report, m_path, &error) && error.isEmpty())
             error = QStringLiteral("The file could not be written.");
         break;
-    }
     }
     if (!error.isEmpty()) {
         m_prompter.message(QStringLiteral("The report could not be saved to %1.\n%2").arg(m_path, error), MessageKind::Error);

@@ -28,7 +28,7 @@ class PageView : public QWidget
 public:
     explicit PageView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-    void setPage(const PagedReport *pages, int page, double scale)
+    void setPage(const PageSource *pages, int page, double scale)
     {
         m_pages = pages;
         m_pageIndex = page;
@@ -60,7 +60,7 @@ protected:
     }
 
 private:
-    const PagedReport *m_pages = nullptr;
+    const PageSource *m_pages = nullptr;
     int m_pageIndex = 0;
     double m_scale = 1;
     QImage m_image;
@@ -102,8 +102,8 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
 {
     setObjectName(QStringLiteral("Report"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_body = BuildReportBody(*m_report);
-    m_pages = PagedReport::layOut(m_body);
+    m_source = std::make_unique<ReportBodySource>(*m_report);
+    m_pages = std::make_unique<PagedLayout>(*m_source);
     setWindowTitle(QStringLiteral("Report - ") + m_report->title());
 
     auto *layout = new QVBoxLayout(this);
@@ -178,7 +178,7 @@ double ReportPreviewWindow::scale() const
 {
     const double screenPerPoint = logicalDpiX() / 72.0;
     const QString zoom = m_zoom->currentText();
-    const QSizeF page = m_pages.pageSizePoints();
+    const QSizeF page = m_pages->pageSizePoints();
     const QSize viewport = m_scroll->viewport()->size();
     if (zoom == u"Page Width")
         return std::max(0.1, (viewport.width() - 24.0) / page.width());
@@ -202,7 +202,7 @@ void ReportPreviewWindow::showPage(int page)
 
 void ReportPreviewWindow::updateView()
 {
-    m_view->setPage(&m_pages, m_page, scale());
+    m_view->setPage(m_pages.get(), m_page, scale());
     m_first->setEnabled(m_page > 0);
     m_prior->setEnabled(m_page > 0);
     m_next->setEnabled(m_page + 1 < pageCount());
@@ -229,7 +229,10 @@ bool ReportPreviewWindow::eventFilter(QObject *watched, QEvent *event)
 
 void ReportPreviewWindow::saveToFile()
 {
-    ExportReportDialog dialog(*m_report, m_body, m_pages, m_hostNumber, this);
+    // The exports take the whole report: it is laid out for them alone.
+    const ReportBody body = BuildReportBody(*m_report);
+    const PagedReport pages = PagedReport::layOut(body);
+    ExportReportDialog dialog(*m_report, body, pages, m_hostNumber, this);
     RunDialog(dialog);
 }
 
@@ -242,7 +245,7 @@ void ReportPreviewWindow::printReport()
     m_cancelButton->setEnabled(true);
     m_print->setEnabled(false);
     int printed = 0;
-    const bool ok = PaintOnDevice(m_pages, ReportPrinter(), 0, -1, [this, &printed] {
+    const bool ok = PaintOnDevice(*m_pages, ReportPrinter(), 0, -1, [this, &printed] {
         updateStatus(QStringLiteral("Printing page %1 of %2").arg(++printed).arg(pageCount()));
         QApplication::processEvents();
         return m_cancel;

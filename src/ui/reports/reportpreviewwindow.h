@@ -18,7 +18,8 @@ namespace fx::ui {
 class PageView;
 
 // "Report": the preview of one report run, a document window of the main window. It keeps
-// the report host (the prepared report) until it closes.
+// the report host (the prepared report) until it closes, and lays out the page it shows when
+// it is shown.
 class ReportPreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -28,12 +29,11 @@ public:
     ~ReportPreviewWindow() override;
 
     const PreparedReport &report() const { return *m_report; }
-    const ReportBody &body() const { return m_body; }
-    const PagedReport &pages() const { return m_pages; }
+    const PagedLayout &pages() const { return *m_pages; }
     int hostNumber() const { return m_hostNumber; }
 
     int currentPage() const { return m_page; }
-    int pageCount() const { return m_pages.pageCount(); }
+    int pageCount() const { return m_pages->pageCount(); }
     QComboBox *zoomList() const { return m_zoom; }
     // Pixels of the screen per point of the page at the current zoom.
     double scale() const;
@@ -62,8 +62,9 @@ private:
     void updateStatus(const QString &text = QString());
 
     std::shared_ptr<PreparedReport> m_report;
-    ReportBody m_body;
-    PagedReport m_pages;
+    // The pages are laid out as they are shown: a long report is never laid out whole.
+    std::unique_ptr<ReportBodySource> m_source;
+    std::unique_ptr<PagedLayout> m_pages;
     int m_hostNumber = 0;
     int m_page = 0;
     bool m_printing = false;

@@ -245,8 +245,8 @@ bool ChooseReportPrinter(QWidget *parent)
 
 bool PrintPreparedReport(const PreparedReport &report, QWidget *parent, QString *error)
 {
-    const ReportBody body = BuildReportBody(report);
-    const PagedReport pages = PagedReport::layOut(body);
+    ReportBodySource source(report);
+    const PagedLayout pages(source);
     QProgressDialog progress(QStringLiteral("Printing %1...").arg(report.title()), QStringLiteral("&Cancel"), 0,
                              pages.pageCount(), parent);
     progress.setWindowModality(Qt::WindowModal);

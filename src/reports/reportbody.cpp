@@ -1,0 +1,473 @@
+#include "reports/reportbody.h"
+
+#include "reports/reportrunner.h"
+
+#include <algorithm>
+
+namespace fx {
+
+namespace {
+
+ColumnSet columnSetOf(const QList<ResolvedColumn> &cols, double indent)
+{
+    ColumnSet s;
+    s.indent = indent;
+    for (const ResolvedColumn &c : cols) {
+        s.captions << c.layout.caption;
+        s.aligns << c.align;
+        s.wraps << (c.align == Alignment::Left && c.format == FieldFormat::Text);
+        s.weights << c.layout.weight;
+    }
+    return s;
+}
+
+// Running totals of the total columns of one column set.
+struct Totals
+{
+    QList<qint64> money;
+    QList<double> numbers;
+    int count = 0;
+
+    explicit Totals(int n = 0) : money(n, 0), numbers(n, 0.0) {}
+    void add(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
+    {
+        ++count;
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            if (!cols[i].layout.total)
+                continue;
+            const QVariant v = data.value(row, cols[i].index);
+            if (cols[i].moneyTotal)
+                money[i] += v.toLongLong();
+            else
+                numbers[i] += v.toDouble();
+        }
+    }
+};
+
+QString totalText(const ResolvedColumn &c, const Totals &t, int i)
+{
+    if (c.moneyTotal)
+        return FormatValue(QVariant::fromValue<qint64>(t.money[i]), ValueKind::Money, c.format, c.layout.decimals);
+    return FormatValue(t.numbers[i], ValueKind::Real, c.format == FieldFormat::Integer ? FieldFormat::Integer : c.format,
+                       c.layout.decimals);
+}
+
+QList<BodyCell> totalCells(const QList<ResolvedColumn> &cols, const Totals &t, const QString &caption)
+{
+    QList<BodyCell> cells;
+    int firstTotal = -1;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        if (cols[i].layout.total) {
+            firstTotal = int(i);
+            break;
+        }
+    }
+    if (firstTotal < 0) {
+        cells << BodyCell{0, int(cols.size()), caption, Alignment::Left};
+        return cells;
+    }
+    if (firstTotal > 0 && !caption.isEmpty())
+        cells << BodyCell{0, firstTotal, caption, Alignment::Left};
+    for (qsizetype i = firstTotal; i < cols.size(); ++i) {
+        if (cols[i].layout.total)
+            cells << BodyCell{int(i), 1, totalText(cols[i], t, int(i)), cols[i].align};
+    }
+    return cells;
+}
+
+QList<BodyCell> detailCells(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
+{
+    QList<BodyCell> cells;
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const ResolvedColumn &c = cols[i];
+        const QString text = c.index < 0 ? QString() : FormatValue(data.value(row, c.index), c.kind, c.format, c.layout.decimals);
+        cells << BodyCell{int(i), 1, text, c.align};
+    }
+    return cells;
+}
+
+
+
+// The period lines from the first row of the data set and its row count.
+QStringList subtitlesOf(const ReportLayout &layout, const DataTable &first, int count, const QHash<QString, FieldFormat> &formats)
+{
+    QStringList lines;
+    if (first.isEmpty())
+        return lines;
+    if (!layout.subtitles.isEmpty()) {
+        for (const QString &s : layout.subtitles) {
+            const QString t = ExpandTemplate(s, first, 0, count, formats).trimmed();
+            if (!t.isEmpty())
+                lines << t;
+        }
+        return lines;
+    }
+    for (int c = 0; c < first.columns.size(); ++c) {
+        const QString &n = first.columns[c].name;
+        if (n.startsWith(QLatin1String("SUBTITLE_")) || n.startsWith(QLatin1String("FILTER_"))) {
+            const QString t = first.value(0, c).toString().trimmed();
+            if (!t.isEmpty())
+                lines << t;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+ReportLayout EffectiveLayout(const PreparedReport &report)
+{
+    ReportLayout layout = report.layout;
+    if (layout.columns.isEmpty() && !layout.isForm()) {
+        const ReportLayout fallback = DefaultLayout(report.main);
+        layout.columns = fallback.columns;
+        if (layout.summary.isEmpty() && layout.groups.isEmpty())
+            layout.summary = fallback.summary;
+        if (!report.layout.landscape)
+            layout.landscape = fallback.landscape;
+    }
+    return layout;
+}
+
+QString ReportTitleText(const PreparedReport &report)
+{
+    return report.main.isEmpty() ? report.title() : ExpandTemplate(report.title(), report.main, 0);
+}
+
+QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats,
+                            int rowCount)
+{
+    return subtitlesOf(layout, report.main, rowCount >= 0 ? rowCount : report.main.rowCount(), formats);
+}
+
+bool HeldBodySource::next(BodyRow &row)
+{
+    if (m_next >= m_body.rows.size())
+        return false;
+    row = m_body.rows[m_next++];
+    return true;
+}
+
+bool HeldBodySource::nextForm(QList<FormPageItem> &page)
+{
+    if (m_next >= m_body.formPages.size())
+        return false;
+    page = m_body.formPages[m_next++];
+    return true;
+}
+
+// What the body carries from one data row to the next.
+struct ReportBodySource::State
+{
+    ReportLayout layout;
+    QList<ResolvedColumn> cols;
+    QHash<QString, FieldFormat> formats;
+    QList<ValueKind> resolvedKinds; // the column kinds `cols` were resolved for
+
+    struct Sub
+    {
+        LayoutSubreport layout;
+        const DataTable *data = nullptr;
+        QList<ResolvedColumn> cols;
+        int masterIndex = -1;
+        QHash<QString, QList<int>> rowsByLink;
+        int set = 0;
+    };
+    QList<Sub> subs;
+
+    int groupCount = 0;
+    int level = 1;
+    bool showDetail = true;
+    QList<int> keyColumns;
+
+    // One pass.
+    DataTable batch;
+    int batchRow = 0;
+    bool heldRead = false;
+    int row = 0;      // data rows read
+    int total = -1;   // every row of the data set, once a pass has counted them
+    bool finished = false;
+    bool anyRow = false;
+    QList<Totals> groupTotals;
+    Totals grand;
+    QStringList keys;
+    QVariantList firstRow;
+    QVariantList lastRow;
+
+    // A table of one row with the current columns, for the templates.
+    DataTable oneRow(const QVariantList &values) const
+    {
+        DataTable t;
+        t.columns = batch.columns;
+        t.rows << values;
+        return t;
+    }
+};
+
+ReportBodySource::ReportBodySource(const PreparedReport &report, const QDateTime &printedAt, int batchRows)
+    : m_report(report), m_batchRows(batchRows), m_state(std::make_unique<State>())
+{
+    State &s = *m_state;
+    s.layout = EffectiveLayout(report);
+    const DataTable &data = report.main;
+    m_head.company = report.companyName;
+    m_head.title = ReportTitleText(report);
+    m_head.printed = QStringLiteral("Printed ") + printedAt.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    m_head.landscape = s.layout.landscape;
+    m_head.fontSize = s.layout.fontSize;
+    s.batch.columns = data.columns;
+    resolve();
+    if (!report.mainRows)
+        s.total = data.rowCount();
+    m_head.subtitles = subtitlesOf(s.layout, data, s.total >= 0 ? s.total : data.rowCount(), s.formats);
+
+    if (!s.layout.isForm()) {
+        for (const LayoutSubreport &l : s.layout.subreports) {
+            State::Sub sub;
+            sub.layout = l;
+            sub.data = l.source == 2 ? &report.subreport2 : &report.subreport1;
+            QList<LayoutColumn> subColumns = l.columns;
+            if (subColumns.isEmpty())
+                subColumns = DefaultLayout(*sub.data).columns;
+            sub.cols = ResolveColumns(subColumns, *sub.data);
+            sub.masterIndex = data.columnIndex(l.master);
+            const int link = l.link.isEmpty() ? 0 : sub.data->columnIndex(l.link);
+            if (link >= 0 && !sub.data->columns.isEmpty()) {
+                for (int r = 0; r < sub.data->rowCount(); ++r)
+                    sub.rowsByLink[sub.data->value(r, link).toString()] << r;
+            }
+            sub.set = int(m_head.sets.size());
+            m_head.sets << columnSetOf(sub.cols, 18);
+            s.subs << sub;
+        }
+    }
+
+    // The report level hides the deeper groups and the detail.
+    s.groupCount = int(s.layout.groups.size());
+    s.level = s.groupCount + 1;
+    if (s.layout.levels && report.reportLevel > 0)
+        s.level = std::min(report.reportLevel, s.groupCount + 1);
+    s.showDetail = s.layout.detail && s.level == s.groupCount + 1;
+    for (const LayoutGroup &g : s.layout.groups)
+        s.keyColumns << data.columnIndex(g.field);
+    rewind();
+}
+
+ReportBodySource::~ReportBodySource() = default;
+
+bool ReportBodySource::isForm() const
+{
+    return m_state->layout.isForm();
+}
+
+// Binds the layout's columns to the data set's current columns; a streamed batch may have
+// settled the kind of a column that earlier batches held only NULL in.
+void ReportBodySource::resolve()
+{
+    State &s = *m_state;
+    s.resolvedKinds.clear();
+    for (const DataColumn &c : s.batch.columns)
+        s.resolvedKinds << c.kind;
+    s.cols = ResolveColumns(s.layout.columns, s.batch);
+    s.formats = FieldFormats(s.cols);
+    if (s.layout.isForm())
+        return;
+    if (m_head.sets.isEmpty())
+        m_head.sets << columnSetOf(s.cols, 0);
+    else
+        m_head.sets[0] = columnSetOf(s.cols, 0);
+}
+
+void ReportBodySource::rewind()
+{
+    State &s = *m_state;
+    if (m_report.mainRows)
+        m_report.mainRows->rewind();
+    s.batch.rows.clear();
+    s.batchRow = 0;
+    s.heldRead = false;
+    s.row = 0;
+    s.finished = false;
+    s.anyRow = false;
+    s.groupTotals = QList<Totals>(s.groupCount, Totals(int(s.cols.size())));
+    s.grand = Totals(int(s.cols.size()));
+    s.keys = QStringList(s.groupCount);
+    s.firstRow.clear();
+    s.lastRow.clear();
+    m_pending.clear();
+}
+
+bool ReportBodySource::nextBatch()
+{
+    State &s = *m_state;
+    s.batchRow = 0;
+    if (!m_report.mainRows) {
+        if (s.heldRead)
+            return false;
+        s.heldRead = true;
+        s.batch = m_report.main;
+        return !s.batch.isEmpty();
+    }
+    if (!m_report.mainRows->next(s.batch, m_batchRows))
+        return false;
+    bool changed = s.batch.columns.size() != s.resolvedKinds.size();
+    for (qsizetype i = 0; !changed && i < s.batch.columns.size(); ++i)
+        changed = s.batch.columns[i].kind != s.resolvedKinds[i];
+    if (changed)
+        resolve();
+    return true;
+}
+
+void ReportBodySource::closeGroup(int depth)
+{
+    State &s = *m_state;
+    const LayoutGroup &g = s.layout.groups[depth];
+    if (depth < s.level) {
+        QString caption = g.footer;
+        if (caption.isEmpty() && depth == s.level - 1)
+            caption = g.heading;
+        if (!caption.isEmpty()) {
+            m_pending.push_back(BodyRow{BodyRowKind::GroupFooter, 0, depth,
+                                        totalCells(s.cols, s.groupTotals[depth],
+                                                   ExpandTemplate(caption, s.oneRow(s.lastRow), 0, s.groupTotals[depth].count, s.formats))});
+            s.anyRow = true;
+        }
+    }
+    s.groupTotals[depth] = Totals(int(s.cols.size()));
+}
+
+// Reads one data row and queues the body rows it makes; false at the end of the data set.
+bool ReportBodySource::nextDataRow()
+{
+    State &s = *m_state;
+    if (s.batchRow >= s.batch.rowCount() && !nextBatch())
+        return false;
+    const int r = s.batchRow++;
+    const DataTable &data = s.batch;
+    const int changed = FirstChangedGroup(data, r, s.keyColumns, s.keys, s.row == 0);
+    if (s.row > 0) {
+        for (int d = s.groupCount - 1; d >= changed; --d)
+            closeGroup(d);
+    }
+    for (int d = changed; d < s.groupCount; ++d) {
+        if (d < s.level - 1) {
+            BodyRow row{BodyRowKind::GroupHeading, 0, d,
+                        {BodyCell{0, int(s.cols.size()), ExpandTemplate(s.layout.groups[d].heading, data, r, 0, s.formats),
+                                  Alignment::Left}}};
+            row.pageBreakBefore = s.layout.groups[d].newPage && s.anyRow;
+            m_pending.push_back(std::move(row));
+            s.anyRow = true;
+        }
+    }
+    for (int d = 0; d < s.groupCount; ++d)
+        s.groupTotals[d].add(s.cols, data, r);
+    s.grand.add(s.cols, data, r);
+    if (s.row == 0)
+        s.firstRow = data.rows[r];
+    s.lastRow = data.rows[r];
+    ++s.row;
+    if (!s.showDetail)
+        return true;
+    m_pending.push_back(BodyRow{BodyRowKind::Detail, 0, s.groupCount, detailCells(s.cols, data, r)});
+    s.anyRow = true;
+    for (const State::Sub &sub : s.subs) {
+        if (sub.masterIndex < 0)
+            continue;
+        const QList<int> subRows = sub.rowsByLink.value(data.value(r, sub.masterIndex).toString());
+        if (subRows.isEmpty())
+            continue;
+        if (!sub.layout.title.isEmpty())
+            m_pending.push_back(BodyRow{BodyRowKind::SubTitle, sub.set, 0, {BodyCell{0, int(sub.cols.size()), sub.layout.title, Alignment::Left}}});
+        m_pending.push_back(BodyRow{BodyRowKind::SubHeadings, sub.set, 0, {}});
+        Totals subTotals(int(sub.cols.size()));
+        for (int sr : subRows) {
+            m_pending.push_back(BodyRow{BodyRowKind::SubDetail, sub.set, 0, detailCells(sub.cols, *sub.data, sr)});
+            subTotals.add(sub.cols, *sub.data, sr);
+        }
+        if (!sub.layout.footer.isEmpty())
+            m_pending.push_back(BodyRow{BodyRowKind::SubFooter, sub.set, 0,
+                                        totalCells(sub.cols, subTotals, ExpandTemplate(sub.layout.footer, *sub.data, subRows.last(),
+                                                                                       subTotals.count))});
+    }
+    return true;
+}
+
+// The rows after the last data row: the open groups' footers, the summary and the notes. A
+// pass that has read every row also knows the count the period lines may show.
+void ReportBodySource::finish()
+{
+    State &s = *m_state;
+    s.finished = true;
+    if (s.total < 0) {
+        s.total = s.row;
+        if (s.row > 0)
+            m_head.subtitles = subtitlesOf(s.layout, s.oneRow(s.firstRow), s.total, s.formats);
+    }
+    if (s.row == 0) {
+        if (!s.layout.emptyText.isEmpty())
+            m_pending.push_back(BodyRow{BodyRowKind::Empty, 0, 0, {BodyCell{0, int(s.cols.size()), s.layout.emptyText, Alignment::Left}}});
+        return;
+    }
+    for (int d = s.groupCount - 1; d >= 0; --d)
+        closeGroup(d);
+    if (!s.layout.summary.isEmpty())
+        m_pending.push_back(BodyRow{BodyRowKind::Summary, 0, 0,
+                                    totalCells(s.cols, s.grand, ExpandTemplate(s.layout.summary, s.oneRow(s.lastRow), 0, s.grand.count, s.formats))});
+    for (const QString &note : s.layout.notes)
+        m_pending.push_back(BodyRow{BodyRowKind::Note, 0, 0,
+                                    {BodyCell{0, int(s.cols.size()), ExpandTemplate(note, s.oneRow(s.firstRow), 0, s.row, s.formats),
+                                              Alignment::Left}}});
+}
+
+bool ReportBodySource::next(BodyRow &row)
+{
+    while (m_pending.empty()) {
+        if (m_state->finished)
+            return false;
+        if (!nextDataRow())
+            finish();
+    }
+    row = std::move(m_pending.front());
+    m_pending.pop_front();
+    return true;
+}
+
+bool ReportBodySource::nextForm(QList<FormPageItem> &page)
+{
+    State &s = *m_state;
+    if (s.finished || (s.batchRow >= s.batch.rowCount() && !nextBatch())) {
+        if (!s.finished) {
+            s.finished = true;
+            if (s.total < 0)
+                s.total = s.row;
+        }
+        return false;
+    }
+    const int r = s.batchRow++;
+    ++s.row;
+    // Until a pass has counted the rows, a streamed form counts those read so far.
+    const int count = s.total >= 0 ? s.total : s.row;
+    page.clear();
+    for (const FormItem &item : s.layout.form)
+        page << FormPageItem{item, ExpandTemplate(item.text, s.batch, r, count, s.formats)};
+    return true;
+}
+
+ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)
+{
+    ReportBodySource source(report, printedAt);
+    ReportBody body = source.head();
+    if (source.isForm()) {
+        QList<FormPageItem> page;
+        while (source.nextForm(page))
+            body.formPages << page;
+        return body;
+    }
+    BodyRow row;
+    while (source.next(row))
+        body.rows << row;
+    body.subtitles = source.head().subtitles;
+    return body;
+}
+
+} // namespace fx

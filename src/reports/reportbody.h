@@ -1,0 +1,142 @@
+#pragma once
+
+#include "reports/layout.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <memory>
+
+namespace fx {
+
+struct PreparedReport;
+
+// The report laid out without a device: its column sets and the rows of its body, with every
+// value already formatted. The paged form, the HTML and the text exports all come from it.
+struct BodyCell
+{
+    int column = 0;
+    int span = 1;
+    QString text;
+    Alignment align = Alignment::Left;
+};
+
+enum class BodyRowKind { GroupHeading, Detail, GroupFooter, Summary, SubTitle, SubHeadings, SubDetail, SubFooter, Note, Empty };
+
+struct BodyRow
+{
+    BodyRowKind kind = BodyRowKind::Detail;
+    int columnSet = 0; // 0 main, 1 and 2 the sub-reports
+    int depth = 0;     // group depth of headings and footers
+    QList<BodyCell> cells;
+    bool pageBreakBefore = false;
+};
+
+struct ColumnSet
+{
+    QStringList captions;
+    QList<Alignment> aligns; // Left, Right or Center
+    QList<bool> wraps;       // text columns that may wrap
+    QList<double> weights;
+    double indent = 0;       // points
+};
+
+struct FormPageItem
+{
+    FormItem item;
+    QString text; // expanded
+};
+
+struct ReportBody
+{
+    QString company;
+    QString title;
+    QStringList subtitles;
+    QString printed; // "Printed dd/mm/yyyy hh:mm"
+    bool landscape = false;
+    double fontSize = 8.0;
+    QList<ColumnSet> sets;
+    QList<BodyRow> rows;
+    QList<QList<FormPageItem>> formPages; // a form-style report: one page per data row
+};
+
+// The layout a report is drawn with: its own, or for an empty one a table of every shown column.
+ReportLayout EffectiveLayout(const PreparedReport &report);
+// The printed title and the period lines under it (the layout's subtitles, else the
+// SUBTITLE_ and FILTER_ columns of the first row).
+QString ReportTitleText(const PreparedReport &report);
+// `rowCount` is the data set's rows when `main` holds only its first batch.
+QStringList ReportSubtitles(const PreparedReport &report, const ReportLayout &layout, const QHash<QString, FieldFormat> &formats,
+                            int rowCount = -1);
+
+// A report's body read one row at a time and from the start again on rewind, so a paged layout
+// can make as many passes as it needs without holding a long report whole.
+class BodyRowSource
+{
+public:
+    virtual ~BodyRowSource() = default;
+    // Everything but the rows: company, title, period lines, orientation, font and column sets.
+    // Period lines that count the rows are complete once a pass has read every row.
+    virtual const ReportBody &head() const = 0;
+    // A form-style report: one page per data row, read with nextForm.
+    virtual bool isForm() const = 0;
+    virtual void rewind() = 0;
+    // The next row (or form page); false at the end.
+    virtual bool next(BodyRow &row) = 0;
+    virtual bool nextForm(QList<FormPageItem> &page) = 0;
+};
+
+// The rows of a body held whole.
+class HeldBodySource : public BodyRowSource
+{
+public:
+    explicit HeldBodySource(const ReportBody &body) : m_body(body) {}
+    const ReportBody &head() const override { return m_body; }
+    bool isForm() const override { return !m_body.formPages.isEmpty(); }
+    void rewind() override { m_next = 0; }
+    bool next(BodyRow &row) override;
+    bool nextForm(QList<FormPageItem> &page) override;
+
+private:
+    const ReportBody &m_body;
+    qsizetype m_next = 0;
+};
+
+// The body made from a prepared report's main data set as it is read: held whole, or streamed
+// a batch at a time when the run streams it. Group totals and breaks are carried from row to
+// row, so memory holds one batch and the rows of the current data row.
+class ReportBodySource : public BodyRowSource
+{
+public:
+    explicit ReportBodySource(const PreparedReport &report, const QDateTime &printedAt = QDateTime::currentDateTime(),
+                              int batchRows = 2000);
+    ~ReportBodySource() override;
+    const ReportBody &head() const override { return m_head; }
+    bool isForm() const override;
+    void rewind() override;
+    bool next(BodyRow &row) override;
+    bool nextForm(QList<FormPageItem> &page) override;
+
+private:
+    struct State;
+    bool nextBatch();
+    bool nextDataRow();
+    void closeGroup(int depth);
+    void finish();
+    void resolve();
+
+    const PreparedReport &m_report;
+    int m_batchRows;
+    ReportBody m_head;
+    std::unique_ptr<State> m_state;
+    std::deque<BodyRow> m_pending;
+};
+
+// Builds the body of a prepared report (the empty layout falls back to a table of every
+// shown column).
+ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt = QDateTime::currentDateTime());
+
+} // namespace fx
