@@ -1,19 +1,22 @@
 #include "interchange/importlookups.h"
 
+#include "register/choosers.h"
 #include "store/codetables.h"
 #include "store/database.h"
 
 namespace fx {
 
+// Asset IDs are found as the asset window finds them, so an import cannot add a second "007"
+// beside an asset "7" or "ab-1" beside "AB-1": all digits compare as numbers, other IDs with
+// letter case aside, and deleted assets are not found.
 std::int64_t AssetSeqById(Database &db, const QString &assetId)
 {
-    return db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ?"), {assetId});
+    return AssetWithId(db, assetId);
 }
 
 std::int64_t HeaderSeqById(Database &db, const QString &assetId)
 {
-    return db.ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ? AND Asset_Asset_Type = ?"),
-                        {assetId, int(AssetKindHeader)});
+    return AssetWithId(db, assetId, true);
 }
 
 std::int64_t GroupSeqByName(Database &db, const QString &name)

@@ -1,6 +1,6 @@
 #pragma once
 
-// The look-ups an import shares: records by their exact key text (always bound parameters),
+// The look-ups an import shares: records by their key text (always bound parameters),
 // cards by name, and the names of methods and counting bases.
 
 #include <QString>
@@ -11,9 +11,10 @@ namespace fx {
 
 class Database;
 
-// Exact Asset_ID; 0 when none.
+// The asset of that ID as the asset window finds it (all digits by number, other IDs with
+// letter case aside, deleted assets left out); 0 when none.
 std::int64_t AssetSeqById(Database &db, const QString &assetId);
-// A header asset of exactly that ID; 0 when none.
+// A header asset of that ID, found the same way; 0 when none.
 std::int64_t HeaderSeqById(Database &db, const QString &assetId);
 std::int64_t GroupSeqByName(Database &db, const QString &name);
 std::int64_t TaxSeqByCode(Database &db, const QString &code);

@@ -197,13 +197,19 @@ Refusal applyBookOwdv(AssetFile &file, const ImportRecord &r)
     return form.Save() ? Refusal() : refusalOf(form, prompter);
 }
 
-void applyService(AssetFile &file, const ImportRecord &r)
+// A service line whose Asset ID matches no asset is refused: written with no asset it would
+// belong to nothing and never be shown.
+Refusal applyService(AssetFile &file, const ImportRecord &r)
 {
+    const std::int64_t asset = AssetSeqById(file.db(), r[0]);
+    if (asset == 0)
+        return QStringLiteral("The Asset ID \"%1\" matches no asset.").arg(r[0]);
     const Day date = ImportDate(r[1], file.state().Epoch);
     file.db().exec(QStringLiteral("INSERT INTO tblService (Service_Asset_Seq, Service_Date, Service_Provider_Seq,"
                                   " Service_Description) VALUES (?, ?, ?, ?)"),
-                   {AssetSeqById(file.db(), r[0]), date.isNull() ? SqlParam(nullptr) : SqlParam(date),
+                   {asset, date.isNull() ? SqlParam(nullptr) : SqlParam(date),
                     FindCardSeq(file.db(), r[2], CardServiceProvider), r[3]});
+    return {};
 }
 
 // A group method by name; nothing leaves the column as it is.
@@ -340,8 +346,7 @@ Refusal applyRecord(AssetFile &file, ImportKind kind, const ImportRecord &r, con
     case ImportKind::Assets:
         return applyAsset(file, r, v);
     case ImportKind::ServiceLog:
-        applyService(file, r);
-        return {};
+        return applyService(file, r);
     case ImportKind::Groups:
         applyGroup(file, r);
         return {};

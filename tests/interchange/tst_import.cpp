@@ -24,9 +24,12 @@ private slots:
     void splitLine_data();
     void splitLine();
     void findCardIsExactLetterCaseAside();
+    void assetIdsFoundAsTheWindowFindsThem_data();
+    void assetIdsFoundAsTheWindowFindsThem();
     void assetFileOfEveryKind();
     void updateReplacesOnlyMatchedFields();
     void cardsAndAccounts();
+    void serviceLineOfNoAssetIsRefused();
     void failureLeavesFileAsItWas();
     void commandLine();
 
@@ -128,6 +131,39 @@ void tst_Import::findCardIsExactLetterCaseAside()
     QCOMPARE(FindCardSeq(db(), QStringLiteral("Smith"), CardLocation), 0);
     QCOMPARE(FindCardSeq(db(), QStringLiteral("Twin"), CardCustodian), 0); // several: none chosen
     QCOMPARE(FindCardSeq(db(), QString(), CardVendor), 0);
+}
+
+void tst_Import::assetIdsFoundAsTheWindowFindsThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("asset"); // the ID of the asset found, empty for none
+    QTest::addColumn<QString>("header");
+    QTest::newRow("digits by number") << "007" << "7" << "";
+    QTest::newRow("same digits") << "7" << "7" << "";
+    QTest::newRow("letter case aside") << "ab-1" << "AB-1" << "";
+    QTest::newRow("header by letter case aside") << "h1" << "H1" << "H1";
+    QTest::newRow("another number") << "8" << "" << "";
+    QTest::newRow("deleted asset not found") << "9" << "" << "";
+    QTest::newRow("digits are not a prefix") << "70" << "" << "";
+}
+
+// An import must not add "007" beside the asset "7": the asset window treats them as one ID.
+void tst_Import::assetIdsFoundAsTheWindowFindsThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, asset);
+    QFETCH(QString, header);
+    const Day day = Day::fromYmd(2015, 8, 1);
+    AddDetailAsset(*m_file, QStringLiteral("7"), day, Money::fromUnits(100));
+    AddDetailAsset(*m_file, QStringLiteral("AB-1"), day, Money::fromUnits(100));
+    AddHeaderAsset(*m_file, QStringLiteral("H1"));
+    const std::int64_t gone = AddDetailAsset(*m_file, QStringLiteral("9"), day, Money::fromUnits(100));
+    db().exec(QStringLiteral("UPDATE tblAsset SET Asset_Deleted = 1 WHERE Asset_Seq = ?"), {gone});
+    const auto idOf = [&](std::int64_t seq) {
+        return seq ? db().ScalarText(QStringLiteral("SELECT Asset_ID FROM tblAsset WHERE Asset_Seq = ?"), {seq}) : QString();
+    };
+    QCOMPARE(idOf(AssetSeqById(db(), typed)), asset);
+    QCOMPARE(idOf(HeaderSeqById(db(), typed)), header);
 }
 
 void tst_Import::assetFileOfEveryKind()
@@ -273,6 +309,20 @@ void tst_Import::cardsAndAccounts()
     QCOMPARE(out.skipped, 2); // the same name and type again (-36), an unknown type (-35)
     QCOMPARE(db().ScalarText(QStringLiteral("SELECT Account_Number FROM tblAccount WHERE Account_Name = 'No Number'")),
              QStringLiteral("xxxx"));
+}
+
+void tst_Import::serviceLineOfNoAssetIsRefused()
+{
+    const std::int64_t seq = AddDetailAsset(*m_file, QStringLiteral("1"), Day::fromYmd(2015, 8, 1), Money::fromUnits(1100));
+    const QString path = write(QStringLiteral("service.txt"), QStringLiteral("ID\tDate\tProvider\tDetails\n"
+                                                                             "001\t01/09/2015\t\tOil\n"
+                                                                             "2\t01/10/2015\t\tTyres\n"));
+    const usecase::ImportOutcome out = import(ImportKind::ServiceLog, path, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+    QCOMPARE(out.clean, 1);
+    QCOMPARE(out.skipped, 1);
+    QCOMPARE(db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblService")), 1);
+    QCOMPARE(db().ScalarInt(QStringLiteral("SELECT Service_Asset_Seq FROM tblService")), seq);
+    QVERIFY(log().join(u'\n').contains(QStringLiteral("ERROR: The Asset ID \"2\" matches no asset.")));
 }
 
 void tst_Import::failureLeavesFileAsItWas()
