@@ -5,6 +5,7 @@
 #include "store/openfilestate.h"
 
 #include <cmath>
+#include <limits>
 
 namespace fx {
 namespace {
@@ -129,9 +130,19 @@ struct SegmentCounter
 
 } // namespace
 
+// A value beyond what the store can hold (an absurd rate or life read from a damaged or
+// foreign file) saturates, and a value that is not a number gives 0: converting either to an
+// integer as it is would be undefined.
 Scaled ToScaled(double value) noexcept
 {
-    return static_cast<Scaled>(std::nearbyint(value * 10000.0));
+    const double scaled = std::nearbyint(value * 10000.0);
+    if (std::isnan(scaled))
+        return 0;
+    if (scaled >= 0x1p63)
+        return std::numeric_limits<Scaled>::max();
+    if (scaled < -0x1p63)
+        return std::numeric_limits<Scaled>::min();
+    return static_cast<Scaled>(scaled);
 }
 
 double FromScaled(Scaled value) noexcept

@@ -5,6 +5,8 @@
 #include "store/codetables.h"
 #include "store/database.h"
 
+#include <limits>
+
 using namespace fx;
 
 namespace {
@@ -61,6 +63,8 @@ private slots:
     void financialYearOf();
     void formulaRounding_data();
     void formulaRounding();
+    void scaledValues_data();
+    void scaledValues();
     void rateAndLife_data();
     void rateAndLife();
     void remainingLife_data();
@@ -122,6 +126,25 @@ void tst_Depreciation::formulaRounding()
     // The decimal text read as the nearest long double, as a formula result would be held.
     const long double v = std::strtold(value.toLatin1().constData(), nullptr);
     QCOMPARE(P(RoundFormula(v)), expected);
+}
+
+void tst_Depreciation::scaledValues_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("scaled");
+    QTest::newRow("rate") << 37.5 << qint64(375000);
+    QTest::newRow("negative") << -12.34567 << qint64(-123457);
+    QTest::newRow("too large saturates") << 1e300 << std::numeric_limits<qint64>::max();
+    QTest::newRow("too small saturates") << -1e300 << std::numeric_limits<qint64>::min();
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << std::numeric_limits<qint64>::max();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+}
+
+void tst_Depreciation::scaledValues()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, scaled);
+    QCOMPARE(qint64(ToScaled(value)), scaled);
 }
 
 void tst_Depreciation::rateAndLife_data()
