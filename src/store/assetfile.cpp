@@ -192,7 +192,7 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     }
     // Everything below only reads until the file has passed every check.
     try {
-        const QString damage = FileDamage(*probe.db);
+        const QString damage = FileDamageUnlessPassedBefore(*probe.db);
         if (!damage.isEmpty()) {
             prompter.message(kDamagedMessage.arg(damage), MessageKind::Error);
             return nullptr;
@@ -235,6 +235,7 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
 
     probe.db.reset();
+    const qint64 checkedCounter = FileChangeCounter(path);
     // A file of an earlier structure is brought up to date before it is loaded; it is never
     // stamped with the current version without its upgrade.
     if (probe.version < kCurrentDataVersion && !upgradeFile(path, probe.version, prompter, options))
@@ -248,8 +249,9 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     try {
         UnitOfWork unit(file->db());
         const QStringList repaired = RepairSettings(file->db());
-        file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"),
-                        {Money::fromRaw(kCurrentDataVersion)});
+        // Written only when it differs, so that opening an unchanged register leaves the file as it was.
+        file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ? WHERE System_Data_Version IS NOT ?"),
+                        {Money::fromRaw(kCurrentDataVersion), Money::fromRaw(kCurrentDataVersion)});
         unit.commit();
         file->ReloadSettings();
         if (!repaired.isEmpty())
@@ -259,6 +261,10 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
     }
     file->state().Rights = *rights;
+    // The open itself may have written (an upgrade, the asset list, a repair): what it leaves is
+    // the checked content changed by this program's own transactions, sound as well.
+    if (FileChangeCounter(path) != checkedCounter)
+        RememberPassedDamageCheck(FileContentDigest(path));
     return file;
 }
 

@@ -3,8 +3,12 @@
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/settings.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <sodium.h>
 
 namespace fx {
 
@@ -17,6 +21,99 @@ QString FileDamage(Database &db)
     if (problems.size() == 1 && problems.first() == u"ok")
         return {};
     return problems.join(QStringLiteral("; "));
+}
+
+namespace {
+
+const QString kPassedChecksName = QStringLiteral("Sound_File_Contents");
+constexpr int kPassedChecksKept = 16;
+
+// The header bytes of a file whose content lives partly in a write-ahead log (versions 2).
+bool usesWriteAheadLog(const QByteArray &header)
+{
+    return header.size() >= 20 && (header[18] == 2 || header[19] == 2);
+}
+
+} // namespace
+
+QByteArray FileContentDigest(const QString &path)
+{
+    static const bool ready = sodium_init() >= 0;
+    QFile file(path);
+    if (!ready || !file.open(QIODevice::ReadOnly))
+        return {};
+    if (usesWriteAheadLog(file.peek(100)) || QFile::exists(path + QStringLiteral("-wal")))
+        return {};
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return {};
+        if (got == 0)
+            break;
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.constData()),
+                                  static_cast<unsigned long long>(got));
+        total += got;
+    }
+    if (total != file.size())
+        return {};
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), digest.size());
+    return digest;
+}
+
+qint64 FileChangeCounter(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(28);
+    if (header.size() < 28)
+        return -1;
+    const auto byte = [&](int i) { return qint64(static_cast<unsigned char>(header[i])); };
+    return byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
+}
+
+bool PassedDamageCheckBefore(const QByteArray &digest)
+{
+    if (digest.isEmpty())
+        return false;
+    const QStringList passed = ReadSettingText(kSettingsKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    return passed.contains(QString::fromLatin1(digest.toHex()));
+}
+
+void RememberPassedDamageCheck(const QByteArray &digest)
+{
+    if (digest.isEmpty())
+        return;
+    const QString hex = QString::fromLatin1(digest.toHex());
+    QStringList passed = ReadSettingText(kSettingsKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    passed.removeAll(hex);
+    passed.prepend(hex);
+    WriteSettingText(kSettingsKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
+}
+
+QString FileDamageUnlessPassedBefore(Database &db)
+{
+    // A read transaction holds the shared lock from the digest to the end of the check.
+    db.execScript(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master;"));
+    QString damage;
+    try {
+        const QByteArray digest = FileContentDigest(db.path());
+        if (!PassedDamageCheckBefore(digest)) {
+            damage = FileDamage(db);
+            if (damage.isEmpty())
+                RememberPassedDamageCheck(digest);
+        }
+    } catch (...) {
+        db.ExecSql(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    db.execScript(QStringLiteral("COMMIT;"));
+    return damage;
 }
 
 QStringList MissingSchemaItems(Database &db)
