@@ -389,6 +389,15 @@ void insertInBatches(Database &db, const QString &head, const QString &rowValues
     }
 }
 
+// The last values of a "Header" or "Group" row: its card (card views only) and its count.
+int bindCardAndCount(Statement &insert, int at, const Counted &c, bool hasCard)
+{
+    if (hasCard)
+        insert.bindInt(at++, c.card);
+    insert.bindInt(at++, c.count);
+    return at;
+}
+
 // Appends the counted rows of one branch step, with the columns its set-based query fills.
 void appendBranchRows(Database &db, const RebuildStep &step, const GroupingCounts &counts, BranchNames &names)
 {
@@ -411,11 +420,7 @@ void appendBranchRows(Database &db, const RebuildStep &step, const GroupingCount
                 insert.bindInt(at, c.parent).bindCell(at + 1, header[0]).bindCell(at + 2, header[1]);
                 insert.bindCell(at + 3, header[1]).bindInt(at + 4, c.parent).bindCell(at + 5, header[0]);
                 insert.bindCell(at + 6, header[2]).bindInt(at + 7, c.group);
-                at += 8;
-                if (hasCard)
-                    insert.bindInt(at++, c.card);
-                insert.bindInt(at++, c.count);
-                return at;
+                return bindCardAndCount(insert, at + 8, c, hasCard);
             });
         break;
     case Part::BranchGroups:
@@ -426,11 +431,7 @@ void appendBranchRows(Database &db, const RebuildStep &step, const GroupingCount
                         QStringLiteral("(%1, 'Group', ?, ?%2, ?)").arg(listType, card), counts.groups,
                         [&](Statement &insert, int at, const Counted &c) {
                             insert.bindCell(at, names.group(c.group)).bindInt(at + 1, c.group);
-                            at += 2;
-                            if (hasCard)
-                                insert.bindInt(at++, c.card);
-                            insert.bindInt(at++, c.count);
-                            return at;
+                            return bindCardAndCount(insert, at + 2, c, hasCard);
                         });
         break;
     case Part::BranchCards:
