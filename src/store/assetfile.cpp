@@ -235,7 +235,6 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
 
     probe.db.reset();
-    const qint64 checkedCounter = FileChangeCounter(path);
     // A file of an earlier structure is brought up to date before it is loaded; it is never
     // stamped with the current version without its upgrade.
     if (probe.version < kCurrentDataVersion && !upgradeFile(path, probe.version, prompter, options))
@@ -261,10 +260,6 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
         return nullptr;
     }
     file->state().Rights = *rights;
-    // The open itself may have written (an upgrade, the asset list, a repair): what it leaves is
-    // the checked content changed by this program's own transactions, sound as well.
-    if (FileChangeCounter(path) != checkedCounter)
-        RememberPassedDamageCheck(FileContentDigest(path));
     return file;
 }
 

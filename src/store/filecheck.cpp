@@ -9,6 +9,9 @@
 #include <QSet>
 
 #include <sodium.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace fx {
 
@@ -25,63 +28,54 @@ QString FileDamage(Database &db)
 
 namespace {
 
+// Kept apart from the program's other settings, which a user edits in the preferences.
+const QString kFileChecksKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/File Checks");
 const QString kPassedChecksName = QStringLiteral("Sound_File_Contents");
 constexpr int kPassedChecksKept = 16;
 
-// The header bytes of a file whose content lives partly in a write-ahead log (versions 2).
-bool usesWriteAheadLog(const QByteArray &header)
+sqlite3_file *mainFile(Database &db)
 {
-    return header.size() >= 20 && (header[18] == 2 || header[19] == 2);
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return nullptr;
+    return file;
 }
 
 } // namespace
 
-QByteArray FileContentDigest(const QString &path)
+QByteArray FileContentDigest(Database &db)
 {
     static const bool ready = sodium_init() >= 0;
-    QFile file(path);
-    if (!ready || !file.open(QIODevice::ReadOnly))
+    sqlite3_file *file = mainFile(db);
+    sqlite3_int64 size = 0;
+    if (!ready || !file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100)
         return {};
-    if (usesWriteAheadLog(file.peek(100)) || QFile::exists(path + QStringLiteral("-wal")))
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // Bytes 18 and 19 of the header are 2 when the content lives partly in a write-ahead log.
+    if (file->pMethods->xRead(file, buffer.data(), 100, 0) != SQLITE_OK || buffer[18] == 2 || buffer[19] == 2
+        || QFile::exists(db.path() + QStringLiteral("-wal")))
         return {};
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 total = 0;
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), buffer.size());
-        if (got < 0)
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int chunk = int(std::min<sqlite3_int64>(buffer.size(), size - at));
+        if (file->pMethods->xRead(file, buffer.data(), chunk, at) != SQLITE_OK)
             return {};
-        if (got == 0)
-            break;
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.constData()),
-                                  static_cast<unsigned long long>(got));
-        total += got;
+                                  static_cast<unsigned long long>(chunk));
+        at += chunk;
     }
-    if (total != file.size())
-        return {};
     QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
     crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), digest.size());
     return digest;
-}
-
-qint64 FileChangeCounter(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray header = file.read(28);
-    if (header.size() < 28)
-        return -1;
-    const auto byte = [&](int i) { return qint64(static_cast<unsigned char>(header[i])); };
-    return byte(24) << 24 | byte(25) << 16 | byte(26) << 8 | byte(27);
 }
 
 bool PassedDamageCheckBefore(const QByteArray &digest)
 {
     if (digest.isEmpty())
         return false;
-    const QStringList passed = ReadSettingText(kSettingsKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    const QStringList passed = ReadSettingText(kFileChecksKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
     return passed.contains(QString::fromLatin1(digest.toHex()));
 }
 
@@ -90,10 +84,10 @@ void RememberPassedDamageCheck(const QByteArray &digest)
     if (digest.isEmpty())
         return;
     const QString hex = QString::fromLatin1(digest.toHex());
-    QStringList passed = ReadSettingText(kSettingsKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    QStringList passed = ReadSettingText(kFileChecksKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
     passed.removeAll(hex);
     passed.prepend(hex);
-    WriteSettingText(kSettingsKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
+    WriteSettingText(kFileChecksKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
 }
 
 QString FileDamageUnlessPassedBefore(Database &db)
@@ -102,7 +96,7 @@ QString FileDamageUnlessPassedBefore(Database &db)
     db.execScript(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master;"));
     QString damage;
     try {
-        const QByteArray digest = FileContentDigest(db.path());
+        const QByteArray digest = FileContentDigest(db);
         if (!PassedDamageCheckBefore(digest)) {
             damage = FileDamage(db);
             if (damage.isEmpty())

@@ -14,12 +14,11 @@ class Database;
 // SQLite's quick check: empty when the file is sound, else the first problems found.
 QString FileDamage(Database &db);
 
-// A digest (BLAKE2b-256) of every byte of the file at `path`; empty when the file cannot be
-// read whole or keeps part of its content in a write-ahead log beside it.
-QByteArray FileContentDigest(const QString &path);
-// The file change counter SQLite keeps in the file's header (it moves with every committed
-// write); -1 when it cannot be read.
-qint64 FileChangeCounter(const QString &path);
+// A digest (BLAKE2b-256) of every byte of the file `db` is connected to, read through the
+// connection's own file handle (opening the file again and closing it would drop the locks the
+// connection holds); empty when it cannot be read whole or keeps part of its content in a
+// write-ahead log beside it.
+QByteArray FileContentDigest(Database &db);
 // Contents that passed the quick check, remembered per user by digest: a file whose bytes are
 // exactly those of one that passed passes again, so the check need not read it again.
 bool PassedDamageCheckBefore(const QByteArray &digest);

@@ -131,25 +131,22 @@ void tst_FileOpen::refusesUnsoundFile()
     QVERIFY(!QFile::exists(m_path + QStringLiteral("-journal")));
 }
 
-// A content that passed the check is remembered by its bytes: a byte-identical copy opens on
-// the strength of it, while the same file with one page overwritten is checked and refused.
+// A content that passed the check is remembered by its bytes, and opening an unchanged register
+// leaves every byte as it was; the same file with one page overwritten is checked again and
+// refused.
 void tst_FileOpen::checkRemembersContentOnly()
 {
     ScriptedPrompter prompter;
     QVERIFY(OpenAssetFile(m_path, prompter));
-    const QByteArray digest = FileContentDigest(m_path);
-    QVERIFY(!digest.isEmpty());
-    QVERIFY(PassedDamageCheckBefore(digest));
-    const QString copy = m_dir.filePath(QStringLiteral("copy.dat"));
-    QFile::remove(copy);
-    QVERIFY(QFile::copy(m_path, copy));
-    QVERIFY(OpenAssetFile(copy, prompter));
-    QCOMPARE(FileContentDigest(copy), digest); // the open of an unchanged register wrote nothing
+    const QByteArray bytes = FileBytes(m_path);
+    QVERIFY(OpenAssetFile(m_path, prompter));
+    QVERIFY(FileBytes(m_path) == bytes);
+    const auto digest = [&] { return FileContentDigest(*Database::open(m_path, OpenMode::ReadOnly)); };
+    QVERIFY(!digest().isEmpty());
+    QVERIFY(PassedDamageCheckBefore(digest()));
 
-    const qint64 counter = FileChangeCounter(m_path);
     QVERIFY(overwriteRootPage(m_path));
-    QCOMPARE(FileChangeCounter(m_path), counter);
-    QVERIFY(!PassedDamageCheckBefore(FileContentDigest(m_path)));
+    QVERIFY(!PassedDamageCheckBefore(digest()));
     QVERIFY(!OpenAssetFile(m_path, prompter));
     QVERIFY(prompter.messages.last().contains(QStringLiteral("is damaged and cannot be opened")));
 }
