@@ -271,7 +271,7 @@ std::optional<BranchCounts> countBranches(Database &db)
     Statement keys = db.prepareOnce(kCountingKeys);
     bool first = true;
     while (keys.next()) {
-        for (int c = 0; c < 2 + kGroupingCount - 1; ++c) {
+        for (int c = 0; c < keys.columnCount(); ++c) {
             if (!keys.isInteger(c))
                 return std::nullopt;
         }
