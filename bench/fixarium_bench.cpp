@@ -4,7 +4,7 @@
 //
 //   fixarium-bench [--assets N] [--seed S] [--file PATH] [--keep]
 //   fixarium-bench --generate FILE [--assets N] [--seed S]
-//   fixarium-bench --compare FILE [--pairs P] [--to YYYY-MM-DD]
+//   fixarium-bench --compare FILE [--pairs P] [--to YYYY-MM-DD] [--only depreciate,run,info,rebuild,csv,pdf]
 //
 // --compare times the command line against the floor (fixarium-floor, SQLite alone doing the
 // same reads and writes without the arithmetic) in interleaved pairs, each run on a fresh
@@ -440,6 +440,7 @@ struct Side
 
 struct Comparison
 {
+    const char *key; // what --only names it by
     const char *name;
     Side program;
     Side floor; // no command: the program's figures alone
@@ -510,7 +511,7 @@ QString reportQuery(const QString &cli, const QString &original, const QString &
     return sql;
 }
 
-int compareWithFloor(const QString &original, int pairs, Day toDate)
+int compareWithFloor(const QString &original, int pairs, Day toDate, const QStringList &only)
 {
     const QString bin = QCoreApplication::applicationDirPath();
     const QString cli = bin + QStringLiteral("/fixarium-cli");
@@ -523,22 +524,25 @@ int compareWithFloor(const QString &original, int pairs, Day toDate)
 
     // The register was opened once before, as a user's file has been.
     spawn({cli, QStringLiteral("info"), original}, work + QStringLiteral("/out.txt"));
-    const QString query = reportQuery(cli, original, work);
+    const bool reports = only.isEmpty() || only.contains(QStringLiteral("csv")) || only.contains(QStringLiteral("pdf"));
+    const QString query = reports ? reportQuery(cli, original, work) : QString();
     const QString out = work + QStringLiteral("/report");
     std::printf("%d interleaved pairs on fresh synced copies of %s; %d cores, load at the start %s\n", pairs,
                 qPrintable(original), QThread::idealThreadCount(), qPrintable(loadAverage()));
     const Side floorRun{{floor, QStringLiteral("run"), QStringLiteral("%FILE"), day}};
     const Side floorCsv{{floor, QStringLiteral("csv"), QStringLiteral("%FILE"), query}};
     const Comparison comparisons[] = {
-        {"depreciate (open included)", {{cli, QStringLiteral("depreciate"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}}, floorRun},
-        {"book and tax run alone", {{self, QStringLiteral("--time-run"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}, true}, floorRun},
-        {"info (register unchanged)", {{cli, QStringLiteral("info"), QStringLiteral("%FILE")}}, floorRun},
-        {"forced asset-list rebuild", {{self, QStringLiteral("--time-rebuild"), QStringLiteral("%FILE")}, true}, {}},
-        {"report Asset List --csv", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--csv"), out + QStringLiteral(".csv")}}, floorCsv},
-        {"report Asset List --pdf", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--pdf"), out + QStringLiteral(".pdf")}}, floorCsv},
+        {"depreciate", "depreciate (open included)", {{cli, QStringLiteral("depreciate"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}}, floorRun},
+        {"run", "book and tax run alone", {{self, QStringLiteral("--time-run"), QStringLiteral("%FILE"), QStringLiteral("--to"), date}, true}, floorRun},
+        {"info", "info (register unchanged)", {{cli, QStringLiteral("info"), QStringLiteral("%FILE")}}, floorRun},
+        {"rebuild", "forced asset-list rebuild", {{self, QStringLiteral("--time-rebuild"), QStringLiteral("%FILE")}, true}, {}},
+        {"csv", "report Asset List --csv", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--csv"), out + QStringLiteral(".csv")}}, floorCsv},
+        {"pdf", "report Asset List --pdf", {{cli, QStringLiteral("report"), QStringLiteral("%FILE"), QStringLiteral("Asset List"), QStringLiteral("--pdf"), out + QStringLiteral(".pdf")}}, floorCsv},
     };
-    for (const Comparison &c : comparisons)
-        compare(c, original, work, pairs);
+    for (const Comparison &c : comparisons) {
+        if (only.isEmpty() || only.contains(QLatin1String(c.key)))
+            compare(c, original, work, pairs);
+    }
     return 0;
 }
 
@@ -560,7 +564,8 @@ int main(int argc, char *argv[])
     const Day toDate = Day::parse(option(args, QStringLiteral("--to"), QStringLiteral("2016-06-30"))).value_or(Day());
 
     if (args.contains(QStringLiteral("--compare")))
-        return compareWithFloor(option(args, QStringLiteral("--compare")), option(args, QStringLiteral("--pairs"), QStringLiteral("5")).toInt(), toDate);
+        return compareWithFloor(option(args, QStringLiteral("--compare")), option(args, QStringLiteral("--pairs"), QStringLiteral("5")).toInt(), toDate,
+                                option(args, QStringLiteral("--only")).split(u',', Qt::SkipEmptyParts));
     if (args.contains(QStringLiteral("--time-run")))
         return timeAfterOpen(option(args, QStringLiteral("--time-run")), [&](AssetFile &file, Prompter &prompter) {
             DepreciateToDate(file, AssetSelection::All(), toDate, LedgerSides::Both, prompter);

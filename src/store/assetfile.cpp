@@ -192,7 +192,7 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     }
     // Everything below only reads until the file has passed every check.
     try {
-        const QString damage = FileDamage(*probe.db);
+        const QString damage = FileDamageUnlessPassedBefore(*probe.db);
         if (!damage.isEmpty()) {
             prompter.message(kDamagedMessage.arg(damage), MessageKind::Error);
             return nullptr;
@@ -248,8 +248,9 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     try {
         UnitOfWork unit(file->db());
         const QStringList repaired = RepairSettings(file->db());
-        file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ?"),
-                        {Money::fromRaw(kCurrentDataVersion)});
+        // Written only when it differs, so that opening an unchanged register leaves the file as it was.
+        file->db().exec(QStringLiteral("UPDATE tblSystem SET System_Data_Version = ? WHERE System_Data_Version IS NOT ?"),
+                        {Money::fromRaw(kCurrentDataVersion), Money::fromRaw(kCurrentDataVersion)});
         unit.commit();
         file->ReloadSettings();
         if (!repaired.isEmpty())

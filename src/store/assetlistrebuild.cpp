@@ -8,6 +8,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
 namespace fx {
 namespace {
 
@@ -111,37 +117,370 @@ QString branchCardRows(int listType, const QString &typeText, const QString &car
         .arg(cardColumn, QString::number(listType), typeText, kCardName);
 }
 
-std::vector<AssetListQuery> buildQueries()
+// The five groupings of the list: list type, the Type text and tblAsset column of its card
+// rows (none for the asset-group view).
+struct Grouping
 {
-    const QString location = QStringLiteral("Location_Seq");
-    const QString custodian = QStringLiteral("Custodian_Seq");
-    const QString vendor = QStringLiteral("Vendor_Seq");
-    const QString costCentre = QStringLiteral("CostCentre_Seq");
-    return {
-        {QStringLiteral("qryAppendAsset"), detailRows()},
-        {QStringLiteral("qryAppendAssetGroupParent"), branchHeaderRows(10, QString())},
-        {QStringLiteral("qryAppendAssetGroup"), branchGroupRows(10, QString())},
-        {QStringLiteral("qryAppendAssetLocationGroupParent"), branchHeaderRows(1, location)},
-        {QStringLiteral("qryAppendAssetLocation"), branchCardRows(1, QStringLiteral("Location"), location)},
-        {QStringLiteral("qryAppendAssetLocationGroup"), branchGroupRows(1, location)},
-        {QStringLiteral("qryAppendAssetCustodian"), branchCardRows(4, QStringLiteral("Custodian"), custodian)},
-        {QStringLiteral("qryAppendAssetCustodianGroup"), branchGroupRows(4, custodian)},
-        {QStringLiteral("qryAppendAssetCustodianGroupParent"), branchHeaderRows(4, custodian)},
-        {QStringLiteral("qryAppendAssetVendor"), branchCardRows(3, QStringLiteral("Vendor"), vendor)},
-        {QStringLiteral("qryAppendAssetVendorGroup"), branchGroupRows(3, vendor)},
-        {QStringLiteral("qryAppendAssetVendorGroupParent"), branchHeaderRows(3, vendor)},
-        {QStringLiteral("qryAppendAssetCostCentre"), branchCardRows(2, QStringLiteral("Cost Centre"), costCentre)},
-        {QStringLiteral("qryAppendAssetCostCentreGroup"), branchGroupRows(2, costCentre)},
-        {QStringLiteral("qryAppendAssetCostCentreGroupParent"), branchHeaderRows(2, costCentre)},
-        {QStringLiteral("qryAppendParent"), headerRows()},
+    int listType;
+    const char *cardType;
+    const char *cardColumn;
+};
+
+const Grouping kGroupings[] = {
+    {10, "", ""},
+    {1, "Location", "Location_Seq"},
+    {2, "Cost Centre", "CostCentre_Seq"},
+    {3, "Vendor", "Vendor_Seq"},
+    {4, "Custodian", "Custodian_Seq"},
+};
+constexpr int kGroupingCount = int(std::size(kGroupings));
+
+enum class Part { Details, Headers, BranchHeaders, BranchGroups, BranchCards };
+
+// One step of the rebuild: the rows it appends and its set-based form.
+struct RebuildStep
+{
+    AssetListQuery query;
+    Part part;
+    int grouping; // index into kGroupings for the branch parts
+};
+
+std::vector<RebuildStep> buildSteps()
+{
+    auto header = [](const char *name, int g) {
+        return RebuildStep{{QLatin1String(name), branchHeaderRows(kGroupings[g].listType, QLatin1String(kGroupings[g].cardColumn))},
+                           Part::BranchHeaders, g};
     };
+    auto group = [](const char *name, int g) {
+        return RebuildStep{{QLatin1String(name), branchGroupRows(kGroupings[g].listType, QLatin1String(kGroupings[g].cardColumn))},
+                           Part::BranchGroups, g};
+    };
+    auto card = [](const char *name, int g) {
+        return RebuildStep{{QLatin1String(name), branchCardRows(kGroupings[g].listType, QLatin1String(kGroupings[g].cardType),
+                                                                QLatin1String(kGroupings[g].cardColumn))},
+                           Part::BranchCards, g};
+    };
+    return {
+        {{QStringLiteral("qryAppendAsset"), detailRows()}, Part::Details, 0},
+        header("qryAppendAssetGroupParent", 0),
+        group("qryAppendAssetGroup", 0),
+        header("qryAppendAssetLocationGroupParent", 1),
+        card("qryAppendAssetLocation", 1),
+        group("qryAppendAssetLocationGroup", 1),
+        card("qryAppendAssetCustodian", 4),
+        group("qryAppendAssetCustodianGroup", 4),
+        header("qryAppendAssetCustodianGroupParent", 4),
+        card("qryAppendAssetVendor", 3),
+        group("qryAppendAssetVendorGroup", 3),
+        header("qryAppendAssetVendorGroupParent", 3),
+        card("qryAppendAssetCostCentre", 2),
+        group("qryAppendAssetCostCentreGroup", 2),
+        header("qryAppendAssetCostCentreGroupParent", 2),
+        {{QStringLiteral("qryAppendParent"), headerRows()}, Part::Headers, 0},
+    };
+}
+
+const std::vector<RebuildStep> &rebuildSteps()
+{
+    static const std::vector<RebuildStep> steps = buildSteps();
+    return steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The counting pass: every branch row of every grouping from one read of the detail assets
+
+// The keys the branch rows count by, read from the narrow list index in (group, header) order.
+// Its columns follow kGroupings: the card of grouping g is column g + 1.
+const QString kCountingKeys = QStringLiteral(
+    "SELECT a.Asset_Group_Seq, a.Asset_Parent_Seq, a.Asset_Location_Seq, a.Asset_CostCentre_Seq, a.Asset_Vendor_Seq,"
+    " a.Asset_Custodian_Seq FROM tblAsset a WHERE a.Asset_Asset_Type = 128 ORDER BY a.Asset_Group_Seq, a.Asset_Parent_Seq");
+
+// A counted branch row: its card (0 in the asset-group view and for card rows' own key), group
+// (0 for card rows), header (0 unless a "Header" row) and the number of detail assets.
+struct Counted
+{
+    std::int64_t card, group, parent, count;
+};
+
+bool countedBefore(const Counted &a, const Counted &b)
+{
+    return std::tie(a.card, a.group, a.parent) < std::tie(b.card, b.group, b.parent);
+}
+
+bool countedInIndexOrder(const Counted &a, const Counted &b)
+{
+    return std::tie(a.group, a.parent, a.card) < std::tie(b.group, b.parent, b.card);
+}
+
+// The set-based "Header" query of a grouping groups by (card, group, header). SQLite reads
+// those groups straight from idxAsset_List, in (group, header, card) order, when the grouping's
+// card column follows the type, group and header in that index; otherwise it sorts them by
+// (card, group, header). The pass appends them in the same order.
+bool headersInIndexOrder(const Grouping &g)
+{
+    const TableDef *assets = AssetFileTable(QStringLiteral("tblAsset"));
+    for (const IndexDef &index : assets->indexes) {
+        if (index.name == u"idxAsset_List")
+            return index.columns.size() > 3 && index.columns[3] == QStringLiteral("Asset_") + QLatin1String(g.cardColumn);
+    }
+    return false;
+}
+
+struct GroupingCounts
+{
+    std::vector<Counted> headers, groups, cards;
+};
+using BranchCounts = std::array<GroupingCounts, kGroupingCount>;
+
+struct PairHash
+{
+    std::size_t operator()(const std::pair<std::int64_t, std::int64_t> &k) const noexcept
+    {
+        return std::hash<std::int64_t>()(k.first * 1000003 ^ k.second);
+    }
+};
+
+// Counts every branch row of the five groupings, each in the order of its GROUP BY: a "Header"
+// row per (card, group, header), a "Group" row per (card, group), a card row per card, with the
+// same exclusions as the set-based queries (no group 0, no header 0, no card 0 for card rows).
+// Nothing when a key is not an integer: such a file is left to the set-based queries, whose
+// grouping and ordering rules for other value types this pass does not repeat.
+std::optional<BranchCounts> countBranches(Database &db)
+{
+    BranchCounts out;
+    // (card, group) counts over the whole pass, group 0 included for the card totals.
+    std::array<std::unordered_map<std::pair<std::int64_t, std::int64_t>, std::int64_t, PairHash>, kGroupingCount> byCardGroup;
+    // The cards of the current (group, header) run, one entry per asset.
+    std::array<std::vector<std::int64_t>, kGroupingCount> runCards;
+    std::int64_t runGroup = 0, runParent = 0;
+    auto closeRun = [&] {
+        for (int g = 0; g < kGroupingCount; ++g) {
+            std::vector<std::int64_t> &cards = runCards[std::size_t(g)];
+            std::sort(cards.begin(), cards.end());
+            for (std::size_t i = 0; i < cards.size();) {
+                std::size_t j = i + 1;
+                while (j < cards.size() && cards[j] == cards[i])
+                    ++j;
+                out[std::size_t(g)].headers.push_back({cards[i], runGroup, runParent, std::int64_t(j - i)});
+                i = j;
+            }
+            cards.clear();
+        }
+    };
+
+    Statement keys = db.prepareOnce(kCountingKeys);
+    bool first = true;
+    while (keys.next()) {
+        for (int c = 0; c < keys.columnCount(); ++c) {
+            if (!keys.isInteger(c))
+                return std::nullopt;
+        }
+        const std::int64_t group = keys.toInt(0);
+        const std::int64_t parent = keys.toInt(1);
+        if (first || group != runGroup || parent != runParent) {
+            if (!first)
+                closeRun();
+            first = false;
+            runGroup = group;
+            runParent = parent;
+        }
+        for (int g = 0; g < kGroupingCount; ++g) {
+            const std::int64_t card = g == 0 ? 0 : keys.toInt(g + 1);
+            ++byCardGroup[std::size_t(g)][{card, group}];
+            if (group != 0 && parent != 0)
+                runCards[std::size_t(g)].push_back(card);
+        }
+    }
+    if (!first)
+        closeRun();
+
+    for (int g = 0; g < kGroupingCount; ++g) {
+        GroupingCounts &counts = out[std::size_t(g)];
+        std::unordered_map<std::int64_t, std::int64_t> cardTotals;
+        for (const auto &[key, count] : byCardGroup[std::size_t(g)]) {
+            if (key.second != 0)
+                counts.groups.push_back({key.first, key.second, 0, count});
+            if (g != 0 && key.first != 0)
+                cardTotals[key.first] += count;
+        }
+        for (const auto &[card, count] : cardTotals)
+            counts.cards.push_back({card, 0, 0, count});
+        std::sort(counts.headers.begin(), counts.headers.end(),
+                  headersInIndexOrder(kGroupings[g]) ? countedInIndexOrder : countedBefore);
+        std::sort(counts.groups.begin(), counts.groups.end(), countedBefore);
+        std::sort(counts.cards.begin(), counts.cards.end(), countedBefore);
+    }
+    return out;
+}
+
+// The names a branch row shows, looked up once per key with the same joins as the set-based
+// queries (a missing group, card or header gives what their LEFT JOIN gives).
+class BranchNames
+{
+public:
+    explicit BranchNames(Database &db)
+        : m_group(db.prepareOnce(QStringLiteral("SELECT g.Group_Name FROM (SELECT 1) LEFT JOIN tblGroup g ON g.Group_Seq = ?"))),
+          m_card(db.prepareOnce(QStringLiteral("SELECT ") + kCardName
+                                + QStringLiteral(" FROM (SELECT 1) LEFT JOIN tblCard c ON c.Card_Seq = ?"))),
+          m_header(db.prepareOnce(QStringLiteral("SELECT h.Asset_ID, h.Asset_Description, ") + kHeaderKey
+                                  + QStringLiteral(" FROM (SELECT 1) LEFT JOIN tblAsset h ON h.Asset_Seq = ?")))
+    {
+    }
+
+    const SqlCell &group(std::int64_t seq) { return lookUp(m_groups, m_group, seq, 1)[0]; }
+    const SqlCell &card(std::int64_t seq) { return lookUp(m_cards, m_card, seq, 1)[0]; }
+    // The header's ID, description and list key.
+    const std::vector<SqlCell> &header(std::int64_t seq) { return lookUp(m_headers, m_header, seq, 3); }
+
+private:
+    using Cache = std::unordered_map<std::int64_t, std::vector<SqlCell>>;
+
+    static const std::vector<SqlCell> &lookUp(Cache &cache, Statement &query, std::int64_t seq, int columns)
+    {
+        auto it = cache.find(seq);
+        if (it != cache.end())
+            return it->second;
+        query.reset();
+        query.bindInt(1, seq);
+        std::vector<SqlCell> cells;
+        if (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                cells.push_back(query.toCell(c));
+        }
+        cells.resize(std::size_t(columns));
+        return cache.emplace(seq, std::move(cells)).first->second;
+    }
+
+    Statement m_group, m_card, m_header;
+    Cache m_groups, m_cards, m_headers;
+};
+
+QString cardInsertColumn(const Grouping &g)
+{
+    return *g.cardColumn ? QStringLiteral(", AssetList_") + QLatin1String(g.cardColumn) : QString();
+}
+
+// Inserts the rows with multi-row INSERTs of up to kBatch rows each, which costs SQLite far
+// less per row than one statement per row. `bind(statement, firstParameter, row)` binds one
+// row's values and returns the next free parameter.
+template<typename Bind>
+void insertInBatches(Database &db, const QString &head, const QString &rowValues, const std::vector<Counted> &rows,
+                     Bind bind)
+{
+    constexpr std::size_t kBatch = 64;
+    auto sqlFor = [&](std::size_t n) {
+        QString sql = head + QStringLiteral(" VALUES ") + rowValues;
+        for (std::size_t i = 1; i < n; ++i)
+            sql += QStringLiteral(", ") + rowValues;
+        return sql;
+    };
+    std::optional<Statement> full, tail;
+    for (std::size_t at = 0; at < rows.size(); at += kBatch) {
+        const std::size_t n = std::min(kBatch, rows.size() - at);
+        if (n == kBatch && !full)
+            full.emplace(db.prepareOnce(sqlFor(kBatch)));
+        if (n < kBatch)
+            tail.emplace(db.prepareOnce(sqlFor(n)));
+        Statement &insert = n == kBatch ? *full : *tail;
+        int parameter = 1;
+        for (std::size_t i = 0; i < n; ++i)
+            parameter = bind(insert, parameter, rows[at + i]);
+        insert.run();
+    }
+}
+
+// The last values of a "Header" or "Group" row: its card (card views only) and its count.
+int bindCardAndCount(Statement &insert, int at, const Counted &c, bool hasCard)
+{
+    if (hasCard)
+        insert.bindInt(at++, c.card);
+    insert.bindInt(at++, c.count);
+    return at;
+}
+
+// Appends the counted rows of one branch step, with the columns its set-based query fills.
+void appendBranchRows(Database &db, const RebuildStep &step, const GroupingCounts &counts, BranchNames &names)
+{
+    const Grouping &g = kGroupings[step.grouping];
+    const bool hasCard = *g.cardColumn != 0;
+    const QString listType = QString::number(g.listType);
+    const QString card = hasCard ? QStringLiteral(", ?") : QString();
+    // Column names and texts come from kGroupings, never from the data.
+    switch (step.part) {
+    case Part::BranchHeaders:
+        insertInBatches(
+            db,
+            QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq,"
+                           " AssetList_Asset_ID, AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq,"
+                           " AssetList_Parent_ID, AssetList_ID, AssetList_Group_Seq%1, AssetList_Asset_Count)")
+                .arg(cardInsertColumn(g)),
+            QStringLiteral("(%1, 'Header', ?, ?, ?, ?, ?, ?, ?, ?%2, ?)").arg(listType, card), counts.headers,
+            [&](Statement &insert, int at, const Counted &c) {
+                const std::vector<SqlCell> &header = names.header(c.parent);
+                insert.bindInt(at, c.parent).bindCell(at + 1, header[0]).bindCell(at + 2, header[1]);
+                insert.bindCell(at + 3, header[1]).bindInt(at + 4, c.parent).bindCell(at + 5, header[0]);
+                insert.bindCell(at + 6, header[2]).bindInt(at + 7, c.group);
+                return bindCardAndCount(insert, at + 8, c, hasCard);
+            });
+        break;
+    case Part::BranchGroups:
+        insertInBatches(db,
+                        QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description,"
+                                       " AssetList_Group_Seq%1, AssetList_Asset_Count)")
+                            .arg(cardInsertColumn(g)),
+                        QStringLiteral("(%1, 'Group', ?, ?%2, ?)").arg(listType, card), counts.groups,
+                        [&](Statement &insert, int at, const Counted &c) {
+                            insert.bindCell(at, names.group(c.group)).bindInt(at + 1, c.group);
+                            return bindCardAndCount(insert, at + 2, c, hasCard);
+                        });
+        break;
+    case Part::BranchCards:
+        insertInBatches(db,
+                        QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Description%1,"
+                                       " AssetList_Asset_Count)")
+                            .arg(cardInsertColumn(g)),
+                        QStringLiteral("(%1, '%2', ?, ?, ?)").arg(listType, QLatin1String(g.cardType)), counts.cards,
+                        [&](Statement &insert, int at, const Counted &c) {
+                            insert.bindCell(at, names.card(c.card)).bindInt(at + 1, c.card).bindInt(at + 2, c.count);
+                            return at + 3;
+                        });
+        break;
+    case Part::Details:
+    case Part::Headers:
+        break;
+    }
+}
+
+// Fills the emptied list step by step: details and headers by their set-based queries, the
+// branch rows from one counting pass when every key is an integer, else by their queries.
+void fillAssetList(Database &db, const std::function<void(int, int)> &onStep, int total, bool onePass)
+{
+    const std::optional<BranchCounts> counts = onePass ? countBranches(db) : std::nullopt;
+    std::optional<BranchNames> names;
+    if (counts)
+        names.emplace(db);
+    int done = 0;
+    for (const RebuildStep &step : rebuildSteps()) {
+        if (step.part == Part::Details || step.part == Part::Headers || !counts)
+            db.exec(step.query.sql);
+        else
+            appendBranchRows(db, step, (*counts)[std::size_t(step.grouping)], *names);
+        ++done;
+        if (onStep)
+            onStep(done, total);
+    }
 }
 
 } // namespace
 
 const std::vector<AssetListQuery> &AssetListQueries()
 {
-    static const std::vector<AssetListQuery> queries = buildQueries();
+    static const std::vector<AssetListQuery> queries = [] {
+        std::vector<AssetListQuery> out;
+        for (const RebuildStep &step : rebuildSteps())
+            out.push_back(step.query);
+        return out;
+    }();
     return queries;
 }
 
@@ -227,7 +566,9 @@ QStringList AssetListSourceColumns()
     return columns;
 }
 
-void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
+namespace {
+
+void rebuild(Database &db, const std::function<void(int, int)> &onStep, bool onePass)
 {
     UnitOfWork uow(db);
     const TableDef *list = AssetFileTable(QStringLiteral("tblAssetList"));
@@ -244,15 +585,8 @@ void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
         indexesDropped = false;
     }
     db.exec(QStringLiteral("DELETE FROM tblAssetList"));
-    const auto &queries = AssetListQueries();
-    const int total = int(queries.size()) + 1;
-    int done = 0;
-    for (const AssetListQuery &q : queries) {
-        db.exec(q.sql);
-        ++done;
-        if (onStep)
-            onStep(done, total);
-    }
+    const int total = int(rebuildSteps().size()) + 1;
+    fillAssetList(db, onStep, total, onePass);
     if (indexesDropped) {
         for (const QString &sql : list->createIndexSql())
             db.exec(sql);
@@ -262,6 +596,18 @@ void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
     if (onStep)
         onStep(total, total);
     uow.commit();
+}
+
+} // namespace
+
+void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep)
+{
+    rebuild(db, onStep, true);
+}
+
+void RebuildAssetListByQueries(Database &db)
+{
+    rebuild(db, {}, false);
 }
 
 bool AssetListIsCurrent(Database &db)

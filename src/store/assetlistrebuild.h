@@ -21,9 +21,14 @@ const std::vector<AssetListQuery> &AssetListQueries();
 
 // Empties tblAssetList and rebuilds it from tblAsset, tblGroup and tblCard: one detail row
 // per detail asset, one header row per header asset, and for each of the five groupings the
-// counted branch rows. The list's indexes are built after it is filled. Ends by stamping the
+// counted branch rows. The branch rows of all groupings are counted in one pass over the
+// detail assets' keys. The list's indexes are built after it is filled. Ends by stamping the
 // list as current. `onStep(done, total)` is called after each step. Throws DbError.
 void RebuildAssetList(Database &db, const std::function<void(int, int)> &onStep = {});
+// The same rebuild with every step run as its set-based query (AssetListQueries). The one
+// pass falls back to it when a key column holds something other than an integer; it leaves
+// the same rows in the same order.
+void RebuildAssetListByQueries(Database &db);
 
 // The stamp says tblAssetList matches the register. Triggers in the file remove it on every
 // change any program makes to assets and headers (the columns the list shows), groups and

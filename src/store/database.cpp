@@ -113,6 +113,14 @@ Statement &Statement::bindInt(int position, std::int64_t value)
     return *this;
 }
 
+Statement &Statement::bindCell(int position, const SqlCell &cell)
+{
+    const int rc = cell.m_value ? sqlite3_bind_value(m_stmt, position, cell.m_value) : sqlite3_bind_null(m_stmt, position);
+    if (rc != SQLITE_OK)
+        m_db->fail(rc);
+    return *this;
+}
+
 Statement &Statement::bindUtf8(int position, const QByteArray &utf8)
 {
     if (const int rc = sqlite3_bind_text(m_stmt, position, utf8.constData(), int(utf8.size()), SQLITE_STATIC); rc != SQLITE_OK)
@@ -191,6 +199,35 @@ int Statement::requireColumn(const QString &name) const
 bool Statement::isNull(int column) const
 {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool Statement::isInteger(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER;
+}
+
+SqlCell Statement::toCell(int column) const
+{
+    SqlCell cell;
+    cell.m_value = sqlite3_value_dup(sqlite3_column_value(m_stmt, column));
+    if (!cell.m_value && sqlite3_column_type(m_stmt, column) != SQLITE_NULL)
+        throw DbError(QStringLiteral("Out of memory copying a value"), SQLITE_NOMEM);
+    return cell;
+}
+
+SqlCell &SqlCell::operator=(SqlCell &&other) noexcept
+{
+    if (this != &other) {
+        sqlite3_value_free(m_value);
+        m_value = other.m_value;
+        other.m_value = nullptr;
+    }
+    return *this;
+}
+
+SqlCell::~SqlCell()
+{
+    sqlite3_value_free(m_value);
 }
 
 std::int64_t Statement::toInt(int column) const

@@ -18,6 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace fx {
 
@@ -65,6 +66,23 @@ using SqlParams = std::vector<SqlParam>;
 
 class Database;
 
+// A copy of one result value, kept with its exact storage class so that it binds back
+// unchanged (an integer stays an integer, text keeps its bytes, NULL stays NULL).
+class SqlCell
+{
+public:
+    SqlCell() = default;
+    SqlCell(SqlCell &&other) noexcept : m_value(other.m_value) { other.m_value = nullptr; }
+    SqlCell &operator=(SqlCell &&other) noexcept;
+    SqlCell(const SqlCell &) = delete;
+    SqlCell &operator=(const SqlCell &) = delete;
+    ~SqlCell();
+
+private:
+    friend class Statement;
+    sqlite3_value *m_value = nullptr; // NULL when empty
+};
+
 // A prepared statement. Parameters are positional ("?") or named (":Name"); values bind by
 // position from 1 or by name. A statement from Database::prepare is cached and reset on reuse.
 class Statement
@@ -84,6 +102,7 @@ public:
     // copy: the bytes must stay alive and unchanged until the statement has run.
     Statement &bindInt(int position, std::int64_t value);
     Statement &bindUtf8(int position, const QByteArray &utf8);
+    Statement &bindCell(int position, const SqlCell &cell);
 
     // Runs to the next row; false when done. Throws DbError on failure.
     bool next();
@@ -103,6 +122,8 @@ public:
     // has none. Loops over many rows look their columns up once with it.
     int requireColumn(const QString &name) const;
     bool isNull(int column) const;
+    // True when the column holds an integer (not NULL, a real, text or a blob).
+    bool isInteger(int column) const;
     std::int64_t toInt(int column) const;
     double toReal(int column) const;
     QString toText(int column) const;
@@ -110,6 +131,7 @@ public:
     Day toDay(int column) const;
     bool toBool(int column) const;
     QVariant toVariant(int column) const;
+    SqlCell toCell(int column) const;
 
     std::int64_t toInt(const QString &name) const { return toInt(requireColumn(name)); }
     double toReal(const QString &name) const { return toReal(requireColumn(name)); }

@@ -3,8 +3,15 @@
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/schema.h"
+#include "store/settings.h"
 
+#include <QFile>
 #include <QSet>
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace fx {
 
@@ -17,6 +24,90 @@ QString FileDamage(Database &db)
     if (problems.size() == 1 && problems.first() == u"ok")
         return {};
     return problems.join(QStringLiteral("; "));
+}
+
+namespace {
+
+// Kept apart from the program's other settings, which a user edits in the preferences.
+const QString kFileChecksKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/File Checks");
+const QString kPassedChecksName = QStringLiteral("Sound_File_Contents");
+constexpr int kPassedChecksKept = 16;
+
+sqlite3_file *mainFile(Database &db)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(db.handle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods)
+        return nullptr;
+    return file;
+}
+
+} // namespace
+
+QByteArray FileContentDigest(Database &db)
+{
+    static const bool ready = sodium_init() >= 0;
+    sqlite3_file *file = mainFile(db);
+    sqlite3_int64 size = 0;
+    if (!ready || !file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100)
+        return {};
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    // Bytes 18 and 19 of the header are 2 when the content lives partly in a write-ahead log.
+    if (file->pMethods->xRead(file, buffer.data(), 100, 0) != SQLITE_OK || buffer[18] == 2 || buffer[19] == 2
+        || QFile::exists(db.path() + QStringLiteral("-wal")))
+        return {};
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
+    for (sqlite3_int64 at = 0; at < size;) {
+        const int chunk = int(std::min<sqlite3_int64>(buffer.size(), size - at));
+        if (file->pMethods->xRead(file, buffer.data(), chunk, at) != SQLITE_OK)
+            return {};
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.constData()),
+                                  static_cast<unsigned long long>(chunk));
+        at += chunk;
+    }
+    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
+    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), digest.size());
+    return digest;
+}
+
+bool PassedDamageCheckBefore(const QByteArray &digest)
+{
+    if (digest.isEmpty())
+        return false;
+    const QStringList passed = ReadSettingText(kFileChecksKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    return passed.contains(QString::fromLatin1(digest.toHex()));
+}
+
+void RememberPassedDamageCheck(const QByteArray &digest)
+{
+    if (digest.isEmpty())
+        return;
+    const QString hex = QString::fromLatin1(digest.toHex());
+    QStringList passed = ReadSettingText(kFileChecksKey, kPassedChecksName).split(u' ', Qt::SkipEmptyParts);
+    passed.removeAll(hex);
+    passed.prepend(hex);
+    WriteSettingText(kFileChecksKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
+}
+
+QString FileDamageUnlessPassedBefore(Database &db)
+{
+    // A read transaction holds the shared lock from the digest to the end of the check.
+    db.execScript(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master;"));
+    QString damage;
+    try {
+        const QByteArray digest = FileContentDigest(db);
+        if (!PassedDamageCheckBefore(digest)) {
+            damage = FileDamage(db);
+            if (damage.isEmpty())
+                RememberPassedDamageCheck(digest);
+        }
+    } catch (...) {
+        db.ExecSql(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    db.execScript(QStringLiteral("COMMIT;"));
+    return damage;
 }
 
 QStringList MissingSchemaItems(Database &db)

@@ -14,6 +14,20 @@ class Database;
 // SQLite's quick check: empty when the file is sound, else the first problems found.
 QString FileDamage(Database &db);
 
+// A digest (BLAKE2b-256) of every byte of the file `db` is connected to, read through the
+// connection's own file handle (opening the file again and closing it would drop the locks the
+// connection holds); empty when it cannot be read whole or keeps part of its content in a
+// write-ahead log beside it.
+QByteArray FileContentDigest(Database &db);
+// Contents that passed the quick check, remembered per user by digest: a file whose bytes are
+// exactly those of one that passed passes again, so the check need not read it again.
+bool PassedDamageCheckBefore(const QByteArray &digest);
+void RememberPassedDamageCheck(const QByteArray &digest);
+// FileDamage for the file `db` is connected to, skipped when the file's bytes are those of a
+// content that passed before; a content that passes now is remembered. The file is read under
+// a read lock, so no other program can commit a change between the digest and the check.
+QString FileDamageUnlessPassedBefore(Database &db);
+
 // Every table and column of the schema that the file lacks, as "tblX" or "tblX.Column".
 QStringList MissingSchemaItems(Database &db);
 

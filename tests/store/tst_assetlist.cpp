@@ -16,6 +16,8 @@ private slots:
     void rebuildRows_data();
     void rebuildRows();
     void detailRows();
+    void onePassEqualsQueries_data();
+    void onePassEqualsQueries();
     void rebuildBesideAPendingRead();
     void stampedOpen_data();
     void stampedOpen();
@@ -134,6 +136,70 @@ void tst_AssetList::detailRows()
                         "128 8 [0000000100] 00000001000000000008 50.00 0.00 0.00 1",
                         "0 200 [200] 00000002000000000000 0.00 0.00 0.00 0",
                     }));
+}
+
+namespace {
+
+// Every row of the list in stored (rowid) order, each value quoted with its storage class.
+QStringList storedList(Database &db)
+{
+    QStringList columns;
+    Statement info = db.prepareOnce(QStringLiteral("SELECT name FROM pragma_table_info('tblAssetList')"));
+    while (info.next())
+        columns << QStringLiteral("quote(%1)").arg(info.toText(0));
+    Statement s = db.prepareOnce(QStringLiteral("SELECT rowid || '|' || %1 FROM tblAssetList ORDER BY rowid")
+                                     .arg(columns.join(QStringLiteral(" || '|' || "))));
+    QStringList rows;
+    while (s.next())
+        rows << s.toText(0);
+    return rows;
+}
+
+} // namespace
+
+// The one counting pass leaves exactly the rows, values, storage classes and order of the
+// set-based queries: on the small register, on a larger one whose assets spread over headers
+// (present, missing, a detail named as header), groups and cards (present, missing, unnamed),
+// and on a file with a key that is not a number, which the pass leaves to the queries.
+void tst_AssetList::onePassEqualsQueries_data()
+{
+    QTest::addColumn<QStringList>("change");
+    QTest::newRow("small register") << QStringList{};
+    const QStringList varied{
+        "INSERT INTO tblGroup (Group_Seq, Group_Name) VALUES (3, 'Fittings'), (4, NULL)",
+        "INSERT INTO tblCard (Card_Seq, Card_Type, Card_Name, Card_First_Name) VALUES (6, 1, 'Depot', NULL),"
+        " (7, 2, 'Sales', ''), (8, 3, 'Acme', ' Ltd'), (9, 4, 'Smith', 'Jo'), (10, 3, NULL, NULL)",
+        // Headers 1000-1039 (IDs H0..H39 and numbers), then details under them or under none.
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39)"
+        " INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID, Asset_Description)"
+        " SELECT 1000 + i, 0, CASE WHEN i % 2 THEN 'H' || i ELSE CAST(i * 3 AS TEXT) END, 'Site ' || i FROM n",
+        "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999)"
+        " INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID, Asset_Description, Asset_Parent_Seq,"
+        " Asset_Group_Seq, Asset_Location_Seq, Asset_CostCentre_Seq, Asset_Vendor_Seq, Asset_Custodian_Seq, Asset_Cost)"
+        " SELECT 2000 + i, 128, CASE WHEN i % 3 THEN CAST(i AS TEXT) ELSE 'X' || i END, 'Item ' || (i % 97),"
+        " CASE i % 11 WHEN 0 THEN 0 WHEN 1 THEN 0 WHEN 2 THEN 99999 WHEN 3 THEN 2 ELSE 1000 + (i * 7) % 40 END,"
+        " (i * 5) % 6, CASE i % 4 WHEN 0 THEN 0 WHEN 1 THEN 5 WHEN 2 THEN 6 ELSE 555 END, (i / 7) % 3 * 7,"
+        " CASE i % 5 WHEN 0 THEN 8 WHEN 1 THEN 10 WHEN 2 THEN 0 ELSE 8 + i % 2 * 2 END, (i * 13) % 3 * 9, i * 100 FROM n"};
+    QTest::newRow("varied register") << varied;
+    QTest::newRow("a key that is not a number")
+        << (QStringList(varied) << "UPDATE tblAsset SET Asset_Vendor_Seq = 'none' WHERE Asset_Seq = 2500");
+}
+
+void tst_AssetList::onePassEqualsQueries()
+{
+    QFETCH(QStringList, change);
+    const QString path = m_dir.filePath(QStringLiteral("onepass.dat"));
+    QFile::remove(path);
+    m_file->db().exec(QStringLiteral("VACUUM INTO ?"), {path});
+    auto db = Database::open(path, OpenMode::ReadWrite);
+    for (const QString &sql : change)
+        db->exec(sql);
+    RebuildAssetListByQueries(*db);
+    const QStringList expected = storedList(*db);
+    QVERIFY(expected.size() >= (change.isEmpty() ? 10 : 3000));
+    RebuildAssetList(*db);
+    QCOMPARE(storedList(*db), expected);
+    QVERIFY(AssetListIsCurrent(*db));
 }
 
 // A rebuild during a session, while a caller still holds a read in progress, gives the same list.

@@ -1,6 +1,7 @@
 #include "testsupport.h"
 
 #include "store/database.h"
+#include "store/filecheck.h"
 
 #include <QFile>
 
@@ -21,6 +22,7 @@ private slots:
     void recoversInterruptedTransaction();
     void refusesUnsoundFile_data();
     void refusesUnsoundFile();
+    void checkRemembersContentOnly();
     void repairsYesNoSetting();
 
 private:
@@ -69,6 +71,25 @@ void tst_FileOpen::recoversInterruptedTransaction()
              }());
 }
 
+namespace {
+
+// Overwrites the start of a table's root page in place, as damage on disk would, leaving the
+// file's header (and so its change counter) as it was. The first byte of a page is its type:
+// 0xFF is none.
+bool overwriteRootPage(const QString &path)
+{
+    qint64 root = 0, pageSize = 0;
+    {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        root = db->ScalarInt(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tblAccount'"));
+        pageSize = db->ScalarInt(QStringLiteral("PRAGMA page_size"));
+    }
+    QFile f(path);
+    return f.open(QIODevice::ReadWrite) && f.seek((root - 1) * pageSize) && f.write(QByteArray(16, '\xff')) == 16;
+}
+
+} // namespace
+
 void tst_FileOpen::refusesUnsoundFile_data()
 {
     QTest::addColumn<QString>("damage");
@@ -96,17 +117,7 @@ void tst_FileOpen::refusesUnsoundFile()
     QFETCH(QString, damage);
     QFETCH(QString, message);
     if (damage == u"page") {
-        // The first byte of a table's root page is its page type: 0xFF is none.
-        qint64 root = 0, pageSize = 0;
-        {
-            auto db = Database::open(m_path, OpenMode::ReadOnly);
-            root = db->ScalarInt(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'tblAccount'"));
-            pageSize = db->ScalarInt(QStringLiteral("PRAGMA page_size"));
-        }
-        QFile f(m_path);
-        QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.seek((root - 1) * pageSize));
-        QCOMPARE(f.write(QByteArray(16, '\xff')), 16);
+        QVERIFY(overwriteRootPage(m_path));
     } else {
         ExecOnFile(m_path, damage);
     }
@@ -118,6 +129,26 @@ void tst_FileOpen::refusesUnsoundFile()
     QVERIFY(prompter.messages.first().contains(QStringLiteral("Restore the file from your latest backup.")));
     QVERIFY(FileBytes(m_path) == bytes);
     QVERIFY(!QFile::exists(m_path + QStringLiteral("-journal")));
+}
+
+// A content that passed the check is remembered by its bytes, and opening an unchanged register
+// leaves every byte as it was; the same file with one page overwritten is checked again and
+// refused.
+void tst_FileOpen::checkRemembersContentOnly()
+{
+    ScriptedPrompter prompter;
+    QVERIFY(OpenAssetFile(m_path, prompter));
+    const QByteArray bytes = FileBytes(m_path);
+    QVERIFY(OpenAssetFile(m_path, prompter));
+    QVERIFY(FileBytes(m_path) == bytes);
+    const auto digest = [&] { return FileContentDigest(*Database::open(m_path, OpenMode::ReadOnly)); };
+    QVERIFY(!digest().isEmpty());
+    QVERIFY(PassedDamageCheckBefore(digest()));
+
+    QVERIFY(overwriteRootPage(m_path));
+    QVERIFY(!PassedDamageCheckBefore(digest()));
+    QVERIFY(!OpenAssetFile(m_path, prompter));
+    QVERIFY(prompter.messages.last().contains(QStringLiteral("is damaged and cannot be opened")));
 }
 
 void tst_FileOpen::repairsYesNoSetting()
