@@ -40,7 +40,7 @@ void tst_RolloverKill::initTestCase()
     m_original = m_dir.filePath(QStringLiteral("register.dat"));
     QProcess generate;
     generate.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/fixarium-bench"),
-                   {QStringLiteral("--generate"), m_original, QStringLiteral("--assets"), QStringLiteral("1500")});
+                   {QStringLiteral("--generate"), m_original, QStringLiteral("--assets"), QStringLiteral("8000")});
     QVERIFY(generate.waitForFinished(120000));
     QCOMPARE(generate.exitCode(), 0);
     // Every open rebuilds the derived asset list: the state to keep is the file as opened.
