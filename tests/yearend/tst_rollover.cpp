@@ -363,7 +363,8 @@ void tst_Rollover::enteringSbeThroughPage2PoolsMarkedAssets()
     QVERIFY(f->settings().sts);
     const QStringList columns{QStringLiteral("Asset_Pool_Type"), QStringLiteral("Asset_Tax_Depreciation_Method"),
                               QStringLiteral("Asset_Date_Pooled"), QStringLiteral("Asset_Amount_Pooled")};
-    // Asset f1: 8,500.00 at the year end; the private part 0.125 % of it (10.625) is rounded once.
+    // f1 is worth 8,500.00 at the year end; its private-use share of 0.125 % (10.625) is rounded
+    // once, so 8,489.38 is pooled.
     QCOMPARE(AssetColumns(db, f1, columns),
              QStringLiteral("Pool_Type=-2 Tax_Depreciation_Method=5 Date_Pooled=01/07/2001 Amount_Pooled=8489.38"));
     const std::int64_t general = TransactionKey(db, f1, TranAssignGeneralPool);
