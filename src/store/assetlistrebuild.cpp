@@ -5,6 +5,7 @@
 #include "store/schema.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -42,6 +43,29 @@ QString detailRows()
         " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
         " FROM tblAsset a LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
         " WHERE +a.") + kIsDetailAsset; // every row is read: in key order, not through an index
+}
+
+// The detail rows as detailRows() makes them, with each header's ID and key read from a small
+// table of the headers in use (tmpListParents) instead of a look-up in the wide asset table
+// per detail asset.
+QString detailRowsFromParents()
+{
+    return QStringLiteral(
+        "INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq, AssetList_Asset_ID,"
+        " AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq, AssetList_Parent_ID, AssetList_ID,"
+        " AssetList_Group_Seq, AssetList_CostCentre_Seq, AssetList_Location_Seq, AssetList_Custodian_Seq,"
+        " AssetList_Vendor_Seq, AssetList_ServiceProvider_Seq, AssetList_Date_Acquired, AssetList_Date_Sold,"
+        " AssetList_Cost, AssetList_Book_OWDV, AssetList_Tax_OWDV, AssetList_Sale_Amount, AssetList_Asset_Count,"
+        " AssetList_Pooled, AssetList_Sold, AssetList_Written_Off)"
+        " SELECT 128, 'Detail', a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Description, a.Asset_Parent_Seq,"
+        " CASE WHEN p.Parent_Seq IS NULL THEN '' ELSE COALESCE(p.Parent_ID, '') END,"
+        " CASE WHEN p.Parent_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
+        " ELSE p.Parent_Key || Key10(FormatAssetID(a.Asset_ID)) END,"
+        " a.Asset_Group_Seq, a.Asset_CostCentre_Seq, a.Asset_Location_Seq, a.Asset_Custodian_Seq, a.Asset_Vendor_Seq,"
+        " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
+        " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
+        " FROM tblAsset a LEFT JOIN temp.tmpListParents p ON p.Parent_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
+        " WHERE +a.") + kIsDetailAsset;
 }
 
 QString headerRows()
@@ -230,7 +254,12 @@ struct GroupingCounts
 {
     std::vector<Counted> headers, groups, cards;
 };
-using BranchCounts = std::array<GroupingCounts, kGroupingCount>;
+
+struct BranchCounts
+{
+    std::array<GroupingCounts, kGroupingCount> groupings;
+    std::vector<std::int64_t> parents; // every header seq a detail asset names, ascending
+};
 
 struct PairHash
 {
@@ -261,7 +290,7 @@ std::optional<BranchCounts> countBranches(Database &db)
                 std::size_t j = i + 1;
                 while (j < cards.size() && cards[j] == cards[i])
                     ++j;
-                out[std::size_t(g)].headers.push_back({cards[i], runGroup, runParent, std::int64_t(j - i)});
+                out.groupings[std::size_t(g)].headers.push_back({cards[i], runGroup, runParent, std::int64_t(j - i)});
                 i = j;
             }
             cards.clear();
@@ -277,6 +306,8 @@ std::optional<BranchCounts> countBranches(Database &db)
         }
         const std::int64_t group = keys.toInt(0);
         const std::int64_t parent = keys.toInt(1);
+        if (parent != 0)
+            out.parents.push_back(parent);
         if (first || group != runGroup || parent != runParent) {
             if (!first)
                 closeRun();
@@ -294,8 +325,10 @@ std::optional<BranchCounts> countBranches(Database &db)
     if (!first)
         closeRun();
 
+    std::sort(out.parents.begin(), out.parents.end());
+    out.parents.erase(std::unique(out.parents.begin(), out.parents.end()), out.parents.end());
     for (int g = 0; g < kGroupingCount; ++g) {
-        GroupingCounts &counts = out[std::size_t(g)];
+        GroupingCounts &counts = out.groupings[std::size_t(g)];
         std::unordered_map<std::int64_t, std::int64_t> cardTotals;
         for (const auto &[key, count] : byCardGroup[std::size_t(g)]) {
             if (key.second != 0)
@@ -451,6 +484,25 @@ void appendBranchRows(Database &db, const RebuildStep &step, const GroupingCount
     }
 }
 
+// tmpListParents: the ID and key of every header the detail assets name, with the same values
+// as detailRows()'s look-up of the header (a seq that names no asset has no row).
+void makeParentTable(Database &db, const std::vector<std::int64_t> &parents)
+{
+    // Emptied rather than dropped: SQLite refuses to drop a table while a read is in progress.
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tmpListParents (Parent_Seq INTEGER PRIMARY KEY, Parent_ID,"
+                           " Parent_Key)"));
+    db.exec(QStringLiteral("DELETE FROM temp.tmpListParents"));
+    Statement insert = db.prepareOnce(
+        QStringLiteral("INSERT INTO temp.tmpListParents (Parent_Seq, Parent_ID, Parent_Key)"
+                       " SELECT h.Asset_Seq, FormatAssetID(h.Asset_ID), Key10(FormatAssetID(h.Asset_ID)) FROM tblAsset h"
+                       " WHERE h.Asset_Seq = ?"));
+    for (const std::int64_t seq : parents) {
+        insert.reset();
+        insert.bindInt(1, seq);
+        insert.run();
+    }
+}
+
 // Fills the emptied list step by step: details and headers by their set-based queries, the
 // branch rows from one counting pass when every key is an integer, else by their queries.
 void fillAssetList(Database &db, const std::function<void(int, int)> &onStep, int total, bool onePass)
@@ -461,10 +513,15 @@ void fillAssetList(Database &db, const std::function<void(int, int)> &onStep, in
         names.emplace(db);
     int done = 0;
     for (const RebuildStep &step : rebuildSteps()) {
-        if (step.part == Part::Details || step.part == Part::Headers || !counts)
+        if (step.part == Part::Details && counts) {
+            makeParentTable(db, counts->parents);
+            db.exec(detailRowsFromParents());
+            db.exec(QStringLiteral("DELETE FROM temp.tmpListParents"));
+        } else if (step.part == Part::Details || step.part == Part::Headers || !counts) {
             db.exec(step.query.sql);
-        else
-            appendBranchRows(db, step, (*counts)[std::size_t(step.grouping)], *names);
+        } else {
+            appendBranchRows(db, step, counts->groupings[std::size_t(step.grouping)], *names);
+        }
         ++done;
         if (onStep)
             onStep(done, total);
@@ -568,6 +625,32 @@ QStringList AssetListSourceColumns()
 
 namespace {
 
+// Lets SQLite's sorter use helper threads while the list's indexes are built, and restores the
+// connection's setting afterwards.
+class SorterThreads
+{
+public:
+    explicit SorterThreads(Database &db) : m_db(db), m_before(db.ScalarInt(QStringLiteral("PRAGMA threads")))
+    {
+        if (QThread::idealThreadCount() > 1)
+            m_db.exec(QStringLiteral("PRAGMA threads = 2"));
+    }
+    ~SorterThreads()
+    {
+        try {
+            m_db.exec(QStringLiteral("PRAGMA threads = %1").arg(m_before));
+        } catch (const DbError &) {
+            // Only the sorter's speed depends on it.
+        }
+    }
+    SorterThreads(const SorterThreads &) = delete;
+    SorterThreads &operator=(const SorterThreads &) = delete;
+
+private:
+    Database &m_db;
+    std::int64_t m_before;
+};
+
 void rebuild(Database &db, const std::function<void(int, int)> &onStep, bool onePass)
 {
     UnitOfWork uow(db);
@@ -588,6 +671,7 @@ void rebuild(Database &db, const std::function<void(int, int)> &onStep, bool one
     const int total = int(rebuildSteps().size()) + 1;
     fillAssetList(db, onStep, total, onePass);
     if (indexesDropped) {
+        const SorterThreads threads(db);
         for (const QString &sql : list->createIndexSql())
             db.exec(sql);
     }
