@@ -16,11 +16,6 @@ namespace {
 
 const Day kGstStart = Day::fromYmd(2000, 7, 1);
 
-long long sqlKey(std::int64_t value)
-{
-    return static_cast<long long>(value);
-}
-
 } // namespace
 
 bool IsDisposalType(int type)
@@ -85,7 +80,7 @@ bool TTransaction::LoadTransactionAsset(std::int64_t assetKey)
     InitPostingAccounts(db(), m_accounts);
     LoadGroupAccounts(db(), m_accounts, asset.groupSeq);
     latestTransactionDate = db().ScalarDate(
-        QStringLiteral("SELECT MAX(Transaction_Date) FROM tblTransaction WHERE Transaction_Asset_Seq = ?"), {sqlKey(assetKey)});
+        QStringLiteral("SELECT MAX(Transaction_Date) FROM tblTransaction WHERE Transaction_Asset_Seq = ?"), {assetKey});
     newPrivateUse = asset.privateUse;
     return true;
 }
@@ -387,7 +382,7 @@ void TTransaction::removeEarlierPrivateUseChanges()
     {
         Statement s = d.prepare(QStringLiteral("SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Type = ?"
                                                " AND Transaction_Asset_Seq = ?"));
-        s.bindAll({int(TranChangePrivateUse), sqlKey(asset.seq)});
+        s.bindAll({int(TranChangePrivateUse), asset.seq});
         while (s.next())
             earlier.push_back(s.toInt(QStringLiteral("Transaction_Seq")));
     }
@@ -499,8 +494,8 @@ void TTransaction::writePrivateUseEntry()
     const OpenFileState &state = m_file.state();
     const TPrivateUse current = asset.privateUseList.current.value_or(TPrivateUse{});
     d.exec(QStringLiteral("DELETE FROM tblPrivateUse WHERE PrivateUse_Asset_Seq = ? AND PrivateUse_From = ?"),
-           {sqlKey(asset.seq), state.FinYearStart});
-    const SqlParams entry{sqlKey(asset.seq), state.FinYearStart, StoredFraction(newPrivateUse),
+           {asset.seq, state.FinYearStart});
+    const SqlParams entry{asset.seq, state.FinYearStart, StoredFraction(newPrivateUse),
                           FromScaled(current.Change), current.Adjustment};
     d.exec(QStringLiteral("INSERT INTO tblPrivateUse (PrivateUse_Asset_Seq, PrivateUse_From, PrivateUse_Private_Use,"
                           " PrivateUse_Change, PrivateUse_Adjustment) VALUES (?, ?, ?, ?, ?)"),
@@ -511,27 +506,27 @@ void TTransaction::writePrivateUseEntry()
 void TTransaction::updatePostedAsset()
 {
     Database &d = db();
-    const SqlParams assetKey{sqlKey(asset.seq)};
+    const SqlParams assetKey{asset.seq};
     if (IsDisposalType(type)) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 1, Asset_Sale_Amount = ?, Asset_Date_Sold = ? WHERE Asset_Seq = ?"),
-               {RoundToCents(netAmount), date, sqlKey(asset.seq)});
+               {RoundToCents(netAmount), date, asset.seq});
         MarkAssetListSold(d, asset.seq, netAmount, date);
     } else if (type == TranWriteOff) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Written_Off = 1, Asset_Retain = ?, Asset_Date_Sold = ? WHERE Asset_Seq = ?"),
-               {retain, date, sqlKey(asset.seq)});
+               {retain, date, asset.seq});
         MarkAssetListWrittenOff(d, asset.seq, date);
     } else if (type == TranRevalue) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Last_Revalue = ?, Asset_Last_Revalue_Date = ? WHERE Asset_Seq = ?"),
-               {netAmount, date, sqlKey(asset.seq)});
+               {netAmount, date, asset.seq});
     } else if (type == TranSecondElement || type == TranSecondElementPooled) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_SEC_YTD = ? WHERE Asset_Seq = ?"),
-               {asset.secYtd + secValue, sqlKey(asset.seq)});
+               {asset.secYtd + secValue, asset.seq});
     } else if (type == TranChangePrivateUse) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Private_Use = ? WHERE Asset_Seq = ?"),
-               {StoredFraction(newPrivateUse), sqlKey(asset.seq)});
+               {StoredFraction(newPrivateUse), asset.seq});
     } else if (type == TranAdjustment) {
         d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Adjustment_YTD = ? WHERE Asset_Seq = ?"),
-               {asset.adjustmentYtd + adjustmentValue + assessableGain, sqlKey(asset.seq)});
+               {asset.adjustmentYtd + adjustmentValue + assessableGain, asset.seq});
     }
     d.exec(QStringLiteral("UPDATE tblAsset SET Asset_Can_Edit = 0 WHERE Asset_Seq = ?"), assetKey);
 }

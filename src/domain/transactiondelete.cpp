@@ -12,43 +12,38 @@
 namespace fx {
 namespace {
 
-long long sqlKey(std::int64_t value)
-{
-    return static_cast<long long>(value);
-}
-
 // The rows a posting keyed on the transaction: J, H, T and P.
 void deleteJournal(Database &db, std::int64_t key)
 {
-    db.exec(QStringLiteral("DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?"), {sqlKey(key)});
+    db.exec(QStringLiteral("DELETE FROM tblJournal WHERE Journal_Transaction_Seq = ?"), {key});
 }
 
 void deleteHistory(Database &db, std::int64_t key)
 {
-    db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Transaction_Seq = ?"), {sqlKey(key)});
+    db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Transaction_Seq = ?"), {key});
 }
 
 void deleteRow(Database &db, std::int64_t key)
 {
-    db.exec(QStringLiteral("DELETE FROM tblTransaction WHERE Transaction_Seq = ?"), {sqlKey(key)});
+    db.exec(QStringLiteral("DELETE FROM tblTransaction WHERE Transaction_Seq = ?"), {key});
 }
 
 void deletePoolJournal(Database &db, std::int64_t key)
 {
-    db.exec(QStringLiteral("DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq = ?"), {sqlKey(key)});
+    db.exec(QStringLiteral("DELETE FROM tblPoolJournal WHERE PoolJournal_Transaction_Seq = ?"), {key});
 }
 
 void unsell(Database &db, std::int64_t assetSeq)
 {
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 0, Asset_Sale_Amount = 0, Asset_Date_Sold = 0 WHERE Asset_Seq = ?"),
-            {sqlKey(assetSeq)});
+            {assetSeq});
     ClearAssetListSold(db, assetSeq);
 }
 
 void takeBackSecondElement(Database &db, const PostedTransaction &t)
 {
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_SEC_YTD = Asset_SEC_YTD - ? WHERE Asset_Seq = ?"),
-            {t.secValue, sqlKey(t.assetSeq)});
+            {t.secValue, t.assetSeq});
 }
 
 // The latest revaluation left in the year becomes the asset's last one again; without one
@@ -58,7 +53,7 @@ void restoreLastRevaluation(Database &db, std::int64_t assetSeq)
     Statement s = db.prepare(QStringLiteral("SELECT Transaction_Revalue, Transaction_Date FROM tblTransaction"
                                             " WHERE Transaction_Asset_Seq = ? AND Transaction_Type = ?"
                                             " ORDER BY Transaction_Date DESC, Transaction_Seq DESC LIMIT 1"));
-    s.bindAll({sqlKey(assetSeq), int(TranRevalue)});
+    s.bindAll({assetSeq, int(TranRevalue)});
     Money value;
     Day date;
     if (s.next()) {
@@ -67,7 +62,7 @@ void restoreLastRevaluation(Database &db, std::int64_t assetSeq)
     }
     s.reset();
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Last_Revalue = ?, Asset_Last_Revalue_Date = ? WHERE Asset_Seq = ?"),
-            {value, date, sqlKey(assetSeq)});
+            {value, date, assetSeq});
 }
 
 // An unrolled asset whose transactions are again only those its own save posts (the
@@ -76,16 +71,16 @@ void restoreLastRevaluation(Database &db, std::int64_t assetSeq)
 void unlockWhenOnlyAcquisitionLeft(Database &db, std::int64_t assetSeq)
 {
     const bool rolled =
-        db.ScalarInt(QStringLiteral("SELECT Asset_Rolled FROM tblAsset WHERE Asset_Seq = ?"), {sqlKey(assetSeq)}) != 0;
+        db.ScalarInt(QStringLiteral("SELECT Asset_Rolled FROM tblAsset WHERE Asset_Seq = ?"), {assetSeq}) != 0;
     if (rolled || AssetReceivedBalancingCharge(db, assetSeq))
         return;
     const std::int64_t others = db.ScalarInt(
         QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Asset_Seq = ?"
                        " AND Transaction_Type NOT IN (?, ?, ?, ?, ?)"),
-        {sqlKey(assetSeq), int(TranAcquisition), int(TranAssignLowValuePool), int(TranAssignGeneralPool),
+        {assetSeq, int(TranAcquisition), int(TranAssignLowValuePool), int(TranAssignGeneralPool),
          int(TranAssignLongLifePool), int(TranAssignSoftwarePool)});
     if (others == 0)
-        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Can_Edit = 1 WHERE Asset_Seq = ?"), {sqlKey(assetSeq)});
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Can_Edit = 1 WHERE Asset_Seq = ?"), {assetSeq});
 }
 
 } // namespace
@@ -96,7 +91,7 @@ std::optional<PostedTransaction> LoadPostedTransaction(Database &db, std::int64_
         "SELECT t.Transaction_Seq, t.Transaction_Asset_Seq, t.Transaction_Type, t.Transaction_Date, t.Transaction_SEC_Value,"
         " a.Asset_Date_Acquired, a.Asset_Pool_Type, a.Asset_Rolled"
         " FROM tblTransaction t LEFT JOIN tblAsset a ON a.Asset_Seq = t.Transaction_Asset_Seq WHERE t.Transaction_Seq = ?"));
-    s.bind(1, sqlKey(key));
+    s.bind(1, key);
     if (!s.next())
         return std::nullopt;
     PostedTransaction t;
@@ -143,7 +138,7 @@ QString TransactionDeleteRefusal(Database &db, const OpenFileState &state, const
     const std::int64_t later = db.ScalarInt(
         QStringLiteral("SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Asset_Seq = ?"
                        " AND (Transaction_Date >= ?) AND (Transaction_Seq > ?)"),
-        {sqlKey(t.assetSeq), t.date, sqlKey(t.key)});
+        {t.assetSeq, t.date, t.key});
     if (later != 0)
         return QStringLiteral("There are transactions that occured after this transaction. Only the last transaction can"
                               " be deleted.");
@@ -171,7 +166,7 @@ std::vector<std::int64_t> UndoTransaction(Database &db, const OpenFileState &sta
     case TranAssignLowValuePool:
         db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 0, Asset_Date_Pooled = 0, Asset_Amount_Pooled = 0,"
                                " Asset_Tax_Depreciation_Method = 0 WHERE Asset_Seq = ?"),
-                {sqlKey(asset)});
+                {asset});
         ClearAssetListPooled(db, asset);
         deletePoolJournal(db, key);
         deleteJournal(db, key);
@@ -202,7 +197,7 @@ std::vector<std::int64_t> UndoTransaction(Database &db, const OpenFileState &sta
     case TranWriteOff:
         db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 0, Asset_Written_Off = 0, Asset_Retain = 0,"
                                " Asset_Date_Sold = 0 WHERE Asset_Seq = ?"),
-                {sqlKey(asset)});
+                {asset});
         deleteJournal(db, key);
         deleteHistory(db, key);
         deleteRow(db, key);
@@ -236,13 +231,13 @@ std::vector<std::int64_t> UndoTransaction(Database &db, const OpenFileState &sta
         break;
     case TranChangePrivateUse:
         db.exec(QStringLiteral("DELETE FROM tblPrivateUse WHERE PrivateUse_Asset_Seq = ? AND PrivateUse_From = ?"),
-                {sqlKey(asset), state.FinYearStart});
+                {asset, state.FinYearStart});
         // The latest private use left in the list, or the one in force before the change.
         db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Private_Use = COALESCE((SELECT PrivateUse_Private_Use"
                                " FROM tblPrivateUse WHERE PrivateUse_Asset_Seq = ? ORDER BY PrivateUse_From DESC LIMIT 1),"
                                " (SELECT Transaction_Private_Use_Current FROM tblTransaction WHERE Transaction_Seq = ?),"
                                " Asset_Private_Use) WHERE Asset_Seq = ?"),
-                {sqlKey(asset), sqlKey(key), sqlKey(asset)});
+                {asset, key, asset});
         deleteJournal(db, key);
         deleteHistory(db, key);
         deleteRow(db, key);
@@ -255,7 +250,7 @@ std::vector<std::int64_t> UndoTransaction(Database &db, const OpenFileState &sta
         db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Adjustment_YTD = Asset_Adjustment_YTD - (SELECT"
                                " Transaction_SEC_New_OAV - Transaction_SEC_OAV FROM tblTransaction WHERE Transaction_Seq = ?)"
                                " WHERE Asset_Seq = ?"),
-                {sqlKey(key), sqlKey(asset)});
+                {key, asset});
         deleteRow(db, key);
         break;
     case TranPoolAdjustment:

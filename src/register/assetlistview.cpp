@@ -71,11 +71,6 @@ QString blanks(int n)
     return QString(n, u' ');
 }
 
-bool startsWithNoCase(const QString &text, const QString &typed)
-{
-    return text.startsWith(typed, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 bool IsGroupingSort(AssetListSort sort)
@@ -340,7 +335,7 @@ std::optional<TypeAheadHit> FindCardByName(Database &db, int cardType, const QSt
     if (typed.isEmpty())
         return std::nullopt;
     for (const TypeAheadHit &hit : CardsOfType(db, cardType)) {
-        if (startsWithNoCase(hit.text, typed))
+        if (hit.text.startsWith(typed, Qt::CaseInsensitive))
             return hit;
     }
     return std::nullopt;
@@ -351,7 +346,7 @@ int FindRowByName(const std::vector<AssetListRow> &rows, const QString &typed)
     if (typed.isEmpty())
         return -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].listType != 10 && AssetListRowOpens(rows[i]) && startsWithNoCase(rows[i].assetDescription, typed))
+        if (rows[i].listType != 10 && AssetListRowOpens(rows[i]) && rows[i].assetDescription.startsWith(typed, Qt::CaseInsensitive))
             return int(i);
     }
     return -1;

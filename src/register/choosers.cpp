@@ -9,11 +9,6 @@
 namespace fx {
 namespace {
 
-bool startsWithNoCase(const QString &text, const QString &typed)
-{
-    return text.startsWith(typed, Qt::CaseInsensitive);
-}
-
 ChooserRow plainRow(std::int64_t key, const QString &text)
 {
     ChooserRow r;
@@ -137,7 +132,7 @@ int FindChooserRow(const ChooserList &list, const QString &typed)
     if (typed.isEmpty())
         return -1;
     for (std::size_t i = 0; i < list.rows.size(); ++i) {
-        if (startsWithNoCase(list.rows[i].text, typed))
+        if (list.rows[i].text.startsWith(typed, Qt::CaseInsensitive))
             return int(i);
     }
     return -1;

@@ -164,7 +164,7 @@ enum class Part { Details, Headers, BranchHeaders, BranchGroups, BranchCards };
 // One step of the rebuild: the rows it appends and its set-based form.
 struct RebuildStep
 {
-    AssetListQuery query;
+    AssetListAppendQuery query;
     Part part;
     int grouping; // index into kGroupings for the branch parts
 };
@@ -530,10 +530,10 @@ void fillAssetList(Database &db, const std::function<void(int, int)> &onStep, in
 
 } // namespace
 
-const std::vector<AssetListQuery> &AssetListQueries()
+const std::vector<AssetListAppendQuery> &AssetListQueries()
 {
-    static const std::vector<AssetListQuery> queries = [] {
-        std::vector<AssetListQuery> out;
+    static const std::vector<AssetListAppendQuery> queries = [] {
+        std::vector<AssetListAppendQuery> out;
         for (const RebuildStep &step : rebuildSteps())
             out.push_back(step.query);
         return out;
@@ -611,7 +611,7 @@ QStringList AssetListSourceColumns()
     static const QStringList columns = [] {
         static const QRegularExpression column(QStringLiteral("\\b[ah]\\.(Asset_\\w+)"));
         QStringList found;
-        for (const AssetListQuery &q : AssetListQueries()) {
+        for (const AssetListAppendQuery &q : AssetListQueries()) {
             for (const QRegularExpressionMatch &m : column.globalMatch(q.sql)) {
                 if (!found.contains(m.captured(1)))
                     found << m.captured(1);

@@ -12,12 +12,12 @@ class Database;
 class Prompter;
 
 // One of the saved append queries that rebuild tblAssetList, in the order they run.
-struct AssetListQuery
+struct AssetListAppendQuery
 {
     QString name;
     QString sql;
 };
-const std::vector<AssetListQuery> &AssetListQueries();
+const std::vector<AssetListAppendQuery> &AssetListQueries();
 
 // Empties tblAssetList and rebuilds it from tblAsset, tblGroup and tblCard: one detail row
 // per detail asset, one header row per header asset, and for each of the five groupings the

@@ -60,11 +60,6 @@ bool readAsText(JetType type)
     }
 }
 
-QString fileText(const QString &path)
-{
-    return QFileInfo(path).fileName();
-}
-
 } // namespace
 
 std::optional<Day> JetDayNumber(JetDateTime value)
@@ -107,24 +102,24 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const QString &path, const std::o
 {
     const std::optional<JetHeader> header = ReadJetHeader(path);
     if (!header)
-        throw JetError(QStringLiteral("%1 is not a Microsoft Access (Jet 3 or Jet 4) database.").arg(fileText(path)));
+        throw JetError(QStringLiteral("%1 is not a Microsoft Access (Jet 3 or Jet 4) database.").arg(QFileInfo(path).fileName()));
     if (password && !header->password.isEmpty() && header->password != *password)
         throw JetError(QStringLiteral("%1 is protected by a database password other than the one set for older "
                                       "Fixarium files, so it cannot be read.")
-                           .arg(fileText(path)));
+                           .arg(QFileInfo(path).fileName()));
 
     auto handle = std::make_unique<Handle>();
     handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
     if (!handle->mdb)
         throw JetError(QStringLiteral("%1 cannot be read: the file is damaged or not a database this program can read.")
-                           .arg(fileText(path)));
+                           .arg(QFileInfo(path).fileName()));
     mdb_set_bind_size(handle->mdb, kBindSize);
     mdb_set_boolean_fmt_numbers(handle->mdb);
 
     std::unique_ptr<JetDatabase> db(new JetDatabase(path, *header, std::move(handle)));
     MdbHandle *mdb = db->m_handle->mdb;
     if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw JetError(QStringLiteral("%1 cannot be read: its list of tables is damaged.").arg(fileText(path)));
+        throw JetError(QStringLiteral("%1 cannot be read: its list of tables is damaged.").arg(QFileInfo(path).fileName()));
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
@@ -132,7 +127,7 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const QString &path, const std::o
         MdbTableDef *def = mdb_read_table(entry);
         if (!def)
             throw JetError(QStringLiteral("%1 cannot be read: the table %2 is damaged.")
-                               .arg(fileText(path), QString::fromUtf8(entry->object_name)));
+                               .arg(QFileInfo(path).fileName(), QString::fromUtf8(entry->object_name)));
         mdb_read_columns(def);
         JetTable table;
         table.name = QString::fromUtf8(entry->object_name);
@@ -179,7 +174,7 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
     const QByteArray name = table.name.toUtf8();
     MdbTableDef *def = mdb_read_table_by_name(mdb, const_cast<gchar *>(name.constData()), MDB_TABLE);
     if (!def)
-        throw JetError(QStringLiteral("The table %1 of %2 cannot be read.").arg(table.name, fileText(m_path)));
+        throw JetError(QStringLiteral("The table %1 of %2 cannot be read.").arg(table.name, QFileInfo(m_path).fileName()));
     struct TableGuard
     {
         MdbTableDef *def;
@@ -187,7 +182,7 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
     } guard{def};
     mdb_read_columns(def);
     if (def->num_cols != table.columns.size())
-        throw JetError(QStringLiteral("The table %1 of %2 changed while it was read.").arg(table.name, fileText(m_path)));
+        throw JetError(QStringLiteral("The table %1 of %2 changed while it was read.").arg(table.name, QFileInfo(m_path).fileName()));
 
     const std::size_t columnCount = table.columns.size();
     std::vector<std::unique_ptr<char[]>> buffers(columnCount);
@@ -204,7 +199,7 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
 
     auto fail = [&](const JetColumn &column, const QString &why) {
         return JetError(QStringLiteral("The column %1 of the table %2 in %3 %4.")
-                            .arg(column.name, table.name, fileText(m_path), why));
+                            .arg(column.name, table.name, QFileInfo(m_path).fileName(), why));
     };
 
     auto readOle = [&](MdbColumn *col) {

@@ -10,14 +10,6 @@
 #include <QFileInfo>
 
 namespace fx {
-namespace {
-
-QString fileText(const QString &path)
-{
-    return QFileInfo(path).fileName();
-}
-
-} // namespace
 
 LegacyAssetFile OpenLegacyAssetFile(const QString &path)
 {
@@ -27,7 +19,7 @@ LegacyAssetFile OpenLegacyAssetFile(const QString &path)
     const int versionColumn = system ? system->columnIndex(QStringLiteral("System_Data_Version")) : -1;
     if (versionColumn < 0)
         throw JetError(QStringLiteral("%1 is a Microsoft Access database but not a Fixarium Company File.")
-                           .arg(fileText(path)));
+                           .arg(QFileInfo(path).fileName()));
     std::optional<SqlParam> version;
     legacy.jet->readRows(*system, [&](const JetRow &row) {
         if (!version)
@@ -36,7 +28,7 @@ LegacyAssetFile OpenLegacyAssetFile(const QString &path)
     if (!version)
         throw JetError(QStringLiteral("%1 is a Microsoft Access database but not a Fixarium Company File: "
                                       "it has no company settings.")
-                           .arg(fileText(path)));
+                           .arg(QFileInfo(path).fileName()));
     legacy.dataVersion = std::get<Money>(version->value).raw();
     return legacy;
 }
@@ -53,7 +45,7 @@ std::vector<CopiedTable> WriteConvertedAssetFile(const LegacyAssetFile &legacy, 
     {
         auto db = Database::open(out.tempPath(), OpenMode::ReadWrite);
         const int total = int(legacy.jet->tableNames().size());
-        ProgressScope progress(prompter, QStringLiteral("Copying %1...").arg(fileText(legacy.jet->path())), total);
+        ProgressScope progress(prompter, QStringLiteral("Copying %1...").arg(QFileInfo(legacy.jet->path()).fileName()), total);
         JetCopyOptions options;
         options.assetFile = true;
         options.progress = [&](int done, int, const QString &table) {
