@@ -1,6 +1,7 @@
 #pragma once
 
-class QDialog;
+#include <QDialog>
+
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -21,5 +22,23 @@ struct WizardFrame
     QPushButton *help = nullptr;
 };
 WizardFrame BuildWizardFrame(QDialog *dialog, QWidget *pages, bool withHelp = false);
+
+// A dialog laid out in the wizard frame. The wizard builds the frame round its pages with
+// buildFrame and connects the buttons; the accessors serve keyboard order and tests.
+class WizardDialog : public QDialog
+{
+public:
+    using QDialog::QDialog;
+
+    QPushButton *backButton() const { return m_frame.back; }
+    QPushButton *nextButton() const { return m_frame.next; }
+    QPushButton *finishButton() const { return m_frame.finish; }
+    QPushButton *cancelButton() const { return m_frame.cancel; }
+
+protected:
+    void buildFrame(QWidget *pages, bool withHelp = false) { m_frame = BuildWizardFrame(this, pages, withHelp); }
+
+    WizardFrame m_frame;
+};
 
 } // namespace fx::ui

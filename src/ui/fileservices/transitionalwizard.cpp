@@ -62,27 +62,23 @@ QLineEdit *pathRow(QVBoxLayout *layout, QWidget *parent, const std::function<voi
 
 TransitionalWizard::TransitionalWizard(TransitionalAssistant &assistant, Prompter &prompter, FileChooser &files,
                                        QWidget *parent)
-    : QDialog(parent), m_assistant(assistant), m_prompter(prompter), m_files(files)
+    : WizardDialog(parent), m_assistant(assistant), m_prompter(prompter), m_files(files)
 {
     setWindowTitle(TransitionalAssistant::caption());
 
     m_stack = new QStackedWidget(this);
     for (int page = 0; page < kTransitionalPageCount; ++page)
         m_stack->addWidget(makePage(page));
-    const WizardFrame frame = BuildWizardFrame(this, m_stack);
-    m_title = frame.title;
-    m_back = frame.back;
-    m_next = frame.next;
-    m_finish = frame.finish;
-    m_cancel = frame.cancel;
+    buildFrame(m_stack);
+    m_title = m_frame.title;
     // This assistant's own access keys.
-    m_back->setText(QStringLiteral("< Bac&k"));
-    m_finish->setText(QStringLiteral("F&inish"));
-    m_cancel->setText(QStringLiteral("C&ancel"));
-    connect(m_back, &QPushButton::clicked, this, &TransitionalWizard::goBack);
-    connect(m_next, &QPushButton::clicked, this, &TransitionalWizard::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &TransitionalWizard::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &TransitionalWizard::cancelWizard);
+    m_frame.back->setText(QStringLiteral("< Bac&k"));
+    m_frame.finish->setText(QStringLiteral("F&inish"));
+    m_frame.cancel->setText(QStringLiteral("C&ancel"));
+    connect(m_frame.back, &QPushButton::clicked, this, &TransitionalWizard::goBack);
+    connect(m_frame.next, &QPushButton::clicked, this, &TransitionalWizard::goNext);
+    connect(m_frame.finish, &QPushButton::clicked, this, &TransitionalWizard::finish);
+    connect(m_frame.cancel, &QPushButton::clicked, this, &TransitionalWizard::cancelWizard);
     resize(680, 520);
 
     m_assistant.progress = [this](int percent) {
@@ -217,12 +213,12 @@ void TransitionalWizard::showPage()
         break;
     }
     const bool final = m_assistant.finalPage();
-    m_cancel->setVisible(!final);
-    m_back->setVisible(!final);
-    m_next->setVisible(!final);
-    m_finish->setVisible(final);
-    m_back->setEnabled(m_assistant.backEnabled());
-    (final ? m_finish : m_next)->setDefault(true);
+    m_frame.cancel->setVisible(!final);
+    m_frame.back->setVisible(!final);
+    m_frame.next->setVisible(!final);
+    m_frame.finish->setVisible(final);
+    m_frame.back->setEnabled(m_assistant.backEnabled());
+    (final ? m_frame.finish : m_frame.next)->setDefault(true);
 }
 
 void TransitionalWizard::takeFieldsIntoAssistant()
@@ -245,9 +241,9 @@ void TransitionalWizard::takeFieldsIntoAssistant()
 void TransitionalWizard::goNext()
 {
     takeFieldsIntoAssistant();
-    m_next->setEnabled(false);
+    m_frame.next->setEnabled(false);
     m_assistant.next();
-    m_next->setEnabled(true);
+    m_frame.next->setEnabled(true);
     showPage();
 }
 

@@ -2,6 +2,8 @@
 
 #include "fileservices/opencompanyfile.h"
 
+#include "ui/common/wizardframe.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -25,7 +27,7 @@ class MainWindow;
 
 // The "Korv Fixarium Pro Transitional Assistant": the pages of TransitionalAssistant as a
 // wizard. Accepted when it finished on the done page; rejected on Cancel and after a restore.
-class TransitionalWizard : public QDialog
+class TransitionalWizard : public WizardDialog
 {
     Q_OBJECT
 
@@ -40,10 +42,6 @@ public:
     void goBack();
     void finish();
     void cancelWizard();
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *finishButton() const { return m_finish; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QString heading() const;
 
     // The page widgets, for tests.
@@ -70,10 +68,6 @@ private:
     FileChooser &m_files;
     QLabel *m_title = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QPushButton *m_back = nullptr;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_finish = nullptr;
-    QPushButton *m_cancel = nullptr;
     QLineEdit *m_backupPath = nullptr;
     QRadioButton *m_restore = nullptr;
     QRadioButton *m_continue = nullptr;

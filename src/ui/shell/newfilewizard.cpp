@@ -34,7 +34,7 @@ const char *const kRateLabels[3] = {"Rate in the year of allocation:", "Rate for
 } // namespace
 
 NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> workingCopy, QWidget *parent)
-    : QDialog(parent), m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
+    : WizardDialog(parent), m_window(window), m_working(std::move(workingCopy)), m_assistant(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Create New Fixarium Company File Assistant"));
     if (m_working)
@@ -45,18 +45,14 @@ NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> work
         m_pageIndex.insert(page, m_stack->count());
         m_stack->addWidget(makePage(page));
     }
-    const WizardFrame frame = BuildWizardFrame(this, m_stack);
-    m_title = frame.title;
-    m_step = frame.subtitle;
+    buildFrame(m_stack);
+    m_title = m_frame.title;
+    m_step = m_frame.subtitle;
     m_step->show();
-    m_back = frame.back;
-    m_next = frame.next;
-    m_finish = frame.finish;
-    m_cancel = frame.cancel;
-    connect(m_back, &QPushButton::clicked, this, &NewFileWizard::goBack);
-    connect(m_next, &QPushButton::clicked, this, &NewFileWizard::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &NewFileWizard::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
+    connect(m_frame.back, &QPushButton::clicked, this, &NewFileWizard::goBack);
+    connect(m_frame.next, &QPushButton::clicked, this, &NewFileWizard::goNext);
+    connect(m_frame.finish, &QPushButton::clicked, this, &NewFileWizard::finish);
+    connect(m_frame.cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
     resize(720, 540);
     loadPage();
     showPage();
@@ -363,9 +359,9 @@ void NewFileWizard::showPage()
     m_title->setText(NewFilePageTitle(page));
     m_step->setText(page == PageFinish ? QStringLiteral("The company file is ready to be created.")
                                        : QStringLiteral("Step %1").arg(m_assistant.visited().size() + 1));
-    m_back->setEnabled(m_assistant.canGoBack());
-    m_next->setText(m_assistant.nextCaption());
-    m_finish->setEnabled(m_assistant.finishEnabled());
+    m_frame.back->setEnabled(m_assistant.canGoBack());
+    m_frame.next->setText(m_assistant.nextCaption());
+    m_frame.finish->setEnabled(m_assistant.finishEnabled());
     if (page == PageGeneralPool) {
         const bool shown = m_assistant.generalPoolLimitShown();
         m_generalLife->setValue(m_assistant.options.generalPoolLifeLimit);
@@ -392,7 +388,7 @@ void NewFileWizard::showPage()
             }
         }
     } else {
-        m_next->setFocus();
+        m_frame.next->setFocus();
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "shell/newfileassistant.h"
 
+#include "ui/common/wizardframe.h"
+
 #include <QDialog>
 #include <QHash>
 
@@ -30,7 +32,7 @@ class MainWindow;
 // The "Create New Fixarium Company File Assistant". It edits a working copy of the template
 // and, when finished, writes it under the name the user chose. Its result is 0 (cancelled),
 // WelcomeCreate (Finish) or WizardCreatedSetup (Setup).
-class NewFileWizard : public QDialog
+class NewFileWizard : public WizardDialog
 {
     Q_OBJECT
 
@@ -48,10 +50,6 @@ public:
     void goBack();
     void finish();
     void cancelWizard();
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *finishButton() const { return m_finish; }
-    QPushButton *cancelButton() const { return m_cancel; }
     QString pageTitle() const;
 
     // The page widgets, for keyboard order and tests.
@@ -99,10 +97,6 @@ private:
     QLabel *m_title = nullptr;
     QLabel *m_step = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QPushButton *m_back = nullptr;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_finish = nullptr;
-    QPushButton *m_cancel = nullptr;
 
     QComboBox *m_country = nullptr;
     QLineEdit *m_companyName = nullptr;

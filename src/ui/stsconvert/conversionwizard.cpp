@@ -183,7 +183,7 @@ private:
 };
 
 ConversionWizard::ConversionWizard(Prompter &prompter, FileChooser &files, QWidget *parent)
-    : QDialog(parent), m_prompter(prompter), m_files(files), m_session(std::make_unique<ConversionSession>(prompter)),
+    : WizardDialog(parent), m_prompter(prompter), m_files(files), m_session(std::make_unique<ConversionSession>(prompter)),
       m_runPrompter(std::make_unique<RunPrompter>(*this, prompter))
 {
     setWindowTitle(QStringLiteral("Korv Fixarium Pro Upgrade Assistant"));
@@ -193,7 +193,7 @@ ConversionWizard::ConversionWizard(Prompter &prompter, FileChooser &files, QWidg
         m_pages[page] = w;
         m_stack->addWidget(w);
     }
-    m_frame = BuildWizardFrame(this, m_stack);
+    buildFrame(m_stack);
     m_frame.back->setText(QStringLiteral("< Bac&k"));
     m_frame.next->setText(QStringLiteral("Ne&xt >"));
     m_frame.finish->setText(QStringLiteral("F&inish"));

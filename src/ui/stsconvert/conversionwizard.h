@@ -30,7 +30,7 @@ namespace fx::ui {
 
 class FileChooser;
 
-class ConversionWizard : public QDialog
+class ConversionWizard : public WizardDialog
 {
     Q_OBJECT
 
@@ -45,10 +45,6 @@ public:
     void goBack();
     void finish();
     void cancelWizard();
-    QPushButton *backButton() const { return m_frame.back; }
-    QPushButton *nextButton() const { return m_frame.next; }
-    QPushButton *finishButton() const { return m_frame.finish; }
-    QPushButton *cancelButton() const { return m_frame.cancel; }
 
     // The widgets of the pages, for tests.
     QWidget *pageWidget(int page) const;
@@ -90,7 +86,6 @@ private:
     FileChooser &m_files;
     std::unique_ptr<ConversionSession> m_session;
     std::unique_ptr<RunPrompter> m_runPrompter;
-    WizardFrame m_frame;
     QStackedWidget *m_stack = nullptr;
     std::map<int, QWidget *> m_pages;
     std::map<int, QTableWidget *> m_tables;

@@ -219,7 +219,7 @@ private:
 };
 
 EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_file(file), m_prompter(prompter), m_wizard(file, prompter)
+    : WizardDialog(parent), m_file(file), m_prompter(prompter), m_wizard(file, prompter)
 {
     setObjectName(QStringLiteral("frmEOY"));
     setWindowTitle(QStringLiteral("Start a New Year"));
@@ -232,18 +232,14 @@ EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *p
     m_stack = new QStackedWidget(this);
     for (int page = EoyPageWarning; page <= EoyPageProgress; ++page)
         m_stack->addWidget(makePage(page));
-    const WizardFrame frame = BuildWizardFrame(this, m_stack, true);
-    m_title = frame.title;
-    m_back = frame.back;
-    m_next = frame.next;
-    m_finish = frame.finish;
-    m_cancel = frame.cancel;
-    connect(m_back, &QPushButton::clicked, this, &EndOfYearDialog::goBack);
-    connect(m_next, &QPushButton::clicked, this, &EndOfYearDialog::goNext);
-    connect(m_finish, &QPushButton::clicked, this, &EndOfYearDialog::finish);
-    connect(m_cancel, &QPushButton::clicked, this, &EndOfYearDialog::cancelWizard);
-    frame.help->setObjectName(QStringLiteral("cmdHelp"));
-    connect(frame.help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
+    buildFrame(m_stack, true);
+    m_title = m_frame.title;
+    connect(m_frame.back, &QPushButton::clicked, this, &EndOfYearDialog::goBack);
+    connect(m_frame.next, &QPushButton::clicked, this, &EndOfYearDialog::goNext);
+    connect(m_frame.finish, &QPushButton::clicked, this, &EndOfYearDialog::finish);
+    connect(m_frame.cancel, &QPushButton::clicked, this, &EndOfYearDialog::cancelWizard);
+    m_frame.help->setObjectName(QStringLiteral("cmdHelp"));
+    connect(m_frame.help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
     InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
     resize(760, 560);
     // The two SBE choices are one setting.
@@ -546,10 +542,10 @@ void EndOfYearDialog::showPage()
     m_stack->setCurrentIndex(page);
     m_title->setText(EoyPageTitle(page));
     const bool processing = page == EoyPageProgress;
-    m_back->setEnabled(m_wizard.canGoBack());
-    m_next->setEnabled(m_wizard.nextEnabled());
-    m_finish->setEnabled(m_wizard.finishEnabled());
-    m_cancel->setEnabled(!processing);
+    m_frame.back->setEnabled(m_wizard.canGoBack());
+    m_frame.next->setEnabled(m_wizard.nextEnabled());
+    m_frame.finish->setEnabled(m_wizard.finishEnabled());
+    m_frame.cancel->setEnabled(!processing);
     refreshGrids();
     switch (page) {
     case EoyPageLowValuePool: {
@@ -582,7 +578,7 @@ void EndOfYearDialog::showPage()
             return;
         }
     }
-    (m_finish->isEnabled() ? m_finish : m_next)->setFocus();
+    (m_frame.finish->isEnabled() ? m_frame.finish : m_frame.next)->setFocus();
 }
 
 void EndOfYearDialog::goNext()

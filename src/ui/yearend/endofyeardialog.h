@@ -2,6 +2,8 @@
 
 #include "yearend/eoywizard.h"
 
+#include "ui/common/wizardframe.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -31,7 +33,7 @@ class EoyLongLifeModel;
 // "Start a New Year" (TfrmEOY): the pages of the end-of-year wizard that the file's tax regime
 // needs, then the rollover behind its progress page. Accepted when the rollover ran; Cancel
 // undoes everything the wizard wrote (marks and effective lives).
-class EndOfYearDialog : public QDialog
+class EndOfYearDialog : public WizardDialog
 {
     Q_OBJECT
 
@@ -47,10 +49,6 @@ public:
     void goBack();
     void finish();
     void cancelWizard();
-    QPushButton *backButton() const { return m_back; }
-    QPushButton *nextButton() const { return m_next; }
-    QPushButton *finishButton() const { return m_finish; }
-    QPushButton *cancelButton() const { return m_cancel; }
 
     // The page controls, for keyboard order and tests.
     QRadioButton *largeBusiness() const { return m_large; }
@@ -100,10 +98,6 @@ private:
 
     QLabel *m_title = nullptr;
     QStackedWidget *m_stack = nullptr;
-    QPushButton *m_back = nullptr;
-    QPushButton *m_next = nullptr;
-    QPushButton *m_finish = nullptr;
-    QPushButton *m_cancel = nullptr;
 
     QRadioButton *m_large = nullptr;
     QRadioButton *m_small = nullptr;
