@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 namespace fx {
 namespace {
@@ -613,13 +615,27 @@ QString BlankZeroFormat(const QString &moneyFormat)
 
 namespace {
 
-// Renders the magnitude of an amount by one format section such as "$#,0.00" or "#0.00".
-QString renderSection(Money magnitude, const QString &section)
+// One section of a money format such as "$#,0.00" or "#0.00", parsed once: the texts around
+// its digit pattern and what the pattern asks for.
+struct MoneySection
+{
+    QString prefix, suffix;
+    bool hasDigits = false; // no '#' or '0': the section is shown as it is
+    bool blank = false;     // "#" alone shows nothing for the number
+    int decimals = 0;
+    bool grouping = false;
+    int minIntDigits = 0;
+};
+
+MoneySection parseSection(const QString &section)
 {
     static const QRegularExpression digit(QStringLiteral("[#0]"));
+    MoneySection s;
     const qsizetype firstDigit = section.indexOf(digit);
-    if (firstDigit < 0)
-        return section;
+    if (firstDigit < 0) {
+        s.prefix = section;
+        return s;
+    }
     qsizetype lastDigit = firstDigit;
     for (qsizetype i = firstDigit; i < section.size(); ++i) {
         const QChar c = section[i];
@@ -628,46 +644,78 @@ QString renderSection(Money magnitude, const QString &section)
         else
             break;
     }
-    const QString prefix = section.left(firstDigit);
+    s.hasDigits = true;
+    s.prefix = section.left(firstDigit);
+    s.suffix = section.mid(lastDigit + 1);
     const QString pattern = section.mid(firstDigit, lastDigit - firstDigit + 1);
-    const QString suffix = section.mid(lastDigit + 1);
-    if (pattern == u"#")
-        return prefix + suffix; // "#" alone shows nothing for zero
+    s.blank = pattern == u"#";
     const qsizetype point = pattern.indexOf(u'.');
-    const int decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
-    const bool grouping = pattern.contains(u',');
-    const QString intPattern = point < 0 ? pattern : pattern.left(point);
-    const int minIntDigits = int(intPattern.count(u'0'));
+    s.decimals = point < 0 ? 0 : int(pattern.size() - point - 1);
+    s.grouping = pattern.contains(u',');
+    s.minIntDigits = int((point < 0 ? pattern : pattern.left(point)).count(u'0'));
+    return s;
+}
 
-    QString digits = magnitude.toPlain(decimals);
-    QString intPart = decimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;
-    const QString fracPart = decimals > 0 ? digits.mid(digits.indexOf(u'.') + 1) : QString();
-    if (intPart == u"0" && minIntDigits == 0)
+// Renders the magnitude of an amount by one parsed section.
+QString renderSection(Money magnitude, const MoneySection &s)
+{
+    if (!s.hasDigits)
+        return s.prefix;
+    if (s.blank)
+        return s.prefix + s.suffix;
+    const QString digits = magnitude.toPlain(s.decimals);
+    QString intPart = s.decimals > 0 ? digits.left(digits.indexOf(u'.')) : digits;
+    if (intPart == u"0" && s.minIntDigits == 0)
         intPart.clear();
-    while (intPart.size() < minIntDigits)
+    while (intPart.size() < s.minIntDigits)
         intPart.prepend(u'0');
-    if (grouping) {
+    if (s.grouping) {
         for (qsizetype i = intPart.size() - 3; i > 0; i -= 3)
             intPart.insert(i, u',');
     }
-    QString out = prefix + intPart;
-    if (decimals > 0)
-        out += u'.' + fracPart;
-    return out + suffix;
+    QString out = s.prefix + intPart;
+    if (s.decimals > 0)
+        out += QStringView(digits).mid(digits.indexOf(u'.'));
+    return out + s.suffix;
+}
+
+struct MoneyFormat
+{
+    QString text;
+    std::vector<MoneySection> sections;
+};
+
+// The parsed form of a format. A report formats thousands of amounts with one or two formats,
+// so the last few parsed are kept.
+const MoneyFormat &parsedMoneyFormat(const QString &format)
+{
+    thread_local std::array<std::optional<MoneyFormat>, 4> kept;
+    thread_local std::size_t nextSlot = 0;
+    for (const std::optional<MoneyFormat> &f : kept) {
+        if (f && f->text == format)
+            return *f;
+    }
+    MoneyFormat parsed{format, {}};
+    for (const QString &section : format.split(u';'))
+        parsed.sections.push_back(parseSection(section));
+    std::optional<MoneyFormat> &slot = kept[nextSlot];
+    nextSlot = (nextSlot + 1) % kept.size();
+    slot = std::move(parsed);
+    return *slot;
 }
 
 } // namespace
 
 QString FormatMoney(Money amount, const QString &format)
 {
-    const QStringList sections = format.split(u';');
+    const std::vector<MoneySection> &sections = parsedMoneyFormat(format).sections;
     if (amount.isZero() && sections.size() >= 3)
-        return renderSection(Money(), sections.at(2));
+        return renderSection(Money(), sections[2]);
     if (amount < Money() && sections.size() >= 2)
-        return renderSection(-amount, sections.at(1));
+        return renderSection(-amount, sections[1]);
     if (amount < Money())
-        return u'-' + renderSection(-amount, sections.at(0));
-    return renderSection(amount, sections.at(0));
+        return u'-' + renderSection(-amount, sections[0]);
+    return renderSection(amount, sections[0]);
 }
 
 } // namespace fx

@@ -135,6 +135,10 @@ void tst_Money::formatMoney_data()
     QTest::newRow("zero blank") << qint64(0) << BlankZeroFormat(plain) << "";
     QTest::newRow("cent tie to even") << qint64(50) << plain << "0.00";
     QTest::newRow("no grouping") << qint64(12345000) << "#0.00" << "1234.50";
+    QTest::newRow("text after the digits") << qint64(-12345000) << "#,0.00;#,0.00 CR" << "1,234.50 CR";
+    QTest::newRow("no digits in the section") << qint64(0) << "#,0.00;-#,0.00;nil" << "nil";
+    QTest::newRow("no decimals") << qint64(12346000) << "#,#" << "1,235";
+    QTest::newRow("dollars again after other formats") << qint64(-12345000) << dollars << "-$1,234.50";
 }
 
 void tst_Money::formatMoney()
