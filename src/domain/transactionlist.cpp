@@ -11,23 +11,23 @@ namespace {
 struct Kind
 {
     const char *text;
-    std::vector<int> types;
+    TransactionKind kind;
     bool poolKind;
 };
 
 const std::vector<Kind> &kinds()
 {
     static const std::vector<Kind> k = {
-        {"All Transactions", {1, 3, 4, 5, 17, 18, 6, 7, 2, 11, 12, 13, 21, 20, 22, 23, 9, 24, 25}, false},
-        {"Asset Acquisitions", {1}, false},
-        {"Asset Disposals", {3, 5, 17, 18, 4}, false},
-        {"Asset Write-Offs", {6}, false},
-        {"Asset Revaluations", {7}, false},
-        {"Balancing Charge", {9}, false},
-        {"Pool Transactions", {5, 17, 18, 2, 11, 12, 21, 13, 25}, true},
-        {"Second Element of Cost", {20, 22}, true},
-        {"Change in Private Use Percentage", {21, 23}, true},
-        {"Adjustment Transaction", {24, 25}, true},
+        {"All Transactions", TransactionKind::All, false},
+        {"Asset Acquisitions", TransactionKind::Acquisitions, false},
+        {"Asset Disposals", TransactionKind::Disposals, false},
+        {"Asset Write-Offs", TransactionKind::WriteOffs, false},
+        {"Asset Revaluations", TransactionKind::Revaluations, false},
+        {"Balancing Charge", TransactionKind::BalancingCharge, false},
+        {"Pool Transactions", TransactionKind::Pool, true},
+        {"Second Element of Cost", TransactionKind::SecondElement, true},
+        {"Change in Private Use Percentage", TransactionKind::PrivateUse, true},
+        {"Adjustment Transaction", TransactionKind::Adjustments, true},
     };
     return k;
 }
@@ -45,9 +45,12 @@ QStringList TransactionKindChoices(bool poolKindsShown)
 
 std::vector<int> TransactionTypesOfKind(const QString &kind)
 {
-    for (const Kind &k : kinds())
-        if (kind == QLatin1String(k.text))
-            return k.types;
+    for (const Kind &k : kinds()) {
+        if (kind == QLatin1String(k.text)) {
+            const QList<int> &types = TransactionTypesOf(k.kind);
+            return {types.begin(), types.end()};
+        }
+    }
     return {};
 }
 

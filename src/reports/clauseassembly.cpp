@@ -68,28 +68,7 @@ SqlSections SplitSqlSections(const QString &sql)
 
 QList<int> TransactionTypesForChoice(int choice)
 {
-    switch (choice) {
-    case 1:
-        return {1};
-    case 2:
-        return {3, 4, 5, 17, 18};
-    case 3:
-        return {6};
-    case 4:
-        return {7};
-    case 5:
-        return {9};
-    case 6:
-        return {5, 17, 18, 2, 11, 12, 13, 21};
-    case 7:
-        return {20, 22};
-    case 8:
-        return {21, 23};
-    case 9:
-        return {24};
-    default:
-        return {1, 3, 4, 5, 17, 18, 6, 7, 2, 11, 12, 13, 21, 20, 22, 23, 9, 24};
-    }
+    return TransactionTypesOf(TransactionKind(choice));
 }
 
 AssembledQuery AssembleClauses(const QString &sql, const ReportEntry &e, const ReportParameters &p,

@@ -603,6 +603,31 @@ QString CardDisplayName(const QString &name, const QString &firstName)
     return (name + u' ' + firstName).trimmed();
 }
 
+const QList<int> &TransactionTypesOf(TransactionKind kind)
+{
+    static const QList<int> kinds[kTransactionKindCount] = {
+        {TranAcquisition, TranVoluntaryDisposal, TranInvoluntaryDisposal, TranDisposalLowValuePooled,
+         TranDisposalGeneralPooled, TranDisposalLongLifePooled, TranWriteOff, TranRevalue, TranAssignLowValuePool,
+         TranAssignGeneralPool, TranAssignLongLifePool, TranAssignSoftwarePool, TranSbePoolPrivateUse,
+         TranSecondElement, TranSecondElementPooled, TranChangePrivateUse, TranBalancingCharge, TranAdjustment,
+         TranPoolAdjustment},
+        {TranAcquisition},
+        {TranVoluntaryDisposal, TranDisposalLowValuePooled, TranDisposalGeneralPooled, TranDisposalLongLifePooled,
+         TranInvoluntaryDisposal},
+        {TranWriteOff},
+        {TranRevalue},
+        {TranBalancingCharge},
+        {TranDisposalLowValuePooled, TranDisposalGeneralPooled, TranDisposalLongLifePooled, TranAssignLowValuePool,
+         TranAssignGeneralPool, TranAssignLongLifePool, TranSbePoolPrivateUse, TranAssignSoftwarePool,
+         TranPoolAdjustment},
+        {TranSecondElement, TranSecondElementPooled},
+        {TranSbePoolPrivateUse, TranChangePrivateUse},
+        {TranAdjustment, TranPoolAdjustment},
+    };
+    const int k = int(kind);
+    return kinds[k >= 0 && k < kTransactionKindCount ? k : 0];
+}
+
 QString MoneyFormatFor(bool currencySymbol)
 {
     return currencySymbol ? QStringLiteral("$#,0.00;-$#,0.00") : QStringLiteral("#,0.00;-#,0.00");

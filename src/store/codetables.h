@@ -92,6 +92,24 @@ constexpr int kAccountTypeCount = 29;    // 0..28
 constexpr int kAccountTypeRowCount = 27; // rows 0..26 of tblAccountType
 constexpr int kAccountClassCount = 8;    // 1..8
 
+// The kinds of transaction a transaction list offers, in order, and the types of each. The
+// window and the "Transaction List" report offer the same kinds.
+enum class TransactionKind : int {
+    All,
+    Acquisitions,
+    Disposals,
+    WriteOffs,
+    Revaluations,
+    BalancingCharge,
+    Pool,
+    SecondElement,
+    PrivateUse,
+    Adjustments,
+};
+inline constexpr int kTransactionKindCount = 10;
+// The types of a kind; a number outside the kinds gives All's.
+const QList<int> &TransactionTypesOf(TransactionKind kind);
+
 // The type numbers whose tblTransactionType row exists, in table order.
 const QList<int> &TransactionTypeRowNumbers();
 

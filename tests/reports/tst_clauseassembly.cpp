@@ -112,10 +112,14 @@ private slots:
         QTest::newRow("one transaction type") << "Transactions" << "Transactions=3"
                                               << "AND (tblTransaction.Transaction_Type = 6)" << "";
         QTest::newRow("disposals") << "Transactions" << "Transactions=2"
-                                   << "AND ((tblTransaction.Transaction_Type = 3)\n  OR (tblTransaction.Transaction_Type = 4)\n"
-                                      "  OR (tblTransaction.Transaction_Type = 5)\n  OR (tblTransaction.Transaction_Type = 17)\n"
-                                      "  OR (tblTransaction.Transaction_Type = 18))"
+                                   << "AND ((tblTransaction.Transaction_Type = 3)\n  OR (tblTransaction.Transaction_Type = 5)\n"
+                                      "  OR (tblTransaction.Transaction_Type = 17)\n  OR (tblTransaction.Transaction_Type = 18)\n"
+                                      "  OR (tblTransaction.Transaction_Type = 4))"
                                    << "";
+        // Pool adjustments (type 25) are listed as in the transaction list window.
+        QTest::newRow("adjustments") << "Transactions" << "Transactions=9"
+                                     << "AND ((tblTransaction.Transaction_Type = 24)\n  OR (tblTransaction.Transaction_Type = 25))"
+                                     << "";
         QTest::newRow("full depreciation, book") << "DepnMethod" << "DepnMethod=1;BookTax=0"
                                                  << "AND (tblAsset.Asset_Book_Depreciation_Method = 3) AND "
                                                     "(tblAsset.Asset_Date_Acquired >= 42186)"
