@@ -25,7 +25,9 @@ const QString kHeaderKey = QStringLiteral("Key10(FormatAssetID(h.Asset_ID)) || '
 const QString kCardName =
     QStringLiteral("TRIM(COALESCE(c.Card_Name, '') || ' ' || COALESCE(c.Card_First_Name, ''))");
 
-QString detailRows()
+// The detail rows: every detail asset with its header's reference (`parentId`) and its list
+// key (`listKey`), the header found by `headerJoin`.
+QString detailRowsWith(const QString &parentId, const QString &listKey, const QString &headerJoin)
 {
     return QStringLiteral(
         "INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq, AssetList_Asset_ID,"
@@ -34,38 +36,34 @@ QString detailRows()
         " AssetList_Vendor_Seq, AssetList_ServiceProvider_Seq, AssetList_Date_Acquired, AssetList_Date_Sold,"
         " AssetList_Cost, AssetList_Book_OWDV, AssetList_Tax_OWDV, AssetList_Sale_Amount, AssetList_Asset_Count,"
         " AssetList_Pooled, AssetList_Sold, AssetList_Written_Off)"
-        " SELECT 128, 'Detail', a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Description, a.Asset_Parent_Seq,"
-        " CASE WHEN h.Asset_Seq IS NULL THEN '' ELSE COALESCE(FormatAssetID(h.Asset_ID), '') END,"
-        " CASE WHEN h.Asset_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
-        " ELSE Key10(FormatAssetID(h.Asset_ID)) || Key10(FormatAssetID(a.Asset_ID)) END,"
-        " a.Asset_Group_Seq, a.Asset_CostCentre_Seq, a.Asset_Location_Seq, a.Asset_Custodian_Seq, a.Asset_Vendor_Seq,"
-        " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
-        " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
-        " FROM tblAsset a LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
-        " WHERE +a.") + kIsDetailAsset; // every row is read: in key order, not through an index
+        " SELECT 128, 'Detail', a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Description, a.Asset_Parent_Seq, ")
+           + parentId + QStringLiteral(", ") + listKey
+           + QStringLiteral(
+               ", a.Asset_Group_Seq, a.Asset_CostCentre_Seq, a.Asset_Location_Seq, a.Asset_Custodian_Seq, a.Asset_Vendor_Seq,"
+               " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
+               " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
+               " FROM tblAsset a ")
+           + headerJoin + QStringLiteral(" WHERE +a.") + kIsDetailAsset; // every row is read: in key order, not through an index
 }
 
-// The detail rows as detailRows() makes them, with each header's ID and key read from a small
-// table of the headers in use (tmpListParents) instead of a look-up in the wide asset table
-// per detail asset.
+QString detailRows()
+{
+    return detailRowsWith(
+        QStringLiteral("CASE WHEN h.Asset_Seq IS NULL THEN '' ELSE COALESCE(FormatAssetID(h.Asset_ID), '') END"),
+        QStringLiteral("CASE WHEN h.Asset_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
+                       " ELSE Key10(FormatAssetID(h.Asset_ID)) || Key10(FormatAssetID(a.Asset_ID)) END"),
+        QStringLiteral("LEFT JOIN tblAsset h ON h.Asset_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"));
+}
+
+// The same rows with each header's ID and key read from a small table of the headers in use
+// (tmpListParents) instead of a look-up in the wide asset table per detail asset.
 QString detailRowsFromParents()
 {
-    return QStringLiteral(
-        "INSERT INTO tblAssetList (AssetList_ListType, AssetList_Type, AssetList_Asset_Seq, AssetList_Asset_ID,"
-        " AssetList_Description, AssetList_Asset_Description, AssetList_Parent_Seq, AssetList_Parent_ID, AssetList_ID,"
-        " AssetList_Group_Seq, AssetList_CostCentre_Seq, AssetList_Location_Seq, AssetList_Custodian_Seq,"
-        " AssetList_Vendor_Seq, AssetList_ServiceProvider_Seq, AssetList_Date_Acquired, AssetList_Date_Sold,"
-        " AssetList_Cost, AssetList_Book_OWDV, AssetList_Tax_OWDV, AssetList_Sale_Amount, AssetList_Asset_Count,"
-        " AssetList_Pooled, AssetList_Sold, AssetList_Written_Off)"
-        " SELECT 128, 'Detail', a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Description, a.Asset_Parent_Seq,"
-        " CASE WHEN p.Parent_Seq IS NULL THEN '' ELSE COALESCE(p.Parent_ID, '') END,"
-        " CASE WHEN p.Parent_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
-        " ELSE p.Parent_Key || Key10(FormatAssetID(a.Asset_ID)) END,"
-        " a.Asset_Group_Seq, a.Asset_CostCentre_Seq, a.Asset_Location_Seq, a.Asset_Custodian_Seq, a.Asset_Vendor_Seq,"
-        " a.Asset_ServiceProvider_Seq, a.Asset_Date_Acquired, a.Asset_Date_Sold, a.Asset_Cost, a.Asset_Book_OWDV,"
-        " a.Asset_Tax_Notional_OWDV, a.Asset_Sale_Amount, 1, a.Asset_Pooled, a.Asset_Sold, a.Asset_Written_Off"
-        " FROM tblAsset a LEFT JOIN temp.tmpListParents p ON p.Parent_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"
-        " WHERE +a.") + kIsDetailAsset;
+    return detailRowsWith(
+        QStringLiteral("CASE WHEN p.Parent_Seq IS NULL THEN '' ELSE COALESCE(p.Parent_ID, '') END"),
+        QStringLiteral("CASE WHEN p.Parent_Seq IS NULL THEN Key10(FormatAssetID(a.Asset_ID)) || '0000000000'"
+                       " ELSE p.Parent_Key || Key10(FormatAssetID(a.Asset_ID)) END"),
+        QStringLiteral("LEFT JOIN temp.tmpListParents p ON p.Parent_Seq = a.Asset_Parent_Seq AND a.Asset_Parent_Seq <> 0"));
 }
 
 QString headerRows()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QPushButton>
 
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace fx::ui {
@@ -37,6 +37,15 @@ public:
 
 protected:
     void buildFrame(QWidget *pages, bool withHelp = false) { m_frame = BuildWizardFrame(this, pages, withHelp); }
+    // Back, Next, Finish and Cancel call the wizard's goBack, goNext, finish and cancelWizard.
+    template<typename Wizard>
+    void connectButtons(Wizard *wizard)
+    {
+        connect(m_frame.back, &QPushButton::clicked, wizard, &Wizard::goBack);
+        connect(m_frame.next, &QPushButton::clicked, wizard, &Wizard::goNext);
+        connect(m_frame.finish, &QPushButton::clicked, wizard, &Wizard::finish);
+        connect(m_frame.cancel, &QPushButton::clicked, wizard, &Wizard::cancelWizard);
+    }
 
     WizardFrame m_frame;
 };

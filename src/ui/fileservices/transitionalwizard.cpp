@@ -75,10 +75,7 @@ TransitionalWizard::TransitionalWizard(TransitionalAssistant &assistant, Prompte
     m_frame.back->setText(QStringLiteral("< Bac&k"));
     m_frame.finish->setText(QStringLiteral("F&inish"));
     m_frame.cancel->setText(QStringLiteral("C&ancel"));
-    connect(m_frame.back, &QPushButton::clicked, this, &TransitionalWizard::goBack);
-    connect(m_frame.next, &QPushButton::clicked, this, &TransitionalWizard::goNext);
-    connect(m_frame.finish, &QPushButton::clicked, this, &TransitionalWizard::finish);
-    connect(m_frame.cancel, &QPushButton::clicked, this, &TransitionalWizard::cancelWizard);
+    connectButtons(this);
     resize(680, 520);
 
     m_assistant.progress = [this](int percent) {

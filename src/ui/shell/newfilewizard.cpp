@@ -49,10 +49,7 @@ NewFileWizard::NewFileWizard(MainWindow &window, std::unique_ptr<AssetFile> work
     m_title = m_frame.title;
     m_step = m_frame.subtitle;
     m_step->show();
-    connect(m_frame.back, &QPushButton::clicked, this, &NewFileWizard::goBack);
-    connect(m_frame.next, &QPushButton::clicked, this, &NewFileWizard::goNext);
-    connect(m_frame.finish, &QPushButton::clicked, this, &NewFileWizard::finish);
-    connect(m_frame.cancel, &QPushButton::clicked, this, &NewFileWizard::cancelWizard);
+    connectButtons(this);
     resize(720, 540);
     loadPage();
     showPage();

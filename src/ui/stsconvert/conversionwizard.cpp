@@ -198,10 +198,7 @@ ConversionWizard::ConversionWizard(Prompter &prompter, FileChooser &files, QWidg
     m_frame.next->setText(QStringLiteral("Ne&xt >"));
     m_frame.finish->setText(QStringLiteral("F&inish"));
     m_frame.cancel->setText(QStringLiteral("Cancel"));
-    connect(m_frame.back, &QPushButton::clicked, this, &ConversionWizard::goBack);
-    connect(m_frame.next, &QPushButton::clicked, this, &ConversionWizard::goNext);
-    connect(m_frame.finish, &QPushButton::clicked, this, &ConversionWizard::finish);
-    connect(m_frame.cancel, &QPushButton::clicked, this, &ConversionWizard::cancelWizard);
+    connectButtons(this);
     resize(720, 520);
     showPage();
 }

@@ -234,10 +234,7 @@ EndOfYearDialog::EndOfYearDialog(AssetFile &file, Prompter &prompter, QWidget *p
         m_stack->addWidget(makePage(page));
     buildFrame(m_stack, true);
     m_title = m_frame.title;
-    connect(m_frame.back, &QPushButton::clicked, this, &EndOfYearDialog::goBack);
-    connect(m_frame.next, &QPushButton::clicked, this, &EndOfYearDialog::goNext);
-    connect(m_frame.finish, &QPushButton::clicked, this, &EndOfYearDialog::finish);
-    connect(m_frame.cancel, &QPushButton::clicked, this, &EndOfYearDialog::cancelWizard);
+    connectButtons(this);
     m_frame.help->setObjectName(QStringLiteral("cmdHelp"));
     connect(m_frame.help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
     InstallHelpKey(this, [this] { OpenHelp(m_prompter, HelpTopic::StartNewYear); });
