@@ -304,11 +304,11 @@ std::optional<BranchCounts> countBranches(Database &db)
         }
         const std::int64_t group = keys.toInt(0);
         const std::int64_t parent = keys.toInt(1);
-        if (parent != 0)
-            out.parents.push_back(parent);
         if (first || group != runGroup || parent != runParent) {
             if (!first)
                 closeRun();
+            if (parent != 0)
+                out.parents.push_back(parent); // once per run: a header recurs only under other groups
             first = false;
             runGroup = group;
             runParent = parent;
