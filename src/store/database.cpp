@@ -543,6 +543,7 @@ bool Database::inTransaction() const
 UnitOfWork::UnitOfWork(Database &db) : m_db(db)
 {
     m_name = QStringLiteral("fx_unit_%1").arg(++m_db.m_savepointDepth);
+    m_outermost = sqlite3_get_autocommit(m_db.m_db) != 0;
     try {
         m_db.execScript(QStringLiteral("SAVEPOINT ") + m_name);
     } catch (...) {
@@ -555,7 +556,13 @@ UnitOfWork::~UnitOfWork()
 {
     if (!m_done) {
         try {
-            m_db.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
+            // The outermost unit ends its transaction with ROLLBACK: rolling back to the
+            // savepoint and releasing it would commit an empty transaction, which still
+            // writes the file's header (its change counter) though nothing changed.
+            if (m_outermost)
+                m_db.execScript(QStringLiteral("ROLLBACK"));
+            else
+                m_db.execScript(QStringLiteral("ROLLBACK TO ") + m_name + QStringLiteral("; RELEASE ") + m_name);
         } catch (...) {
             // The connection may already have rolled back on its own (a failed COMMIT or an
             // I/O error); there is nothing more to undo.

@@ -236,6 +236,7 @@ private:
     Database &m_db;
     QString m_name;
     bool m_done = false;
+    bool m_outermost = false; // it began the connection's transaction
 };
 
 // Runs `work` in one unit of work and commits it; on an exception everything rolls back and
