@@ -148,48 +148,37 @@ void RecomputeAccountTotals(Database &db, Day toDate, Day fyStart, LedgerSides s
     InUnitOfWork(db, [&] {
         db.exec(QStringLiteral(
             "UPDATE tblAccount SET Account_DR_Book = 0, Account_CR_Book = 0, Account_DR_Tax = 0, Account_CR_Tax = 0"));
-        db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 0, Account_Balance_Tax = 0"
-                               " WHERE Account_Class > ?"),
-                {int(ClassEquity)});
-
         // Posted lines other than this year's depreciation, which the depreciation journal
         // supplies; depreciation of earlier years (an asset pooled before this year) has no
         // other source and counts as posted. Lines of earlier years on the profit and loss
-        // accounts are no part of this year's profit: they make up those accounts' retained
-        // balance, as closing those years would have left them.
+        // accounts are no part of this year's profit: they belong to the profit and loss of
+        // earlier years (EarlierYearsProfitAndLoss), as closing those years would have left them.
         struct Sum
         {
             int side;
             AccountKey account;
             Money debit, credit;
-            bool retained = false;
         };
         std::vector<Sum> sums;
         {
             Statement q = db.prepare(QStringLiteral(
-                "SELECT Journal_Book_Tax, Journal_Account_Seq, Sum(Journal_DR), Sum(Journal_CR),"
-                " Account_Class > ? AND Journal_Date < ? AS Retained"
+                "SELECT Journal_Book_Tax, Journal_Account_Seq, Sum(Journal_DR), Sum(Journal_CR)"
                 " FROM tblJournal INNER JOIN tblAccount ON tblJournal.Journal_Account_Seq = tblAccount.Account_Seq"
                 " WHERE (Journal_Depreciation = 0 OR Journal_Date < ?) AND Journal_Date <= ?"
-                " GROUP BY Journal_Book_Tax, Journal_Account_Seq, Retained"));
-            q.bindAll({int(ClassEquity), fyStart, fyStart, toDate});
+                " AND NOT (Account_Class > ? AND Journal_Date < ?)"
+                " GROUP BY Journal_Book_Tax, Journal_Account_Seq"));
+            q.bindAll({fyStart, toDate, int(ClassEquity), fyStart});
             while (q.next())
-                sums.push_back({int(q.toInt(0)), q.toInt(1), q.toMoney(2), q.toMoney(3), q.toInt(4) != 0});
+                sums.push_back({int(q.toInt(0)), q.toInt(1), q.toMoney(2), q.toMoney(3)});
         }
         for (const Sum &s : sums) {
-            const bool book = s.side == SideBook;
             if (s.side != SideBook && s.side != SideTax)
                 continue;
-            if (s.retained)
-                db.exec(book ? QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = ? WHERE Account_Seq = ?")
-                             : QStringLiteral("UPDATE tblAccount SET Account_Balance_Tax = ? WHERE Account_Seq = ?"),
-                        {s.debit - s.credit, s.account});
-            else
-                db.exec(book ? QStringLiteral("UPDATE tblAccount SET Account_DR_Book = Account_DR_Book + ?,"
-                                              " Account_CR_Book = Account_CR_Book + ? WHERE Account_Seq = ?")
-                             : QStringLiteral("UPDATE tblAccount SET Account_DR_Tax = Account_DR_Tax + ?,"
-                                              " Account_CR_Tax = Account_CR_Tax + ? WHERE Account_Seq = ?"),
-                        {s.debit, s.credit, s.account});
+            db.exec(s.side == SideBook ? QStringLiteral("UPDATE tblAccount SET Account_DR_Book = Account_DR_Book + ?,"
+                                                        " Account_CR_Book = Account_CR_Book + ? WHERE Account_Seq = ?")
+                                       : QStringLiteral("UPDATE tblAccount SET Account_DR_Tax = Account_DR_Tax + ?,"
+                                                        " Account_CR_Tax = Account_CR_Tax + ? WHERE Account_Seq = ?"),
+                    {s.debit, s.credit, s.account});
         }
 
         for (int side : {int(SideBook), int(SideTax)}) {

@@ -146,6 +146,7 @@ PlaceholderValues GeneralPlaceholders(const ReportEntry &e, const ReportParamete
     number("DATASelectedLocationSeq", p.locationSeq);
     clean("DATASelectedLocation", p.locationName);
     number("DATAYear", p.year);
+    number("DATAFinYearStart", state.FinYearStart.number());
     sql("DATAAssetListSelectedHeaderSort", p.headerOrder == 1 ? QStringLiteral("tblParent.Asset_Description") : QStringLiteral("1"));
     if (e.asks(Ask::ReportLevel)) {
         int level = e.reportLevels == 2 ? p.reportLevelOf2 : p.reportLevelOf3;

@@ -4,6 +4,7 @@
 #include "depreciation/runs.h"
 #include "domain/transactionrow.h"
 #include "ledger/accounts.h"
+#include "ledger/balances.h"
 #include "ledger/balancing.h"
 #include "store/assetfile.h"
 #include "store/codetables.h"
@@ -167,8 +168,9 @@ void rolloverSystemRecord(RolloverContext &c)
     c.db.exec(QStringLiteral("DELETE FROM tblHistory WHERE History_Temp = 1"));
 }
 
-// Step 7: the closing year's account totals, book and tax; the balance-sheet accounts (asset,
-// liability, equity) carry their balance into the new year.
+// Step 7: the closing year's account totals, book and tax, carried into the brought-forward
+// balances: the balance-sheet accounts' as they stand, the profit and loss accounts' as the
+// profit and loss of earlier years (so the new year's trial balance still balances).
 void rolloverAccounts(RolloverContext &c)
 {
     RecomputeAccountTotals(c.db, c.yearEnd, c.yearStart, LedgerSides::Both, [&c](Database &db, int side, Day from, Day to) {
@@ -176,10 +178,7 @@ void rolloverAccounts(RolloverContext &c)
                                  : QStringLiteral("Creating Depreciation Journals for Tax"));
         BuildDepreciationJournal(db, c.fy, side, from, to, c.detailPrompter);
     });
-    c.db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = Account_Balance_Book + Account_DR_Book - Account_CR_Book,"
-                             " Account_Balance_Tax = Account_Balance_Tax + Account_DR_Tax - Account_CR_Tax"
-                             " WHERE Account_Class <= ?"),
-              {int(ClassEquity)});
+    CarryBalancesForward(c.db, c.yearStart);
 }
 
 // Step 11: the closing year's journals and transactions.

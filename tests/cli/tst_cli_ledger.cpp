@@ -109,11 +109,11 @@ void tst_CliLedger::trialBalanceKeepsEarlierYearsOutOfThisYear()
                                 "1-2110,Plant and Equipment at Cost,Asset,10000.00,0.00",
                                 "1-2120,Plant and Equipment Accumulated Depreciation,Asset,0.00,7114.08",
                                 "6-1300,Depreciation Expense,Expense,1923.94,0.00"}));
-    // The account list shows the earlier years as the expense account's retained balance.
+    // The account list shows this year's movements; nothing was brought forward by a rollover.
     QStringList lines;
     QCOMPARE(run({QStringLiteral("accounts"), path}, &lines), 0);
     QVERIFY(lines.contains(QStringLiteral("7\t6-1300\tDepreciation Expense\t7\tDepreciation Expense\t6\tExpense\tTrue\t2"
-                                          "\t5190.14\t5190.14\t1923.94\t0.00\t0.00\t0.00")));
+                                          "\t0.00\t0.00\t1923.94\t0.00\t0.00\t0.00")));
 }
 
 FX_TEST_MAIN(tst_CliLedger)

@@ -144,7 +144,7 @@ void tst_CliUsage::words_data()
                                                  "       fixarium-cli asset show FILE ID [OPTIONS]");
 
     QTest::newRow("version") << QStringList{"--version"} << 0
-                             << QStringLiteral("fixarium-cli (Fixarium Pro) " FX_VERSION "\nData version 8.00\n") << QString();
+                             << QStringLiteral("fixarium-cli (Fixarium Pro) " FX_VERSION "\nData version 8.01\n") << QString();
     QTest::newRow("help of one command")
         << QStringList{"info", "--help"} << 0
         << QStringLiteral("Usage: fixarium-cli info FILE [OPTIONS]\n\n"

@@ -2,6 +2,7 @@
 
 #include "depreciation/runs.h"
 #include "ledger/accounts.h"
+#include "ledger/balances.h"
 #include "ledger/posting.h"
 
 using namespace fx;
@@ -103,22 +104,13 @@ Money net(Database &db, AccountKey account, int side)
     return side == SideBook ? a->drBook - a->crBook : a->drTax - a->crTax;
 }
 
-Money retained(Database &db, AccountKey account, int side)
+// What the trial balance of a side leaves over: every account's balance plus the earlier
+// years' profit and loss line. Nil when it ties.
+Money trialBalanceDifference(AssetFile &file, int side)
 {
-    const auto a = LoadAccount(db, account);
-    return side == SideBook ? a->balanceBook : a->balanceTax;
-}
-
-// What the trial balance of a side leaves over: every account's net plus the earlier years'
-// profit and loss line. Nil when it ties.
-Money trialBalanceDifference(Database &db, int side)
-{
-    Money sum;
-    for (const Account &a : LoadAccountList(db)) {
-        sum += side == SideBook ? a.drBook - a.crBook : a.drTax - a.crTax;
-        if (a.accountClass > ClassEquity)
-            sum += side == SideBook ? a.balanceBook : a.balanceTax;
-    }
+    Money sum = EarlierYearsProfitAndLoss(file.db(), file.state().FinYearStart, side);
+    for (const Account &a : LoadAccountList(file.db()))
+        sum += AccountBalance(a, side);
     return sum;
 }
 
@@ -346,7 +338,7 @@ void tst_LedgerFigures::revaluedAssetLeaves()
     const Money profit = -(postedOn(db, key, SideBook, AccountProfitOnSale) + postedOn(db, key, SideBook, AccountLossOnSale));
     QCOMPARE(profit, proceeds - wdv);
     QTEST(profit.toPlain(2), "profit");
-    QCOMPARE(trialBalanceDifference(db, SideBook), Money());
+    QCOMPARE(trialBalanceDifference(*file, SideBook), Money());
     checkLedger(db);
 }
 
@@ -409,7 +401,8 @@ void tst_LedgerFigures::earlierYearsOutOfThisYearsProfit()
     const AccountKey expense = GroupAccountOf(db, plant, AccountDepreciationExpense);
     QTEST(net(db, assetAccount, side).toPlain(2), "assetAccount");
     QTEST(net(db, expense, side).toPlain(2), "expense");
-    QTEST(retained(db, expense, side).toPlain(2), "expenseRetained");
+    // The only profit and loss of earlier years is the expense of this asset.
+    QTEST(EarlierYearsProfitAndLoss(db, file->state().FinYearStart, side).toPlain(2), "expenseRetained");
 
     // The balance sheet ties to the register: the accumulated depreciation is the asset's
     // prior and year-to-date depreciation; the pool account the pool's opening balance.
@@ -422,7 +415,7 @@ void tst_LedgerFigures::earlierYearsOutOfThisYearsProfit()
     else
         QCOMPARE(net(db, assetAccount, side), -(a.bookPriorDepn + a.BookDepreciationToDate(file->state().FinYearEnd).YearToDate));
     for (const int s : {int(SideBook), int(SideTax)})
-        QCOMPARE(trialBalanceDifference(db, s), Money());
+        QCOMPARE(trialBalanceDifference(*file, s), Money());
     checkLedger(db);
 }
 

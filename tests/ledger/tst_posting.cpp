@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "ledger/balances.h"
 #include "ledger/posting.h"
 #include "store/database.h"
 
@@ -225,8 +226,8 @@ void tst_Posting::accountTotals()
         " Journal_Depreciation, Journal_Book_Tax) VALUES (1, ?, ?, ?, ?, ?, ?)");
     db.exec(line, {1, M("1000.10"), Money(), Day::fromYmd(2014, 5, 1), false, 0}); // earlier years count too
     // An earlier year's depreciation: no depreciation journal supplies it, so the posted line
-    // counts; on the expense account it is no part of this year's totals but its retained
-    // balance (the stale balance of 9 cleared).
+    // counts; on the expense account it is no part of this year's totals but of the profit
+    // and loss of earlier years, with what the rollovers carried (9's 7.00).
     db.exec(line, {3, Money(), M("50"), Day::fromYmd(2014, 5, 1), true, 0});
     db.exec(line, {7, M("50"), Money(), Day::fromYmd(2014, 5, 1), true, 0});
     db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 70000 WHERE Account_Seq IN (1, 9)"));
@@ -259,9 +260,10 @@ void tst_Posting::accountTotals()
     QCOMPARE(totals(3), (QStringList{"0.00", "350.00", "0.00", "0.00"}));
     QCOMPARE(totals(7), (QStringList{"300.00", "0.00", "0.00", "0.00"}));
     QCOMPARE(totals(9), (QStringList{"0.00", "0.00", "0.00", "0.00"})); // stale totals cleared
-    QCOMPARE(LoadAccount(db, 7)->balanceBook, M("50"));
-    QCOMPARE(LoadAccount(db, 9)->balanceBook, Money());
-    QCOMPARE(LoadAccount(db, 1)->balanceBook, M("7")); // a balance-sheet account keeps its own
+    QCOMPARE(LoadAccount(db, 7)->balanceBook, Money()); // brought-forward balances are the rollover's alone
+    QCOMPARE(LoadAccount(db, 9)->balanceBook, M("7"));
+    QCOMPARE(LoadAccount(db, 1)->balanceBook, M("7"));
+    QCOMPARE(EarlierYearsProfitAndLoss(db, fyStart, SideBook), M("57"));
 
     runs.clear();
     RecomputeAccountTotals(db, toDate, fyStart, LedgerSides::Both, fakeRun);

@@ -58,6 +58,8 @@ private slots:
     void clearTextPasswordsAreHashed();
     void openWithoutUpgradeRefuses();
     void reportHeadingsSaySbe();
+    void closedYearsProfitAndLossIsCarried_data();
+    void closedYearsProfitAndLossIsCarried();
 
 private:
     QString fixture(std::int64_t version, const QString &name = QStringLiteral("old.dat"));
@@ -66,6 +68,7 @@ private:
     QTemporaryDir m_reference;
     QString m_referencePath;
     QString m_referenceDump;
+    QString m_enteredDump; // the reference as entered, its life rates untouched
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
@@ -75,6 +78,10 @@ void tst_Migrations::initTestCase()
     QVERIFY(!m_referencePath.isEmpty());
     m_referenceDump = UpgradedReferenceDump(m_referencePath);
     QVERIFY(!m_referenceDump.isEmpty());
+    {
+        auto db = Database::open(m_referencePath, OpenMode::ReadOnly);
+        m_enteredDump = DumpFile(*db);
+    }
 }
 
 void tst_Migrations::init()
@@ -107,8 +114,9 @@ void tst_Migrations::firstStep_data()
     QTest::newRow("3.9 from 4.0") << qint64(39000) << qint64(40000);
     QTest::newRow("4.05 from 4.2") << qint64(40500) << qint64(42000);
     QTest::newRow("4.32 from its own step") << qint64(43200) << qint64(43200);
-    QTest::newRow("7.5 runs nothing") << qint64(75000) << qint64(0);
-    QTest::newRow("8.0 runs nothing") << qint64(80000) << qint64(0);
+    QTest::newRow("7.5 from 8.0") << qint64(75000) << qint64(80000);
+    QTest::newRow("8.0 from its own step") << qint64(80000) << qint64(80000);
+    QTest::newRow("8.01 runs nothing") << qint64(80100) << qint64(0);
 }
 
 void tst_Migrations::firstStep()
@@ -153,7 +161,9 @@ void tst_Migrations::everyVersionComesBackEqual()
     // Every table has the current definition, and every row is as it was entered.
     for (const TableDef &t : AssetFileSchema())
         QCOMPARE(file->db().ScalarText(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {t.name}), t.createSql());
-    QCOMPARE(FirstDumpDifference(DumpFile(file->db()), m_referenceDump), QString());
+    // The rates of the effective-life lines are worked out by the 7.0 step; a later file keeps them as entered.
+    QCOMPARE(FirstDumpDifference(DumpFile(file->db()), version > 70000 ? m_enteredDump : m_referenceDump),
+             QString());
 }
 
 void tst_Migrations::depreciatesAsEnteredAt80_data()
@@ -174,7 +184,8 @@ void tst_Migrations::depreciatesAsEnteredAt80()
     QVERIFY(QFile::copy(m_referencePath, referenceCopy));
     auto reference = OpenAssetFile(referenceCopy, prompter);
     QVERIFY(reference);
-    ExpectUpgradedLifeRates(reference->db());
+    if (version <= 70000)
+        ExpectUpgradedLifeRates(reference->db());
     ScriptedPrompter quiet;
     for (const Day to : {ymd(2006, 12, 31), ymd(2007, 6, 30)}) {
         const RunTotals a = DepreciateToDate(*upgraded, AssetSelection::All(), to, LedgerSides::Both, quiet);
@@ -233,7 +244,7 @@ void tst_Migrations::failedStepChangesNothing()
     ScriptedPrompter prompter;
     QVERIFY(!openUpgraded(path, prompter));
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY2(prompter.messages.front().startsWith(QStringLiteral("Upgrading old.dat to data version 8.0 failed at the step "
+    QVERIFY2(prompter.messages.front().startsWith(QStringLiteral("Upgrading old.dat to data version 8.01 failed at the step "
                                                                  "from 4.2 to 4.3: ")),
              qPrintable(prompter.messages.front()));
     QVERIFY(prompter.messages.front().endsWith(QStringLiteral("\nNothing was changed.")));
@@ -364,6 +375,53 @@ void tst_Migrations::reportHeadingsSaySbe()
     QVERIFY(catalogue->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblReport WHERE instr(Report_Header, ' SBE ') > 0")) > 0);
     QCOMPARE(catalogue->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblReport WHERE instr(Report_Header, ' STS ') > 0")),
              qint64(0));
+}
+
+void tst_Migrations::closedYearsProfitAndLossIsCarried_data()
+{
+    QTest::addColumn<bool>("rolled");
+    QTest::addColumn<qint64>("carriedBook");
+    QTest::addColumn<qint64>("carriedTax");
+    // Brought forward on the balance sheet: a bank credit of 42,000.00 against assets of
+    // 30,000.00 (book) and 25,500.00 (tax). A rolled file's closed years lost their profit and
+    // loss, which is what leaves those balances unbalanced: 12,000.00 and 16,500.00 of losses.
+    // A file never rolled has none: its earlier lines are still in the journal.
+    QTest::newRow("rolled") << true << qint64(120000000) << qint64(165000000);
+    QTest::newRow("never rolled") << false << qint64(0) << qint64(0);
+}
+
+void tst_Migrations::closedYearsProfitAndLossIsCarried()
+{
+    QFETCH(bool, rolled);
+    QFETCH(qint64, carriedBook);
+    QFETCH(qint64, carriedTax);
+    const QString path = fixture(80000);
+    {
+        auto db = Database::open(path, OpenMode::ReadWrite);
+        db->exec(QStringLiteral("UPDATE tblSystem SET System_Rolled = ?"), {rolled});
+        db->exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 0, Account_Balance_Tax = 0"));
+        auto set = [&](int type, qint64 book, qint64 tax) {
+            db->exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = ?, Account_Balance_Tax = ?"
+                                    " WHERE Account_Seq = (SELECT MIN(Account_Seq) FROM tblAccount WHERE Account_Type = ?)"),
+                     {static_cast<long long>(book), static_cast<long long>(tax), type});
+        };
+        set(2, -420000000, -420000000); // bank
+        set(1, 300000000, 0);           // assets at cost
+        set(16, 0, 255000000);          // general pool
+        set(8, 55550000, 55550000);     // a stale figure on a profit and loss account
+    }
+    ScriptedPrompter prompter;
+    auto file = openUpgraded(path, prompter);
+    QVERIFY(file);
+    Database &db = file->db();
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT SUM(Account_Balance_Book) FROM tblAccount WHERE Account_Class > 3")),
+             carriedBook);
+    QCOMPARE(db.ScalarInt(QStringLiteral("SELECT SUM(Account_Balance_Tax) FROM tblAccount WHERE Account_Class > 3")),
+             carriedTax);
+    if (rolled)
+        QCOMPARE(db.ScalarInt(QStringLiteral("SELECT Account_Balance_Tax FROM tblAccount WHERE Account_Type = 7"
+                                             " AND Account_Default = 1")),
+                 carriedTax);
 }
 
 FX_TEST_MAIN(tst_Migrations)

@@ -430,16 +430,26 @@ void tst_Rollover::closingYearEntries()
     const std::vector<PendingCharge> pending = LoadPendingCharges(db);
     QCOMPARE(pending.size(), std::size_t(1));
 
-    // The closing balance sheet: each account's retained balance plus the year's movements.
+    // Every account carries its balance plus the year's movements: the balance sheet's into
+    // the new year, the profit and loss accounts' as the profit and loss of earlier years.
     ScriptedPrompter prompter;
     const FinYearContext fy = MakeFinYearContext(f->state());
     RecomputeAccountTotals(db, f->state().FinYearEnd, f->state().FinYearStart, LedgerSides::Both,
                            DepreciationJournalRunFor(fy, prompter));
     QHash<std::int64_t, QString> expected;
     for (const Account &a : LoadAccountList(db)) {
-        const bool carried = a.accountClass <= ClassEquity;
-        const Money book = carried ? a.balanceBook + a.drBook - a.crBook : a.balanceBook;
-        const Money tax = carried ? a.balanceTax + a.drTax - a.crTax : a.balanceTax;
+        // A profit and loss account also takes its lines of earlier years (an asset taken on
+        // from an earlier year), which this year's totals leave out.
+        auto earlier = [&](int side) {
+            return a.accountClass <= ClassEquity
+                       ? Money()
+                       : db.ScalarAmount(QStringLiteral("SELECT SUM(Journal_DR - Journal_CR) FROM tblJournal"
+                                                        " WHERE Journal_Account_Seq = ? AND Journal_Book_Tax = ?"
+                                                        " AND Journal_Date < ?"),
+                                         {static_cast<long long>(a.seq), side, f->state().FinYearStart});
+        };
+        const Money book = a.balanceBook + a.drBook - a.crBook + earlier(SideBook);
+        const Money tax = a.balanceTax + a.drTax - a.crTax + earlier(SideTax);
         expected.insert(a.seq, book.toPlain(2) + u'/' + tax.toPlain(2));
     }
 

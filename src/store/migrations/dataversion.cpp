@@ -37,7 +37,8 @@ const std::vector<MigrationStep> &MigrationSteps()
         {DataVersion(4, 3200), DataVersion(5, 0), &AddCarLimits},
         {DataVersion(5, 0), DataVersion(6, 0), &MakeUnratedBuildingsNonDepreciable},
         {DataVersion(6, 0), DataVersion(7, 0), &AddReplacementValues},
-        {DataVersion(7, 0), kCurrentDataVersion, &AddRateTypes},
+        {DataVersion(7, 0), DataVersion(8, 0), &AddRateTypes},
+        {DataVersion(8, 0), kCurrentDataVersion, &CarryEarlierYearsProfitAndLoss},
     };
     return steps;
 }

@@ -29,12 +29,12 @@ struct MigrationStep
     void (*run)(MigrationContext &context) = nullptr;
 };
 
-// The steps in the order they run; each leads to the next one's version, the last to 8.0.
+// The steps in the order they run; each leads to the next one's version, the last to the current version (8.01).
 const std::vector<MigrationStep> &MigrationSteps();
 
 // The index of the first step a file at `version` runs: the step of its own version, or for a
 // version the chain does not list the step of the next listed version above it. The number of
-// steps (none to run) for 8.0 and anything above the last step.
+// steps (none to run) for the current version and anything above the last step.
 std::size_t FirstMigrationStep(std::int64_t version);
 
 // Whether a file at `version` passes through the transitional assistant (the 3.14 step).

@@ -340,4 +340,28 @@ void AddRateTypes(MigrationContext &c)
     }
 }
 
+
+void CarryEarlierYearsProfitAndLoss(MigrationContext &c)
+{
+    Database &db = c.db;
+    // Classes above Equity (3) are the profit and loss accounts.
+    db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 0, Account_Balance_Tax = 0 WHERE Account_Class > 3"));
+    if (db.ScalarInt(QStringLiteral("SELECT System_Rolled FROM tblSystem")) == 0)
+        return;
+    // The profit and loss the rollovers left out is what leaves the brought-forward balances
+    // of the balance-sheet accounts unbalanced; it goes to the default depreciation expense
+    // account (type 7), or the first profit and loss account when that is not one.
+    std::int64_t account = db.ScalarInt(QStringLiteral(
+        "SELECT Account_Seq FROM tblAccount WHERE Account_Type = 7 AND Account_Default = 1 AND Account_Class > 3"));
+    if (account == 0)
+        account = db.ScalarInt(QStringLiteral("SELECT MIN(Account_Seq) FROM tblAccount WHERE Account_Class > 3"));
+    if (account == 0)
+        return;
+    db.exec(QStringLiteral("UPDATE tblAccount SET"
+                           " Account_Balance_Book = -(SELECT COALESCE(SUM(Account_Balance_Book), 0) FROM tblAccount WHERE Account_Class <= 3),"
+                           " Account_Balance_Tax = -(SELECT COALESCE(SUM(Account_Balance_Tax), 0) FROM tblAccount WHERE Account_Class <= 3)"
+                           " WHERE Account_Seq = ?"),
+            {static_cast<long long>(account)});
+}
+
 } // namespace fx

@@ -60,5 +60,9 @@ void MakeUnratedBuildingsNonDepreciable(MigrationContext &c);
 void AddReplacementValues(MigrationContext &c);
 // 7.0: rate types of groups and assets, and the rate of every effective-life line.
 void AddRateTypes(MigrationContext &c);
+// 8.01: the profit and loss accounts' brought-forward balances hold the profit and loss of
+// the closed years (they held a figure worked out again from the journal, and the rollover
+// carried none); a rolled file gets what its closed years' profit and loss must have been.
+void CarryEarlierYearsProfitAndLoss(MigrationContext &c);
 
 } // namespace fx
