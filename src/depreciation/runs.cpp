@@ -709,6 +709,23 @@ DepreciationJournalRun DepreciationJournalRunFor(const FinYearContext &fy, Promp
     return [fy, &prompter](Database &db, int side, Day from, Day to) { BuildDepreciationJournal(db, fy, side, from, to, prompter); };
 }
 
+void ForEachAssetAtDate(Database &db, const FinYearContext &fy, Day toDate, Prompter &prompter,
+                        const std::function<void(const AssetAtDate &)> &perAsset)
+{
+    const RunSides sides = RunSides::of(LedgerSides::Both);
+    RunSources sources(db, AssetSelection::All(), sides, toDate);
+    forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+        const bool gone = v.goneBy(toDate);
+        const Day effective = gone ? v.sold : toDate;
+        BookDepreciationInput book = v.bookInput(effective);
+        book.revaluations = sources.revaluations->of(v.seq);
+        TaxDepreciationInput tax = v.taxInput(effective);
+        if (const Money *charge = sources.charges.find(v.seq))
+            tax.balancingCharges = *charge;
+        perAsset(AssetAtDate{v, gone, CalcBookDepreciation(book, fy), CalcTaxDepreciation(tax, fy)});
+    });
+}
+
 RunTotals DepreciateForInsurance(Database &db, const FinYearContext &fy, Day start, Day end, Prompter &prompter)
 {
     return InUnitOfWork(db, [&] {

@@ -12,10 +12,12 @@
 // is the run's caption, the label names the asset being depreciated. Nothing is held per
 // asset beyond the run.
 
+#include "depreciation/assetvalues.h"
 #include "depreciation/depreciation.h"
 #include "ledger/posting.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -106,6 +108,20 @@ RunTotals DepreciateForPeriod(AssetFile &file, const AssetSelection &selection, 
 // its group's accumulated depreciation. One row per account, in the order accounts first
 // appear. The range measures from the current year's first day.
 void BuildDepreciationJournal(Database &db, const FinYearContext &fy, int side, Day start, Day end, Prompter &prompter);
+// One detail asset with its book and tax depreciation to a date, computed as the runs compute
+// it (revaluations up to the date and balancing charges included; an asset gone by the date is
+// computed to the day it went).
+struct AssetAtDate
+{
+    const AssetDepreciationValues &values;
+    bool gone;
+    BookDepreciationResult book;
+    TaxDepreciationResult tax;
+};
+// Every detail asset at a date, in key order, with progress; nothing is written.
+void ForEachAssetAtDate(Database &db, const FinYearContext &fy, Day toDate, Prompter &prompter,
+                        const std::function<void(const AssetAtDate &)> &perAsset);
+
 // The rebuild as RecomputeAccountTotals takes it.
 DepreciationJournalRun DepreciationJournalRunFor(const FinYearContext &fy, Prompter &prompter);
 

@@ -33,6 +33,10 @@ public:
     {
         DepreciateForInsurance(m_file.db(), MakeFinYearContext(m_file.state()), start, end, m_prompter);
     }
+    LedgerCheckResult checkBooksAgainstRegister(Day asAt) override
+    {
+        return CheckBooksAgainstRegister(m_file, asAt, m_prompter);
+    }
 
 private:
     static LedgerSides sidesOf(bool book, bool tax)

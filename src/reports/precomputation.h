@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audit/ledgercheck.h"
 #include "reports/dataset.h"
 #include "store/day.h"
 
@@ -33,6 +34,7 @@ struct ReportAssetSelection
 //                             then the account totals are summed from it; report asks
 //                             Months: date from to date to)
 //   4. depreciateForInsurance (special case 7: date from to date to)
+//   5. checkBooksAgainstRegister (special case 8: as at the month-to date)
 // Each call is one unit of work on the open file; a failure throws and the report stops
 // with "Error retrieving data for report: ".
 class ReportPrecomputation
@@ -49,6 +51,8 @@ public:
     // Stores each insured asset's book value at its policy's expiry date (policies expiring
     // in the range) in Asset_WDV_Book.
     virtual void depreciateForInsurance(Day start, Day end) = 0;
+    // Checks the books against the register as at a date (special case 8); writes nothing.
+    virtual LedgerCheckResult checkBooksAgainstRegister(Day asAt) = 0;
 };
 
 // Thrown by a precomputation that cannot be made.

@@ -61,7 +61,7 @@ struct ReportEntry
     // The selected-location flag again: it also switches the book/tax prompts to their
     // reconciliation variant.
     bool reconciliation = false;
-    int specialCase = 0; // 0 none, 1 to 7
+    int specialCase = 0; // 0 none, 1 to 8
     int reportLevels = 0;
 
     bool asks(Ask flag) const { return ask[std::size_t(flag)]; }

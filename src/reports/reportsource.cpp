@@ -123,8 +123,8 @@ std::optional<ReportSource> ParseReportSource(const QString &text, QString *erro
         } else if (name == u"SpecialCase") {
             bool ok = false;
             const int v = value.toInt(&ok);
-            if (!ok || v < 0 || v > 7)
-                return fail(QStringLiteral("[Report]: SpecialCase must be 0 to 7"));
+            if (!ok || v < 0 || v > 8)
+                return fail(QStringLiteral("[Report]: SpecialCase must be 0 to 8"));
             s.entry.specialCase = v;
         } else if (name == u"ReportLevels") {
             bool ok = false;

@@ -81,6 +81,32 @@ PlaceholderValues sbePool(AssetFile &file, bool general)
             PlaceholderValue::Bound(QStringLiteral("DATAPoolCompare"), compare)};
 }
 
+// The rows of the "Register and Ledger Reconciliation" report, in a temporary table so that
+// the report adds nothing to the file.
+void FillLedgerCheckTable(Database &db, const LedgerCheckResult &check)
+{
+    db.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS fx_ledger_check (Check_Line INTEGER, Check_Side TEXT,"
+                           " Check_Subject TEXT, Check_Rule TEXT, Check_Ledger INTEGER, Check_Register INTEGER,"
+                           " Check_Difference INTEGER, Check_Assets TEXT)"));
+    db.exec(QStringLiteral("DELETE FROM temp.fx_ledger_check"));
+    Statement insert = db.prepare(QStringLiteral("INSERT INTO temp.fx_ledger_check VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    int line = 0;
+    auto add = [&](const QString &side, const QString &subject, const QString &rule, Money ledger, Money expected,
+                   const QString &assets) {
+        insert.reset();
+        insert.bindAll({++line, side, subject, rule, ledger, expected, ledger - expected, assets});
+        insert.run();
+    };
+    for (const LedgerDifference &d : check.differences)
+        add(d.side == SideBook ? QStringLiteral("Book") : d.side == SideTax ? QStringLiteral("Tax") : QString(),
+            d.subject, d.rule + QStringLiteral(" (") + d.ledgerLabel + QStringLiteral(" against ") + d.expectedLabel + u')',
+            d.ledger, d.expected, d.assets.join(QStringLiteral(", ")));
+    if (check.agrees())
+        add(QString(), QStringLiteral("The books agree with the register"),
+            QStringLiteral("%1 assets and %2 accounts checked on the book and the tax side").arg(check.assets).arg(check.accounts),
+            Money(), Money(), QString());
+}
+
 } // namespace
 
 QString TaxReturnDollars(Money amount)
@@ -353,6 +379,9 @@ PlaceholderValues ComputeSpecialCase(int specialCase, AssetFile &file, ReportPre
         q.bind(1, p.year);
         return {amountValue("DATAPoolOpeningBalance", q.next() ? q.toMoney(0) : Money())};
     }
+    case 8:
+        FillLedgerCheckTable(db, runs.checkBooksAgainstRegister(p.monthTo.isNull() ? state.FinYearEnd : p.monthTo));
+        return {};
     case 7:
         runs.depreciateForInsurance(p.dateFrom.isNull() ? Day::fromYmd(1900, 1, 1) : p.dateFrom,
                                     p.dateTo.isNull() ? Day::fromYmd(2100, 1, 1) : p.dateTo);

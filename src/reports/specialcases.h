@@ -16,7 +16,9 @@ struct ReportParameters;
 //   3 low-value pool opening balance (@L@),
 //   4 general SBE pool and 5 long-life SBE pool (@DATAPoolOpeningBalance@, @DATAPoolCompare@),
 //   6 low-value pool of the parameter year (@DATAPoolOpeningBalance@),
-//   7 insurance valuation over the date range (no placeholders).
+//   7 insurance valuation over the date range (no placeholders),
+//   8 the books checked against the register as at the month-to date (fills the temporary
+//     table fx_ledger_check, one row per difference or one row saying they agree).
 // Cases 1 and 2 first tax-depreciate every detail asset to the financial-year end, case 7
 // runs the insurance valuation, both through `runs`. Money placeholders of case 1 are display
 // texts in whole dollars ('1,235', '(1,235)', ' ' for zero), each with a number twin

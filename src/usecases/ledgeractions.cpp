@@ -37,4 +37,15 @@ ActionResult DeleteTaxCode(AssetFile &file, Prompter &prompter, std::int64_t tax
             taxKey};
 }
 
+ActionOutcome<LedgerCheckResult> CheckBooks(AssetFile &file, Prompter &prompter, Day asAt)
+{
+    ActionOutcome<LedgerCheckResult> out;
+    const Day date = asAt.isNull() ? file.state().FinYearEnd : asAt;
+    out.status = RunFileAction(prompter, QStringLiteral("Checking the books against the register"), [&] {
+        out.detail = CheckBooksAgainstRegister(file, date, prompter);
+        return true;
+    });
+    return out;
+}
+
 } // namespace fx::usecase

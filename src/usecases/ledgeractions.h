@@ -2,6 +2,7 @@
 
 // The actions of the ledger windows: accounts of the chart and tax codes.
 
+#include "audit/ledgercheck.h"
 #include "ledger/accounts.h"
 #include "ledger/tax.h"
 #include "usecases/actionguard.h"
@@ -21,5 +22,10 @@ ActionResult MakeDefaultAccount(AssetFile &file, Prompter &prompter, AccountKey 
 // "Tax Code Details" OK and the tax code list's Delete.
 ActionOutcome<TaxSaveResult> SaveTaxCode(AssetFile &file, Prompter &prompter, const TaxCode &code, EditMode mode);
 ActionResult DeleteTaxCode(AssetFile &file, Prompter &prompter, std::int64_t taxKey);
+
+// "Register and Ledger Reconciliation": whether the books agree with the register as at a date
+// of the current year (its end when the date is not set). Writes nothing; done unless the
+// check could not be run.
+ActionOutcome<LedgerCheckResult> CheckBooks(AssetFile &file, Prompter &prompter, Day asAt = Day());
 
 } // namespace fx::usecase

@@ -67,6 +67,14 @@ void RecordingPrecomputation::depreciateForInsurance(Day start, Day end)
     calls << QStringLiteral("depreciateForInsurance %1 %2").arg(start.toString(), end.toString());
 }
 
+LedgerCheckResult RecordingPrecomputation::checkBooksAgainstRegister(Day asAt)
+{
+    calls << QStringLiteral("checkBooksAgainstRegister %1").arg(asAt.toString());
+    LedgerCheckResult result;
+    result.asAt = asAt;
+    return result;
+}
+
 QString BuiltCataloguePath()
 {
     return MasterCataloguePath();

@@ -29,6 +29,7 @@ public:
     void depreciateForPeriod(const ReportAssetSelection &assets, Day start, Day end, bool book, bool tax) override;
     void buildDepreciationJournal(int side, Day start, Day end) override;
     void depreciateForInsurance(Day start, Day end) override;
+    LedgerCheckResult checkBooksAgainstRegister(Day asAt) override;
 };
 
 // Answers the front end's questions from a script and keeps what it was given.

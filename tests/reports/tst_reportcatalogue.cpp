@@ -125,7 +125,7 @@ private slots:
                 cases << e.specialCase;
         }
         std::sort(cases.begin(), cases.end());
-        QCOMPARE(cases, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+        QCOMPARE(cases, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
         ReportCatalogue plain;
         plain.open(test::BuiltCataloguePath(), false);
         QVERIFY(!plain.find(QStringLiteral("Insurance Renewal Valuation")));

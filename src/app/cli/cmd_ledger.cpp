@@ -1,4 +1,4 @@
-// The ledger listings: accounts, taxcodes, pools.
+// The ledger listings (accounts, taxcodes, pools) and the check of the books against the register.
 #include "cliargs.h"
 #include "clifile.h"
 #include "commands.h"
@@ -8,6 +8,9 @@
 #include "ledger/tax.h"
 #include "pools/pools.h"
 #include "store/codetables.h"
+#include "usecases/ledgeractions.h"
+
+#include <cstdio>
 
 namespace fx::cli {
 namespace {
@@ -90,7 +93,50 @@ int runPools(const Args &args)
     return 0;
 }
 
+int runCheck(const Args &args)
+{
+    const Day asAt = OptionalDateOption(args, QStringLiteral("to"));
+    ConsolePrompter prompter;
+    auto file = OpenFileForCommand(args, prompter);
+    if (!file)
+        return 1;
+    const Day yearStart = file->state().FinYearStart;
+    const Day yearEnd = file->state().FinYearEnd;
+    if (!asAt.isNull() && (asAt < yearStart || asAt > yearEnd))
+        throw UsageError(QStringLiteral("--to must be a date of the current financial year (%1 to %2).")
+                             .arg(yearStart.toString(), yearEnd.toString()));
+    const auto check = usecase::CheckBooks(*file, prompter, asAt);
+    if (!check.done())
+        return 1;
+    const LedgerCheckResult &r = check.detail;
+    for (const LedgerDifference &d : r.differences)
+        std::printf("%s\n", qPrintable(d.text()));
+    if (r.agrees())
+        std::printf("The books agree with the register as at %s (%d assets, %d accounts, book and tax).\n",
+                    qPrintable(r.asAt.toString()), r.assets, r.accounts);
+    else
+        std::printf("%d difference%s between the books and the register as at %s.\n", int(r.differences.size()),
+                    r.differences.size() == 1 ? "" : "s", qPrintable(r.asAt.toString()));
+    return r.agrees() ? 0 : 1;
+}
+
 } // namespace
+
+const CommandSpec kCheckCommand{
+    "check",
+    "Check that the books agree with the register",
+    {{"FILE", "the asset file"}},
+    {
+        {"to", "DATE", "the date of the current financial year to check as at", "the year's last day"},
+        kPasswordOption,
+    },
+    runCheck,
+    "Works the accounts and the depreciation out to the date on the book and the tax side, and checks that debits "
+    "equal credits, that every transaction balances, that the cost, accumulated depreciation, revaluation and pool "
+    "accounts hold what the register's assets and pool ledgers say, that each asset's history leads to its values, "
+    "and that no amount holds a fraction of a cent. Prints one line per difference and a closing line; exits 1 when "
+    "anything disagrees. The file is left as it was.",
+};
 
 const CommandSpec kAccountsCommand{
     "accounts",

@@ -20,6 +20,7 @@ extern const CommandSpec kCalcScheduleCommand;
 extern const CommandSpec kAccountsCommand;
 extern const CommandSpec kTaxCodesCommand;
 extern const CommandSpec kPoolsCommand;
+extern const CommandSpec kCheckCommand;
 extern const CommandSpec kReportCommand;
 extern const CommandSpec kReportsCommand;
 extern const CommandSpec kAssetAddCommand;
@@ -60,6 +61,7 @@ inline const CommandSpec *const kCommands[] = {
     &kAccountsCommand,
     &kTaxCodesCommand,
     &kPoolsCommand,
+    &kCheckCommand,
     &kReportCommand,
     &kReportsCommand,
     &kAssetAddCommand,

@@ -1,0 +1,161 @@
+#include "testsupport.h"
+
+#include "store/database.h"
+
+using namespace fx;
+using namespace fx::test;
+
+// The books of a company followed across its year ends with the commands, as a user or an
+// outside check follows them: the trial balances carry what earlier years left, and `check`
+// holds after every action and names what was altered behind the program's back.
+class tst_CliBooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void trialBalanceCarriesTheBalancesOfEarlierYears_data();
+    void trialBalanceCarriesTheBalancesOfEarlierYears();
+    void checkNamesAnAlteredJournalLine();
+    void checkRefusesADateOutsideTheYear();
+
+private:
+    QString sbeCompany();
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+namespace {
+
+// The trial balance's lines as "Account Name\tDebit\tCredit", from its CSV.
+QStringList trialBalance(const QString &path, const QString &folder, const QString &asAt, int side)
+{
+    const QString csv = folder + QStringLiteral("/tb%1.csv").arg(side);
+    const CliRun r = RunCli({"report", path, "Trial Balance", "--csv", csv, "--param", "MonthTo=" + asAt, "--param",
+                             QStringLiteral("BookTax=%1").arg(side)});
+    if (r.code != 0) {
+        qWarning("report failed: %s", qPrintable(r.err));
+        return {};
+    }
+    QFile f(csv);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    const QStringList rows = QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &row : rows) {
+        QStringList cells;
+        for (QString cell : row.split(u',')) {
+            cell.remove(u'"');
+            cells << cell.trimmed();
+        }
+        if (cells.size() >= 5)
+            lines << cells[1] + u'\t' + cells[3] + u'\t' + cells[4];
+    }
+    return lines;
+}
+
+} // namespace
+
+QString tst_CliBooks::sbeCompany()
+{
+    const QString path = m_dir.filePath(QStringLiteral("books%1.dat").arg(++m_files));
+    const CliRun made = RunCli({"new", path, "--company", "Press Works Pty Ltd", "--year", "2024", "--sbe"});
+    if (made.code != 0)
+        qWarning("new failed: %s", qPrintable(made.err));
+    return path;
+}
+
+void tst_CliBooks::trialBalanceCarriesTheBalancesOfEarlierYears_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QStringList>("expected");
+    // 2023-24: a press of 30,000.00 enters the general pool (15 %: 4,500.00), a lathe of
+    // 12,000.00 is written off at purchase. 2024-25: the pool opens at 25,500.00 and takes
+    // 30 % (7,650.00), closing at 17,850.00; the bank has paid 42,000.00; the earlier year's
+    // depreciation (16,500.00) is one line of its own.
+    QTest::newRow("tax") << 1
+                         << QStringList{"General SBE Pool\t17850.00\t0.00", "Plant and Equipment at Cost\t12000.00\t0.00",
+                                        "Plant and Equipment Accumulated Depreciation\t0.00\t12000.00",
+                                        "Depreciation Expense\t7650.00\t0.00",
+                                        "Profit and Loss of Earlier Years\t16500.00\t0.00"};
+    // Book, 10 % prime cost by days: 2023-24 2,745.90 (press, 335 of 366 days) and 996.72
+    // (lathe, 304 days); 2024-25 4,200.00.
+    QTest::newRow("book") << 0
+                          << QStringList{"Plant and Equipment at Cost\t42000.00\t0.00",
+                                         "Plant and Equipment Accumulated Depreciation\t0.00\t7942.62",
+                                         "Depreciation Expense\t4200.00\t0.00",
+                                         "Profit and Loss of Earlier Years\t3742.62\t0.00"};
+}
+
+void tst_CliBooks::trialBalanceCarriesTheBalancesOfEarlierYears()
+{
+    QFETCH(int, side);
+    QFETCH(QStringList, expected);
+    const QString path = sbeCompany();
+    auto passes = [&](const char *after) {
+        const CliRun check = RunCli({"check", path});
+        QVERIFY2(check.code == 0, qPrintable(QStringLiteral("after %1:\n%2%3").arg(QLatin1String(after), check.out, check.err)));
+    };
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
+                     "--acquired", "2023-08-01", "--cost", "30000", "--tax-code", "N-T"})
+                 .code,
+             0);
+    passes("the press");
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "2", "--description", "Lathe", "--group", "Plant and Equipment",
+                     "--acquired", "2023-09-01", "--cost", "12000", "--tax-code", "N-T"})
+                 .code,
+             0);
+    passes("the lathe");
+    QCOMPARE(RunCli({"rollover", path, "--sbe"}).code, 0);
+    passes("the rollover");
+
+    const QStringList lines = trialBalance(path, m_dir.path(), QStringLiteral("30/06/2025"), side);
+    QVERIFY2(!lines.isEmpty(), "no trial balance");
+    for (const QString &line : expected)
+        QVERIFY2(lines.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + lines.join(u'\n')));
+    // On either side the bank has paid for both assets.
+    QVERIFY2(lines.contains(QStringLiteral("Business Cheque Account\t0.00\t42000.00")), qPrintable(lines.join(u'\n')));
+}
+
+void tst_CliBooks::checkNamesAnAlteredJournalLine()
+{
+    const QString path = sbeCompany();
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Lathe", "--group", "Plant and Equipment",
+                     "--acquired", "2023-09-01", "--cost", "12000", "--tax-code", "N-T"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"check", path}).code, 0);
+    const QByteArray before = FileBytes(path);
+    // One cost line of the book side raised by 100.00 behind the program's back.
+    ExecOnFile(path, QStringLiteral("UPDATE tblJournal SET Journal_DR = Journal_DR + 1000000 WHERE Journal_Seq ="
+                                    " (SELECT MIN(j.Journal_Seq) FROM tblJournal j INNER JOIN tblAccount a"
+                                    " ON j.Journal_Account_Seq = a.Account_Seq WHERE a.Account_Type = 1"
+                                    " AND j.Journal_Book_Tax = 0 AND j.Journal_DR > 0)"));
+    const QByteArray altered = FileBytes(path);
+    const CliRun check = RunCli({"check", path});
+    QCOMPARE(check.code, 1);
+    const QStringList lines = check.lines();
+    bool account = false, transaction = false;
+    for (const QString &line : lines) {
+        account = account
+                  || (line.startsWith(QLatin1String("Book: Account ")) && line.contains(QLatin1String("cost of the assets"))
+                      && line.contains(QLatin1String("ledger 12,100.00, register 12,000.00, difference 100.00")));
+        transaction = transaction
+                      || (line.startsWith(QLatin1String("Book: Transaction ")) && line.contains(QLatin1String("(assets: 0000000001)")));
+    }
+    QVERIFY2(account && transaction, qPrintable(check.out));
+    QVERIFY(lines.last().contains(QLatin1String("between the books and the register as at 30/06/2024")));
+    Q_UNUSED(before);
+    QCOMPARE(FileBytes(path), altered); // the check changes nothing
+}
+
+void tst_CliBooks::checkRefusesADateOutsideTheYear()
+{
+    const QString path = sbeCompany();
+    const CliRun r = RunCli({"check", path, "--to", "2024-07-01"});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(QLatin1String("--to must be a date of the current financial year (01/07/2023 to 30/06/2024).")),
+             qPrintable(r.err));
+}
+
+FX_TEST_MAIN(tst_CliBooks)
+#include "tst_cli_books.moc"
