@@ -5,11 +5,11 @@
 
 #include "ledger/journalentry.h"
 #include "ledger/tax.h"
+#include "migrations/migrationsteps.h"
 #include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "store/migrations/migrationsteps.h"
 #include "stsconvert/conversionchoices.h"
 #include "stsconvert/conversionfile.h"
 #include "stsconvert/conversionlists.h"
