@@ -44,6 +44,13 @@ function(fx_add_library name)
     fx_use_pch(${name})
 endfunction()
 
+# The reference Jet files (real Access files nobody here wrote) live beside the checkout on the
+# project's machines, never inside it. Tests that read them skip when the folder is absent, and
+# fail instead under CI (environment CI set), which must run them.
+set(FX_JET_DATA "${PROJECT_SOURCE_DIR}/../shared/data/jet" CACHE PATH "Folder of the reference Jet files the legacy tests read")
+# The exit code of a test program whose every failure-free run skipped for want of the Jet files.
+set(FX_SKIPPED_EXIT_CODE 77)
+
 # fx_add_test(<name> SOURCES ... LINKS ... [TIMEOUT seconds])
 # Builds a Qt Test executable and registers it with CTest. Tests run offscreen, in
 # QStandardPaths test mode, with a private HOME so they never touch the user's files.
@@ -66,5 +73,14 @@ function(fx_add_test name)
     file(MAKE_DIRECTORY ${home})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;FIXARIUM_HOME=${FX_BIN_DIR};FX_SHARED_DATA=${PROJECT_SOURCE_DIR}/../shared/data")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;FIXARIUM_HOME=${FX_BIN_DIR};FX_JET_DATA=${FX_JET_DATA}")
+endfunction()
+
+# fx_test_needs_jet_files(<test> ...): CTest lists the test as skipped when it skipped for want
+# of the reference Jet files (FX_JET_DATA) and nothing failed.
+function(fx_test_needs_jet_files)
+    set_tests_properties(${ARGN} PROPERTIES SKIP_RETURN_CODE ${FX_SKIPPED_EXIT_CODE})
+    foreach(test ${ARGN})
+        target_compile_definitions(${test} PRIVATE FX_SKIPPED_EXIT_CODE=${FX_SKIPPED_EXIT_CODE})
+    endforeach()
 endfunction()

@@ -2,12 +2,12 @@
 
 #include "fileservices/backuparchive.h"
 #include "fileservices/transitionalassistant.h"
+#include "migrations/dataversion.h"
+#include "migrations/migrationchain.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/legacy/legacyimport.h"
-#include "store/migrations/dataversion.h"
-#include "store/migrations/migrationchain.h"
 #include "store/prompter.h"
 
 #include <QDir>

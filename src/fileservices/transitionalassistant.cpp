@@ -2,10 +2,10 @@
 
 #include "depreciation/depreciation.h"
 #include "fileservices/transitionalcleanup.h"
+#include "migrations/dataversion.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/folders.h"
-#include "store/migrations/dataversion.h"
 #include "store/prompter.h"
 
 #include <QDir>

@@ -102,13 +102,15 @@ QString ScanReadErrorMessage()
 
 std::vector<ReconcileRow> ReconcileRows(Database &db, const ReconcileFilter &filter)
 {
-    QString sql = QStringLiteral(
-        "SELECT a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Location_Seq, a.Asset_Location_Found_Seq,"
-        " TRIM(COALESCE(b.Card_Name, '') || ' ' || COALESCE(b.Card_First_Name, '')),"
-        " TRIM(COALESCE(f.Card_Name, '') || ' ' || COALESCE(f.Card_First_Name, '')),"
-        " a.Asset_Reconciled, a.Asset_Sold, a.Asset_Written_Off FROM tblAsset a"
-        " LEFT JOIN tblCard b ON b.Card_Seq = a.Asset_Location_Seq"
-        " LEFT JOIN tblCard f ON f.Card_Seq = a.Asset_Location_Found_Seq WHERE a.Asset_Asset_Type = 128");
+    QString sql =
+        QStringLiteral(
+            "SELECT a.Asset_Seq, a.Asset_ID, a.Asset_Description, a.Asset_Location_Seq, a.Asset_Location_Found_Seq,"
+            " TRIM(COALESCE(b.Card_Name, '') || ' ' || COALESCE(b.Card_First_Name, '')),"
+            " TRIM(COALESCE(f.Card_Name, '') || ' ' || COALESCE(f.Card_First_Name, '')),"
+            " a.Asset_Reconciled, a.Asset_Sold, a.Asset_Written_Off FROM tblAsset a"
+            " LEFT JOIN tblCard b ON b.Card_Seq = a.Asset_Location_Seq"
+            " LEFT JOIN tblCard f ON f.Card_Seq = a.Asset_Location_Found_Seq WHERE a.")
+        + kIsDetailAsset;
     SqlParams params;
     if (filter.show == ReconcileFilter::Reconciled)
         sql += QStringLiteral(" AND a.Asset_Reconciled <> 0");
@@ -144,12 +146,13 @@ std::vector<ReconcileRow> ReconcileRows(Database &db, const ReconcileFilter &fil
 
 int ReconcileAssetCount(Database &db)
 {
-    return int(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Asset_Type = 128")));
+    return int(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE ") + kIsDetailAsset));
 }
 
 int ReconciledCount(Database &db)
 {
-    return int(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Reconciled <> 0 AND Asset_Asset_Type = 128")));
+    return int(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Reconciled <> 0 AND ")
+                            + kIsDetailAsset));
 }
 
 void ToggleReconciled(Database &db, std::int64_t assetSeq)

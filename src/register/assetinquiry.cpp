@@ -1,5 +1,6 @@
 #include "register/assetinquiry.h"
 
+#include "store/codetables.h"
 #include "store/database.h"
 
 namespace fx {
@@ -20,23 +21,25 @@ std::vector<InquiryRow> LoadInquiry(Database &db, InquiryKind kind, InquiryOrder
     case InquiryKind::DetailAssets:
         sql = QStringLiteral("SELECT tblAsset.Asset_Seq, tblAsset.Asset_ID, tblAsset.Asset_Description,"
                              " tblAsset.Asset_Date_Acquired AS Date_1, tblAsset.Asset_Cost AS Amount_1, 0 AS Date_2,"
-                             " 0 AS Amount_2, tblAsset.Asset_Parent_Seq FROM tblAsset"
-                             " WHERE (tblAsset.Asset_Asset_Type = 128)");
+                             " 0 AS Amount_2, tblAsset.Asset_Parent_Seq FROM tblAsset WHERE (tblAsset.")
+            + kIsDetailAsset + u')';
         break;
     case InquiryKind::HeaderAssets:
         // Each header once, with the link of a detail asset that names it.
-        sql = QStringLiteral("SELECT tblAsset.Asset_Seq, tblAsset.Asset_ID, tblAsset.Asset_Description, 0 AS Date_1,"
-                             " 0 AS Amount_1, 0 AS Date_2, 0 AS Amount_2,"
-                             " MAX(COALESCE(tblAsset_1.Asset_Parent_Seq, 0)) AS Asset_Parent_Seq"
-                             " FROM tblAsset LEFT JOIN tblAsset AS tblAsset_1 ON tblAsset.Asset_Seq = tblAsset_1.Asset_Parent_Seq"
-                             " WHERE (tblAsset.Asset_Asset_Type = 0) GROUP BY tblAsset.Asset_Seq");
+        sql = QStringLiteral(
+                  "SELECT tblAsset.Asset_Seq, tblAsset.Asset_ID, tblAsset.Asset_Description, 0 AS Date_1,"
+                  " 0 AS Amount_1, 0 AS Date_2, 0 AS Amount_2,"
+                  " MAX(COALESCE(tblAsset_1.Asset_Parent_Seq, 0)) AS Asset_Parent_Seq"
+                  " FROM tblAsset LEFT JOIN tblAsset AS tblAsset_1 ON tblAsset.Asset_Seq = tblAsset_1.Asset_Parent_Seq"
+                  " WHERE (tblAsset.")
+            + kIsHeaderAsset + QStringLiteral(") GROUP BY tblAsset.Asset_Seq");
         break;
     case InquiryKind::SoldAndWrittenOff:
         sql = QStringLiteral("SELECT tblAsset.Asset_Seq, tblAsset.Asset_ID, tblAsset.Asset_Description,"
                              " tblAsset.Asset_Date_Acquired AS Date_1, tblAsset.Asset_Cost AS Amount_1,"
                              " tblAsset.Asset_Date_Sold AS Date_2, tblAsset.Asset_Sale_Amount AS Amount_2,"
-                             " tblAsset.Asset_Parent_Seq FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128)"
-                             " AND ((tblAsset.Asset_Sold = 1) OR (tblAsset.Asset_Written_Off = 1))");
+                             " tblAsset.Asset_Parent_Seq FROM tblAsset WHERE (tblAsset.")
+            + kIsDetailAsset + QStringLiteral(") AND ((tblAsset.Asset_Sold = 1) OR (tblAsset.Asset_Written_Off = 1))");
         break;
     case InquiryKind::BalancingCharge:
         sql = QStringLiteral("SELECT tblAsset.Asset_Seq, tblAsset.Asset_ID, tblAsset.Asset_Description,"

@@ -55,7 +55,7 @@ void PolicyAssignment::load(Database &db, std::int64_t policyKey)
     m_policy = policyKey;
     Statement s = db.prepare(QStringLiteral(
         "SELECT a.Asset_Seq, a.Asset_Policy_Seq, p.Policy_Number FROM tblAsset a"
-        " LEFT JOIN tblPolicy p ON a.Asset_Policy_Seq = p.Policy_Seq WHERE a.Asset_Asset_Type = 128"));
+        " LEFT JOIN tblPolicy p ON a.Asset_Policy_Seq = p.Policy_Seq WHERE a.") + kIsDetailAsset);
     while (s.next()) {
         const std::int64_t asset = s.toInt(0);
         const std::int64_t policy = s.toInt(1);

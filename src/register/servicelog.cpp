@@ -20,7 +20,8 @@ std::optional<ServiceRecord> LoadServiceRecord(Database &db, std::int64_t servic
 std::optional<ServiceAsset> LoadServiceAsset(Database &db, std::int64_t assetSeq)
 {
     Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Description, Asset_Next_Service_Due"
-                                            " FROM tblAsset WHERE Asset_Seq = ? AND Asset_Asset_Type = 128"));
+                                            " FROM tblAsset WHERE Asset_Seq = ? AND ")
+                             + kIsDetailAsset);
     s.bind(1, assetSeq);
     if (!s.next())
         return std::nullopt;

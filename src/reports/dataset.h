@@ -42,6 +42,54 @@ public:
 // read in batches keeps them from one batch to the next.
 int FirstChangedGroup(const DataTable &data, int row, const QList<int> &keyColumns, QStringList &keys, bool first);
 
+// The group breaks of data rows read in group order, one batch after another: for each row the
+// groups it ends and the groups it begins. The printed report body and the spreadsheet extract
+// both break their groups here.
+class GroupBreaks
+{
+public:
+    explicit GroupBreaks(QList<int> keyColumns = {}) : m_keyColumns(std::move(keyColumns)) {}
+
+    int levels() const { return int(m_keyColumns.size()); }
+    // The data rows read so far; inside add()'s calls, the index of the row being added.
+    int rows() const { return m_rows; }
+    // From the first row again.
+    void rewind()
+    {
+        m_keys.clear();
+        m_rows = 0;
+    }
+    // Row `row` of `data`: close(depth) for each group it ends, deepest first (none at the first
+    // row), then open(depth) for each group it begins, outermost first; then the row counts.
+    template <typename Close, typename Open>
+    void add(const DataTable &data, int row, Close &&close, Open &&open)
+    {
+        const int changed = FirstChangedGroup(data, row, m_keyColumns, m_keys, m_rows == 0);
+        if (m_rows > 0) {
+            for (int d = levels() - 1; d >= changed; --d)
+                close(d);
+        }
+        for (int d = changed; d < levels(); ++d)
+            open(d);
+        ++m_rows;
+    }
+    // After the last row: close(depth) for every group still open, deepest first (none when no
+    // row was read).
+    template <typename Close>
+    void finish(Close &&close) const
+    {
+        if (m_rows == 0)
+            return;
+        for (int d = levels() - 1; d >= 0; --d)
+            close(d);
+    }
+
+private:
+    QList<int> m_keyColumns;
+    QStringList m_keys;
+    int m_rows = 0;
+};
+
 // Named parameters of an assembled statement (":Name" -> value).
 using NamedParams = QList<QPair<QString, SqlParam>>;
 

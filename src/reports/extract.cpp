@@ -13,6 +13,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace fx {
 namespace {
@@ -219,44 +220,45 @@ ExtractPlan PlanExtract(const PreparedReport &report, int rowCount)
 }
 
 ExtractRowBreaks::ExtractRowBreaks(const ExtractPlan &plan)
-    : m_plan(plan), m_counts(int(plan.groups.size()), 0)
+    : m_plan(plan), m_breaks([&plan] {
+          QList<int> keys;
+          for (const ExtractGroup &g : plan.groups)
+              keys << g.index;
+          return keys;
+      }()),
+      m_counts(int(plan.groups.size()), 0)
 {
-    for (const ExtractGroup &g : plan.groups)
-        m_keyColumns << g.index;
 }
 
 void ExtractRowBreaks::closeGroup(int depth, QList<ExtractRow> &out)
 {
+    const int last = m_breaks.rows() - 1;
     if (!m_plan.groups[depth].footer.isEmpty())
-        out << ExtractRow{ExtractRow::GroupSums, m_rows - 1, depth, m_counts[depth]};
-    out << ExtractRow{ExtractRow::Spacer, m_rows - 1, depth, 0};
+        out << ExtractRow{ExtractRow::GroupSums, last, depth, m_counts[depth]};
+    out << ExtractRow{ExtractRow::Spacer, last, depth, 0};
     m_counts[depth] = 0;
 }
 
 void ExtractRowBreaks::add(const DataTable &batch, int index, QList<ExtractRow> &out)
 {
     const int groupCount = int(m_plan.groups.size());
-    const int changed = FirstChangedGroup(batch, index, m_keyColumns, m_keys, m_rows == 0);
-    if (m_rows > 0) {
-        for (int d = groupCount - 1; d >= changed; --d)
-            closeGroup(d, out);
-    }
-    for (int d = changed; d < groupCount; ++d)
-        out << ExtractRow{ExtractRow::GroupHeading, m_rows, d, 0};
+    const int row = m_breaks.rows();
+    m_breaks.add(
+        batch, index, [&](int depth) { closeGroup(depth, out); },
+        [&](int depth) { out << ExtractRow{ExtractRow::GroupHeading, row, depth, 0}; });
     for (int d = 0; d < groupCount; ++d)
         ++m_counts[d];
-    out << ExtractRow{ExtractRow::Detail, m_rows, groupCount, 0};
-    ++m_rows;
+    out << ExtractRow{ExtractRow::Detail, row, groupCount, 0};
 }
 
 void ExtractRowBreaks::finish(QList<ExtractRow> &out)
 {
-    if (m_rows == 0)
+    const int rows = m_breaks.rows();
+    if (rows == 0)
         return;
-    for (int d = int(m_plan.groups.size()) - 1; d >= 0; --d)
-        closeGroup(d, out);
+    m_breaks.finish([&](int depth) { closeGroup(depth, out); });
     if (!m_plan.totalLabel.isEmpty())
-        out << ExtractRow{ExtractRow::Totals, m_rows - 1, 0, m_rows};
+        out << ExtractRow{ExtractRow::Totals, rows - 1, 0, rows};
 }
 
 QList<ExtractRow> ExtractRows(const DataTable &data, const ExtractPlan &plan)
@@ -368,207 +370,298 @@ QString WriteExtractWorkbook(const DataTable &data, const ExtractPlan &plan, con
     return WriteExtractWorkbook(data, nullptr, plan, selected, path, sheetName);
 }
 
+namespace {
+
+// The workbook being written, step by step: open it, the header lines, the headings, the rows
+// below them in order, the columns' widths, then finish. Every step returns false once the
+// library has failed; finish() closes the workbook in any case and says what went wrong.
+class ExtractWorkbookWriter
+{
+public:
+    ExtractWorkbookWriter(SafeFile &target, const ExtractPlan &plan, const DataTable &columnsOf)
+        : m_target(target), m_plan(plan), m_cols(plan.columns), m_n(int(m_cols.size())), m_lastCol(std::max(0, m_n - 1)),
+          m_widths(m_n, 8), m_money(m_n, false), m_groupSums(int(plan.groups.size()), Sums(m_n)),
+          m_groupFirst(int(plan.groups.size()), 0), m_grand(m_n), m_row(lxw_row_t(plan.firstDataRow))
+    {
+        for (int i = 0; i < m_n; ++i) {
+            m_money[i] = isMoneyColumn(columnsOf, m_cols[i]);
+            if (m_firstSummed < 0 && m_cols[i].summed)
+                m_firstSummed = i;
+        }
+    }
+
+    // Creates the workbook in the target's temporary file. False when it cannot be created
+    // (nothing to finish) and sets `error`.
+    bool create(QString &error)
+    {
+        const QByteArray tempName = QFile::encodeName(m_target.tempPath());
+        // Rows are written in order, so the library keeps one row in memory and not the sheet.
+        lxw_workbook_options options = {};
+        options.constant_memory = LXW_TRUE;
+        m_workbook = workbook_new_opt(tempName.constData(), &options);
+        if (!m_workbook)
+            error = QStringLiteral("The spreadsheet could not be created.");
+        return m_workbook != nullptr;
+    }
+
+    // The one worksheet, named after the report, and the workbook's formats.
+    bool addSheet(const QString &sheetName)
+    {
+        QString sheet = sheetName.left(31);
+        for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
+            sheet.replace(bad, u' ');
+        QByteArray sheetUtf8 = sheet.trimmed().toUtf8();
+        // A title the spreadsheet does not take as a sheet name (empty, or in apostrophes) names it "Report".
+        if (sheetUtf8.isEmpty() || workbook_validate_sheet_name(m_workbook, sheetUtf8.constData()) != LXW_NO_ERROR)
+            sheetUtf8 = QByteArrayLiteral("Report");
+        m_ws = workbook_add_worksheet(m_workbook, sheetUtf8.constData());
+        if (!m_ws) {
+            m_failure = LXW_ERROR_MEMORY_MALLOC_FAILED;
+            return false;
+        }
+        m_formats = std::make_unique<Formats>(m_workbook, SpreadsheetMoneyFormat(m_plan.moneyFormat).toUtf8());
+        return true;
+    }
+
+    bool writeHeaderLines()
+    {
+        for (qsizetype i = 0; i < m_plan.headerLines.size(); ++i) {
+            if (!writeAcross(lxw_row_t(i), m_plan.headerLines[i], m_formats->title) ||
+                !check(worksheet_set_row(m_ws, lxw_row_t(i), 18, nullptr)))
+                return false;
+        }
+        return true;
+    }
+
+    bool writeHeadings(const DataTable &columnsOf)
+    {
+        for (int i = 0; i < m_n; ++i) {
+            const bool right =
+                m_money[i] || IsNumericDisplay(m_cols[i].index >= 0 ? columnsOf.columns[m_cols[i].index].kind : ValueKind::Text,
+                                               m_cols[i].format);
+            if (!check(worksheet_write_string(m_ws, lxw_row_t(m_plan.headingRow), lxw_col_t(i),
+                                              cellText(m_cols[i].heading).constData(),
+                                              right ? m_formats->headingRight : m_formats->heading)))
+                return false;
+            m_widths[i] = std::max(m_widths[i], int(m_cols[i].heading.size()) + 2);
+        }
+        return true;
+    }
+
+    // The next row of the sheet; its data row is row `at` of `rowData`.
+    bool writeRow(const ExtractRow &r, const DataTable &rowData, int at)
+    {
+        bool ok = true;
+        switch (r.kind) {
+        case ExtractRow::GroupHeading:
+            ok = writeAcross(m_row, ExpandTemplate(m_plan.groups[r.depth].heading, rowData, at, 0, m_plan.formats),
+                             m_formats->group) &&
+                 setLevel(m_row, r.depth, 16);
+            m_groupFirst[r.depth] = m_row + 1;
+            break;
+        case ExtractRow::Detail:
+            ok = writeDetail(rowData, at);
+            break;
+        case ExtractRow::GroupSums:
+            ok = setLevel(m_row, r.depth) &&
+                 writeSums(ExpandTemplate(m_plan.groups[r.depth].footer, rowData, at, r.count, m_plan.formats),
+                           m_groupSums[r.depth], m_groupFirst[r.depth], false);
+            break;
+        case ExtractRow::Spacer:
+            ok = setLevel(m_row, r.depth, 3, m_formats->spacer);
+            m_groupSums[r.depth] = Sums(m_n);
+            break;
+        case ExtractRow::Totals:
+            ok = writeSums(ExpandTemplate(m_plan.totalLabel, rowData, at, r.count, m_plan.formats), m_grand,
+                           lxw_row_t(m_plan.firstDataRow), true);
+            break;
+        }
+        ++m_row;
+        return ok;
+    }
+
+    // The widths fitted to the contents, unselected columns hidden, the outline and the panes.
+    bool writeColumns(const QList<bool> &selected)
+    {
+        for (int i = 0; i < m_n; ++i) {
+            lxw_row_col_options hide = {uint8_t(selected.value(i, true) ? 0 : 1), 0, 0};
+            if (!check(worksheet_set_column_opt(m_ws, lxw_col_t(i), lxw_col_t(i), m_widths[i], nullptr, &hide)))
+                return false;
+        }
+        if (!m_plan.groups.isEmpty())
+            worksheet_outline_settings(m_ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+        worksheet_freeze_panes(m_ws, lxw_row_t(m_plan.firstDataRow), 0);
+        return true;
+    }
+
+    // Closes the workbook (the library frees it) and puts it in place, or discards the
+    // temporary file after the first failure. Returns an error text, empty on success.
+    QString finish()
+    {
+        const lxw_error closed = workbook_close(m_workbook);
+        if (m_failure == LXW_NO_ERROR && closed != LXW_NO_ERROR)
+            m_failure = closed;
+        if (m_failure != LXW_NO_ERROR) {
+            m_target.discard();
+            if (m_failure == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
+                return QStringLiteral("The report has more rows than a worksheet can hold.");
+            return QString::fromUtf8(lxw_strerror(m_failure));
+        }
+        if (!m_target.commit())
+            return m_target.error();
+        return QString();
+    }
+
+private:
+    // The first failure of the library stops the writing.
+    bool check(lxw_error rc)
+    {
+        if (rc != LXW_NO_ERROR && m_failure == LXW_NO_ERROR)
+            m_failure = rc;
+        return m_failure == LXW_NO_ERROR;
+    }
+
+    // A text merged across every column (header lines and group headings).
+    bool writeAcross(lxw_row_t row, const QString &text, lxw_format *format)
+    {
+        const QByteArray bytes = cellText(text);
+        if (m_lastCol > 0)
+            return check(worksheet_merge_range(m_ws, row, 0, row, lxw_col_t(m_lastCol), bytes.constData(), format));
+        return check(worksheet_write_string(m_ws, row, 0, bytes.constData(), format));
+    }
+
+    bool setLevel(lxw_row_t row, int level, double height = LXW_DEF_ROW_HEIGHT, lxw_format *format = nullptr)
+    {
+        lxw_row_col_options options = {0, uint8_t(std::clamp(level, 0, kMaxOutlineLevel)), 0};
+        return check(worksheet_set_row_opt(m_ws, row, height, format, &options));
+    }
+
+    bool writeDetail(const DataTable &rowData, int at)
+    {
+        const int groupCount = int(m_plan.groups.size());
+        bool ok = groupCount == 0 || setLevel(m_row, groupCount);
+        for (int i = 0; i < m_n && ok; ++i) {
+            const ExtractColumn &c = m_cols[i];
+            if (c.index < 0)
+                continue;
+            const ExtractCell cell = ExtractCellOf(rowData.value(at, c.index), rowData.columns[c.index].kind, c.format);
+            switch (cell.kind) {
+            case ExtractCell::Blank:
+                break;
+            case ExtractCell::Money:
+                ok = check(worksheet_write_number(m_ws, m_row, lxw_col_t(i), cell.number, m_formats->money));
+                m_widths[i] =
+                    std::max(m_widths[i], int(Money::fromRaw(rowData.value(at, c.index).toLongLong()).toPlain(2).size()) + 4);
+                break;
+            case ExtractCell::Date:
+                ok = check(worksheet_write_number(m_ws, m_row, lxw_col_t(i), cell.number, m_formats->date));
+                m_widths[i] = std::max(m_widths[i], 12);
+                break;
+            case ExtractCell::Number:
+                ok = check(worksheet_write_number(m_ws, m_row, lxw_col_t(i), cell.number, nullptr));
+                m_widths[i] = std::max(m_widths[i], int(QString::number(cell.number).size()) + 2);
+                break;
+            case ExtractCell::Text:
+                // Always a string cell: a text is never taken for a formula, whatever it begins with.
+                ok = check(worksheet_write_string(m_ws, m_row, lxw_col_t(i), cellText(cell.text).constData(), nullptr));
+                m_widths[i] = std::max(m_widths[i], std::min(60, int(cell.text.size()) + 2));
+                break;
+            }
+        }
+        for (int d = 0; d < groupCount; ++d)
+            addRow(m_groupSums[d], rowData, m_plan, at);
+        addRow(m_grand, rowData, m_plan, at);
+        return ok;
+    }
+
+    // A sums row: the label merged over the columns before the first summed one, SUBTOTAL
+    // formulas (which skip the nested sums) over the rows from `from` to the row above,
+    // carrying the exact sums.
+    bool writeSums(const QString &label, const Sums &sums, lxw_row_t from, bool total)
+    {
+        const lxw_row_t row = m_row;
+        const lxw_row_t to = m_row - 1;
+        const QByteArray text = cellText(label);
+        if (m_firstSummed < 0 || m_firstSummed == 1) {
+            if (!check(worksheet_write_string(m_ws, row, 0, text.constData(), m_formats->sumLabel)))
+                return false;
+        } else if (m_firstSummed > 1) {
+            if (!check(worksheet_merge_range(m_ws, row, 0, row, lxw_col_t(m_firstSummed - 1), text.constData(),
+                                             m_formats->sumLabel)))
+                return false;
+        }
+        if (m_firstSummed < 0)
+            return true;
+        for (int i = m_firstSummed; i < m_n; ++i) {
+            if (!m_cols[i].summed) {
+                if (!check(worksheet_write_blank(m_ws, row, lxw_col_t(i), m_formats->sumLabel)))
+                    return false;
+                continue;
+            }
+            const QByteArray formula =
+                QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(columnLetters(i)).arg(from + 1).arg(to + 1).toUtf8();
+            const double value = m_money[i] ? Money::fromRaw(sums.money[i]).toDouble() : sums.numbers[i];
+            lxw_format *format = m_money[i] ? (total ? m_formats->totalMoney : m_formats->sumMoney)
+                                            : (total ? m_formats->totalNumber : m_formats->sumLabel);
+            if (!check(worksheet_write_formula_num(m_ws, row, lxw_col_t(i), formula.constData(), format, value)))
+                return false;
+        }
+        return true;
+    }
+
+    SafeFile &m_target;
+    const ExtractPlan &m_plan;
+    const QList<ExtractColumn> &m_cols;
+    const int m_n;
+    const int m_lastCol;
+    QList<int> m_widths;
+    QList<bool> m_money;
+    int m_firstSummed = -1;
+    QList<Sums> m_groupSums;
+    QList<lxw_row_t> m_groupFirst;
+    Sums m_grand;
+    lxw_row_t m_row;
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_ws = nullptr;
+    std::unique_ptr<Formats> m_formats;
+    lxw_error m_failure = LXW_NO_ERROR;
+};
+
+} // namespace
+
 QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const ExtractPlan &plan, const QList<bool> &selected,
                              const QString &path, const QString &sheetName, int batchRows)
 {
     SafeFile target(path);
     if (!target.open())
         return target.error();
-    const QByteArray tempName = QFile::encodeName(target.tempPath());
-    // Rows are written in order, so the library keeps one row in memory and not the sheet.
-    lxw_workbook_options options = {};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook *workbook = workbook_new_opt(tempName.constData(), &options);
-    if (!workbook)
-        return QStringLiteral("The spreadsheet could not be created.");
+    ExtractWorkbookWriter writer(target, plan, first);
+    QString error;
+    if (!writer.create(error))
+        return error;
+    if (!writer.addSheet(sheetName) || !writer.writeHeaderLines() || !writer.writeHeadings(first))
+        return writer.finish();
 
-    // The first failure of the library stops the writing; the workbook is still closed so
-    // that the library frees it, and the temporary file goes with the SafeFile.
-    lxw_error failure = LXW_NO_ERROR;
-    auto check = [&failure](lxw_error rc) {
-        if (rc != LXW_NO_ERROR && failure == LXW_NO_ERROR)
-            failure = rc;
-        return failure == LXW_NO_ERROR;
-    };
-    auto finish = [&]() -> QString {
-        const lxw_error closed = workbook_close(workbook);
-        if (failure == LXW_NO_ERROR && closed != LXW_NO_ERROR)
-            failure = closed;
-        if (failure != LXW_NO_ERROR) {
-            target.discard();
-            if (failure == LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE)
-                return QStringLiteral("The report has more rows than a worksheet can hold.");
-            return QString::fromUtf8(lxw_strerror(failure));
-        }
-        if (!target.commit())
-            return target.error();
-        return QString();
-    };
-
-    QString sheet = sheetName.left(31);
-    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'})
-        sheet.replace(bad, u' ');
-    QByteArray sheetUtf8 = sheet.trimmed().toUtf8();
-    // A title the spreadsheet does not take as a sheet name (empty, or in apostrophes) names it "Report".
-    if (sheetUtf8.isEmpty() || workbook_validate_sheet_name(workbook, sheetUtf8.constData()) != LXW_NO_ERROR)
-        sheetUtf8 = QByteArrayLiteral("Report");
-    lxw_worksheet *ws = workbook_add_worksheet(workbook, sheetUtf8.constData());
-    if (!ws) {
-        failure = LXW_ERROR_MEMORY_MALLOC_FAILED;
-        return finish();
-    }
-    const Formats f(workbook, SpreadsheetMoneyFormat(plan.moneyFormat).toUtf8());
-
-    const DataTable &data = first; // its columns; rows come batch by batch below
-    const QList<ExtractColumn> &cols = plan.columns;
-    const int n = int(cols.size());
-    const int lastCol = std::max(0, n - 1);
-    QList<int> widths(n, 8);
-    QList<bool> money(n, false);
-    for (int i = 0; i < n; ++i)
-        money[i] = isMoneyColumn(data, cols[i]);
-
-    // A text merged across every column (header lines and group headings).
-    auto writeAcross = [&](lxw_row_t row, const QString &text, lxw_format *format) {
-        const QByteArray bytes = cellText(text);
-        if (lastCol > 0)
-            return check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(lastCol), bytes.constData(), format));
-        return check(worksheet_write_string(ws, row, 0, bytes.constData(), format));
-    };
-    for (qsizetype i = 0; i < plan.headerLines.size(); ++i) {
-        if (!writeAcross(lxw_row_t(i), plan.headerLines[i], f.title) || !check(worksheet_set_row(ws, lxw_row_t(i), 18, nullptr)))
-            return finish();
-    }
-    for (int i = 0; i < n; ++i) {
-        const bool right = money[i] || IsNumericDisplay(cols[i].index >= 0 ? data.columns[cols[i].index].kind : ValueKind::Text,
-                                                        cols[i].format);
-        if (!check(worksheet_write_string(ws, lxw_row_t(plan.headingRow), lxw_col_t(i), cellText(cols[i].heading).constData(),
-                                          right ? f.headingRight : f.heading)))
-            return finish();
-        widths[i] = std::max(widths[i], int(cols[i].heading.size()) + 2);
-    }
-
-    const int groupCount = int(plan.groups.size());
-    const int firstSummed = [&] {
-        for (int i = 0; i < n; ++i) {
-            if (cols[i].summed)
-                return i;
-        }
-        return -1;
-    }();
-    auto setLevel = [&](lxw_row_t row, int level, double height = LXW_DEF_ROW_HEIGHT, lxw_format *format = nullptr) {
-        lxw_row_col_options options = {0, uint8_t(std::clamp(level, 0, kMaxOutlineLevel)), 0};
-        return check(worksheet_set_row_opt(ws, row, height, format, &options));
-    };
-    // A sums row: the label merged over the columns before the first summed one, SUBTOTAL
-    // formulas (which skip the nested sums) carrying the exact sums.
-    auto writeSums = [&](lxw_row_t row, const QString &label, const Sums &sums, lxw_row_t from, lxw_row_t to, bool total) {
-        const QByteArray text = cellText(label);
-        if (firstSummed < 0 || firstSummed == 1) {
-            if (!check(worksheet_write_string(ws, row, 0, text.constData(), f.sumLabel)))
-                return false;
-        } else if (firstSummed > 1) {
-            if (!check(worksheet_merge_range(ws, row, 0, row, lxw_col_t(firstSummed - 1), text.constData(), f.sumLabel)))
-                return false;
-        }
-        if (firstSummed < 0)
-            return true;
-        for (int i = firstSummed; i < n; ++i) {
-            if (!cols[i].summed) {
-                if (!check(worksheet_write_blank(ws, row, lxw_col_t(i), f.sumLabel)))
-                    return false;
-                continue;
-            }
-            const QByteArray formula =
-                QStringLiteral("=SUBTOTAL(9,%1%2:%1%3)").arg(columnLetters(i)).arg(from + 1).arg(to + 1).toUtf8();
-            const double value = money[i] ? Money::fromRaw(sums.money[i]).toDouble() : sums.numbers[i];
-            lxw_format *format = money[i] ? (total ? f.totalMoney : f.sumMoney) : (total ? f.totalNumber : f.sumLabel);
-            if (!check(worksheet_write_formula_num(ws, row, lxw_col_t(i), formula.constData(), format, value)))
-                return false;
-        }
-        return true;
-    };
-
-    lxw_row_t row = lxw_row_t(plan.firstDataRow);
-    QList<Sums> groupSums(groupCount, Sums(n));
-    QList<lxw_row_t> groupFirst(groupCount, 0);
-    Sums grand(n);
     // The rows of one batch at a time; a group's sums may name the last row of the batch before.
     DataTable batch = first;
     int batchStart = 0;
     DataTable previous; // the last row of the batch before
     ExtractRowBreaks breaks(plan);
     QList<ExtractRow> pending;
-    auto writeRow = [&](const ExtractRow &r) {
-        const bool inBatch = r.dataRow >= batchStart;
-        const DataTable &rowData = inBatch ? batch : previous;
-        const int at = inBatch ? r.dataRow - batchStart : 0;
-        bool ok = true;
-        switch (r.kind) {
-        case ExtractRow::GroupHeading:
-            ok = writeAcross(row, ExpandTemplate(plan.groups[r.depth].heading, rowData, at, 0, plan.formats), f.group) &&
-                 setLevel(row, r.depth, 16);
-            groupFirst[r.depth] = row + 1;
-            break;
-        case ExtractRow::Detail: {
-            ok = groupCount == 0 || setLevel(row, groupCount);
-            for (int i = 0; i < n && ok; ++i) {
-                const ExtractColumn &c = cols[i];
-                if (c.index < 0)
-                    continue;
-                const ExtractCell cell = ExtractCellOf(rowData.value(at, c.index), rowData.columns[c.index].kind, c.format);
-                switch (cell.kind) {
-                case ExtractCell::Blank:
-                    break;
-                case ExtractCell::Money:
-                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.money));
-                    widths[i] = std::max(widths[i], int(Money::fromRaw(rowData.value(at, c.index).toLongLong()).toPlain(2).size()) + 4);
-                    break;
-                case ExtractCell::Date:
-                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, f.date));
-                    widths[i] = std::max(widths[i], 12);
-                    break;
-                case ExtractCell::Number:
-                    ok = check(worksheet_write_number(ws, row, lxw_col_t(i), cell.number, nullptr));
-                    widths[i] = std::max(widths[i], int(QString::number(cell.number).size()) + 2);
-                    break;
-                case ExtractCell::Text:
-                    // Always a string cell: a text is never taken for a formula, whatever it begins with.
-                    ok = check(worksheet_write_string(ws, row, lxw_col_t(i), cellText(cell.text).constData(), nullptr));
-                    widths[i] = std::max(widths[i], std::min(60, int(cell.text.size()) + 2));
-                    break;
-                }
-            }
-            for (int d = 0; d < groupCount; ++d)
-                addRow(groupSums[d], rowData, plan, at);
-            addRow(grand, rowData, plan, at);
-            break;
+    auto writePending = [&] {
+        for (const ExtractRow &r : std::as_const(pending)) {
+            const bool inBatch = r.dataRow >= batchStart;
+            if (!writer.writeRow(r, inBatch ? batch : previous, inBatch ? r.dataRow - batchStart : 0))
+                return false;
         }
-        case ExtractRow::GroupSums:
-            ok = setLevel(row, r.depth) &&
-                 writeSums(row, ExpandTemplate(plan.groups[r.depth].footer, rowData, at, r.count, plan.formats),
-                           groupSums[r.depth], groupFirst[r.depth], row - 1, false);
-            break;
-        case ExtractRow::Spacer:
-            ok = setLevel(row, r.depth, 3, f.spacer);
-            groupSums[r.depth] = Sums(n);
-            break;
-        case ExtractRow::Totals:
-            ok = writeSums(row, ExpandTemplate(plan.totalLabel, rowData, at, r.count, plan.formats), grand,
-                           lxw_row_t(plan.firstDataRow), row - 1, true);
-            break;
-        }
-        ++row;
-        return ok;
+        return true;
     };
     for (bool more = !batch.isEmpty(); more;) {
         for (int i = 0; i < batch.rowCount(); ++i) {
             pending.clear();
             breaks.add(batch, i, pending);
-            for (const ExtractRow &r : std::as_const(pending)) {
-                if (!writeRow(r))
-                    return finish();
-            }
+            if (!writePending())
+                return writer.finish();
         }
         previous.columns = batch.columns;
         previous.rows = {batch.rows.last()};
@@ -577,19 +670,9 @@ QString WriteExtractWorkbook(const DataTable &first, DataRowReader *rest, const 
     }
     pending.clear();
     breaks.finish(pending);
-    for (const ExtractRow &r : std::as_const(pending)) {
-        if (!writeRow(r))
-            return finish();
-    }
-    for (int i = 0; i < n; ++i) {
-        lxw_row_col_options hide = {uint8_t(selected.value(i, true) ? 0 : 1), 0, 0};
-        if (!check(worksheet_set_column_opt(ws, lxw_col_t(i), lxw_col_t(i), widths[i], nullptr, &hide)))
-            return finish();
-    }
-    if (groupCount > 0)
-        worksheet_outline_settings(ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
-    worksheet_freeze_panes(ws, lxw_row_t(plan.firstDataRow), 0);
-    return finish();
+    if (!writePending() || !writer.writeColumns(selected))
+        return writer.finish();
+    return writer.finish();
 }
 
 } // namespace fx

@@ -93,10 +93,8 @@ private:
     void closeGroup(int depth, QList<ExtractRow> &out);
 
     const ExtractPlan &m_plan;
-    QList<int> m_keyColumns;
-    QStringList m_keys;
+    GroupBreaks m_breaks;
     QList<int> m_counts;
-    int m_rows = 0;
 };
 
 // A value as the workbook writes it: nothing, a number (amounts in dollars, dates as serial

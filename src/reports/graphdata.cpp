@@ -159,15 +159,17 @@ std::vector<TimeLineMonth> LoadTimeLineMonths(Database &db, TimeLineDisplay disp
         params = {static_cast<long long>(selected), static_cast<long long>(selected)};
     }
     const QString sql =
-        QStringLiteral("SELECT SUM(Chart_Value1), SUM(Chart_Value2), Chart_Year, Chart_Month FROM ("
-                       " SELECT Asset_Cost AS Chart_Value1, 0 AS Chart_Value2,"
-                       " Year(tblAsset.Asset_Date_Acquired) AS Chart_Year, Month(tblAsset.Asset_Date_Acquired) AS Chart_Month"
-                       " FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128) AND (tblAsset.Asset_Date_Acquired > 0)")
-        + selection
+        QStringLiteral(
+            "SELECT SUM(Chart_Value1), SUM(Chart_Value2), Chart_Year, Chart_Month FROM ("
+            " SELECT Asset_Cost AS Chart_Value1, 0 AS Chart_Value2,"
+            " Year(tblAsset.Asset_Date_Acquired) AS Chart_Year, Month(tblAsset.Asset_Date_Acquired) AS Chart_Month"
+            " FROM tblAsset WHERE (tblAsset.")
+        + kIsDetailAsset + QStringLiteral(") AND (tblAsset.Asset_Date_Acquired > 0)") + selection
         + QStringLiteral(" UNION ALL SELECT 0, Asset_Sale_Amount,"
                          " Year(tblAsset.Asset_Date_Sold), Month(tblAsset.Asset_Date_Sold)"
-                         " FROM tblAsset WHERE (tblAsset.Asset_Asset_Type = 128) AND (tblAsset.Asset_Date_Sold > 0)")
-        + selection + QStringLiteral(") GROUP BY Chart_Year, Chart_Month");
+                         " FROM tblAsset WHERE (tblAsset.")
+        + kIsDetailAsset + QStringLiteral(") AND (tblAsset.Asset_Date_Sold > 0)") + selection
+        + QStringLiteral(") GROUP BY Chart_Year, Chart_Month");
     std::vector<TimeLineMonth> months;
     Statement s = db.prepare(sql);
     s.bindAll(params);

@@ -178,7 +178,7 @@ struct ReportBodySource::State
     int groupCount = 0;
     int level = 1;
     bool showDetail = true;
-    QList<int> keyColumns;
+    GroupBreaks breaks; // by the layout's group fields
 
     // One pass.
     DataTable batch;
@@ -190,7 +190,6 @@ struct ReportBodySource::State
     bool anyRow = false;
     QList<Totals> groupTotals;
     Totals grand;
-    QStringList keys;
     QVariantList firstRow;
     QVariantList lastRow;
 
@@ -248,8 +247,10 @@ ReportBodySource::ReportBodySource(const PreparedReport &report, const QDateTime
     if (s.layout.levels && report.reportLevel > 0)
         s.level = std::min(report.reportLevel, s.groupCount + 1);
     s.showDetail = s.layout.detail && s.level == s.groupCount + 1;
+    QList<int> keyColumns;
     for (const LayoutGroup &g : s.layout.groups)
-        s.keyColumns << data.columnIndex(g.field);
+        keyColumns << data.columnIndex(g.field);
+    s.breaks = GroupBreaks(keyColumns);
     rewind();
 }
 
@@ -291,7 +292,7 @@ void ReportBodySource::rewind()
     s.anyRow = false;
     s.groupTotals = QList<Totals>(s.groupCount, Totals(int(s.cols.size())));
     s.grand = Totals(int(s.cols.size()));
-    s.keys = QStringList(s.groupCount);
+    s.breaks.rewind();
     s.firstRow.clear();
     s.lastRow.clear();
     m_pending.clear();
@@ -344,21 +345,18 @@ bool ReportBodySource::nextDataRow()
         return false;
     const int r = s.batchRow++;
     const DataTable &data = s.batch;
-    const int changed = FirstChangedGroup(data, r, s.keyColumns, s.keys, s.row == 0);
-    if (s.row > 0) {
-        for (int d = s.groupCount - 1; d >= changed; --d)
-            closeGroup(d);
-    }
-    for (int d = changed; d < s.groupCount; ++d) {
-        if (d < s.level - 1) {
+    s.breaks.add(
+        data, r, [this](int d) { closeGroup(d); },
+        [&](int d) {
+            if (d >= s.level - 1)
+                return;
             BodyRow row{BodyRowKind::GroupHeading, 0, d,
                         {BodyCell{0, int(s.cols.size()), ExpandTemplate(s.layout.groups[d].heading, data, r, 0, s.formats),
                                   Alignment::Left}}};
             row.pageBreakBefore = s.layout.groups[d].newPage && s.anyRow;
             m_pending.push_back(std::move(row));
             s.anyRow = true;
-        }
-    }
+        });
     for (int d = 0; d < s.groupCount; ++d)
         s.groupTotals[d].add(s.cols, data, r);
     s.grand.add(s.cols, data, r);
@@ -408,8 +406,7 @@ void ReportBodySource::finish()
             m_pending.push_back(BodyRow{BodyRowKind::Empty, 0, 0, {BodyCell{0, int(s.cols.size()), s.layout.emptyText, Alignment::Left}}});
         return;
     }
-    for (int d = s.groupCount - 1; d >= 0; --d)
-        closeGroup(d);
+    s.breaks.finish([this](int d) { closeGroup(d); });
     if (!s.layout.summary.isEmpty())
         m_pending.push_back(BodyRow{BodyRowKind::Summary, 0, 0,
                                     totalCells(s.cols, s.grand, ExpandTemplate(s.layout.summary, s.oneRow(s.lastRow), 0, s.grand.count, s.formats))});

@@ -215,7 +215,8 @@ const std::vector<RebuildStep> &rebuildSteps()
 // Its columns follow kGroupings: the card of grouping g is column g + 1.
 const QString kCountingKeys = QStringLiteral(
     "SELECT a.Asset_Group_Seq, a.Asset_Parent_Seq, a.Asset_Location_Seq, a.Asset_CostCentre_Seq, a.Asset_Vendor_Seq,"
-    " a.Asset_Custodian_Seq FROM tblAsset a WHERE a.Asset_Asset_Type = 128 ORDER BY a.Asset_Group_Seq, a.Asset_Parent_Seq");
+    " a.Asset_Custodian_Seq FROM tblAsset a WHERE a.") + kIsDetailAsset
+    + QStringLiteral(" ORDER BY a.Asset_Group_Seq, a.Asset_Parent_Seq");
 
 // A counted branch row: its card (0 in the asset-group view and for card rows' own key), group
 // (0 for card rows), header (0 unless a "Header" row) and the number of detail assets.

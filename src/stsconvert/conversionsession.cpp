@@ -28,9 +28,10 @@ const QString kMethodsMissing = QStringLiteral("All assets must have Depreciatio
 const QString kSelectMethod = QStringLiteral("Please select Depreciation Method");
 
 // The condition of the rate assets (not buildings, depreciated by rate), as a subquery.
-const QString kRateAssetSeqs = QStringLiteral(
-    "SELECT a.Asset_Seq FROM tblAsset a INNER JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
-    " WHERE a.Asset_Use_Rate = 1 AND a.Asset_Asset_Type = 128 AND g.Group_Buildings = 0");
+const QString kRateAssetSeqs =
+    QStringLiteral("SELECT a.Asset_Seq FROM tblAsset a INNER JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
+                   " WHERE a.Asset_Use_Rate = 1 AND a.")
+    + kIsDetailAsset + QStringLiteral(" AND g.Group_Buildings = 0");
 
 } // namespace
 
@@ -201,15 +202,15 @@ bool ConversionSession::leavePage(int page, RouteFacts &f)
         InUnitOfWork(*m_db, [&] {
             if (m_choices.pooling) {
                 m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = 0"));
-                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ? WHERE Asset_Asset_Type = 128"
-                                          " AND Asset_Cost >= ? AND Asset_Date_Acquired >= ?"
-                                          " AND Asset_Tax_Depreciation_Method = 3"),
+                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ? WHERE ") + kIsDetailAsset
+                               + QStringLiteral(" AND Asset_Cost >= ? AND Asset_Date_Acquired >= ?"
+                                                " AND Asset_Tax_Depreciation_Method = 3"),
                            {Money::fromUnits(1), Money::fromUnits(1000), fys});
             } else {
                 m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Notional = 0"));
-                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Notional = ? WHERE Asset_Asset_Type = 128"
-                                          " AND Asset_Cost > ? AND Asset_Date_Acquired >= ?"
-                                          " AND Asset_Tax_Depreciation_Method = 3"),
+                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Notional = ? WHERE ") + kIsDetailAsset
+                               + QStringLiteral(" AND Asset_Cost > ? AND Asset_Date_Acquired >= ?"
+                                                " AND Asset_Tax_Depreciation_Method = 3"),
                            {Money::fromUnits(1), Money::fromUnits(300), fys});
             }
         });
@@ -250,35 +251,37 @@ bool ConversionSession::leavePage(int page, RouteFacts &f)
         if (m_values.largeBusiness && m_choices.pooling) {
             InUnitOfWork(*m_db, [&] {
                 m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Scanned = 0"));
-                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Scanned = 1 WHERE Asset_Asset_Type = 128"
-                                          " AND Asset_Cost = ? AND Asset_Date_Acquired >= ?"
-                                          " AND Asset_Tax_Depreciation_Method = 4"),
+                m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Scanned = 1 WHERE ") + kIsDetailAsset
+                               + QStringLiteral(" AND Asset_Cost = ? AND Asset_Date_Acquired >= ?"
+                                                " AND Asset_Tax_Depreciation_Method = 4"),
                            {Money::fromUnits(1000), fys});
             });
             f.equals1000 = !list(ConversionList::Equals1000).empty();
         }
         return true;
     case PageEquals1000:
-        f.methodsMissing = m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Asset_Type = 128"
-                                                          " AND Asset_Cost = ? AND Asset_Date_Acquired >= ?"
-                                                          " AND Asset_Tax_Depreciation_Method = 4"),
+        f.methodsMissing = m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE ") + kIsDetailAsset
+                                               + QStringLiteral(" AND Asset_Cost = ? AND Asset_Date_Acquired >= ?"
+                                                                " AND Asset_Tax_Depreciation_Method = 4"),
                                            {Money::fromUnits(1000), fys})
-                           > 0;
+            > 0;
         if (f.methodsMissing) {
             m_prompter.message(kMethodsMissing, MessageKind::Warning);
             return true;
         }
-        m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 0 WHERE Asset_Asset_Type = 128 AND Asset_Cost = ?"
-                                  " AND Asset_Date_Acquired >= ?"),
+        m_db->exec(QStringLiteral("UPDATE tblAsset SET Asset_Pooled = 0 WHERE ") + kIsDetailAsset
+                       + QStringLiteral(" AND Asset_Cost = ?"
+                                        " AND Asset_Date_Acquired >= ?"),
                    {Money::fromUnits(1000), fys});
         return true;
     case PageFullDepreciationOver1000:
     case PageFullDepreciationOver300: {
         const bool over1000 = page == PageFullDepreciationOver1000;
         f.methodsMissing =
-            m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Asset_Type = 128 AND Asset_Cost %1 ?"
-                                           " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method = 3")
-                                .arg(over1000 ? QStringLiteral(">=") : QStringLiteral(">")),
+            m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE ") + kIsDetailAsset
+                                + QStringLiteral(" AND Asset_Cost %1 ?"
+                                                 " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method = 3")
+                                      .arg(over1000 ? QStringLiteral(">=") : QStringLiteral(">")),
                             {Money::fromUnits(over1000 ? 1000 : 300), fys})
             > 0;
         if (f.methodsMissing)

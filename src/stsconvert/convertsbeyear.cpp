@@ -5,11 +5,11 @@
 
 #include "ledger/journalentry.h"
 #include "ledger/tax.h"
+#include "migrations/migrationsteps.h"
 #include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "store/migrations/migrationsteps.h"
 #include "stsconvert/conversionchoices.h"
 #include "stsconvert/conversionfile.h"
 #include "stsconvert/conversionlists.h"
@@ -227,8 +227,9 @@ void undoFullDepreciationAtOrOver1000(ConversionContext &c)
 {
     Database &db = c.db;
     db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = 0"));
-    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ? WHERE Asset_Asset_Type = 128 AND Asset_Cost >= ?"
-                           " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method = 3"),
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book = ? WHERE ") + kIsDetailAsset
+                + QStringLiteral(" AND Asset_Cost >= ?"
+                                 " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method = 3"),
             {Money::fromUnits(1), Money::fromUnits(1000), c.values.finYearStart});
     for (const ConversionAsset &a :
          LoadConversionList(db, ConversionList::FullDepreciationOver1000, c.values, {c.choices.generalPoolLimit, {}})) {
@@ -255,12 +256,16 @@ void poolOldAssets(ConversionContext &c)
     Database &db = c.db;
     const Day fys = c.values.finYearStart;
     std::vector<PoolableAsset> assets;
-    Statement q = db.prepareOnce(QStringLiteral(
-        "SELECT a.Asset_Seq, a.Asset_Group_Seq, g.Group_Type, a.Asset_Cost, a.Asset_Private_Use,"
-        " a.Asset_Tax_Depreciation_Life, a.Asset_Acquisition_Acc_Seq, a.Asset_Tax_Notional_OWDV, a.Asset_Tax_Actual_OWDV,"
-        " a.Asset_Tax_Prior_Depn FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
-        " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method NOT IN (2, 3)"
-        " AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0 AND a.Asset_Date_Acquired < ? ORDER BY a.Asset_Seq"));
+    Statement q = db.prepareOnce(
+        QStringLiteral("SELECT a.Asset_Seq, a.Asset_Group_Seq, g.Group_Type, a.Asset_Cost, a.Asset_Private_Use,"
+                       " a.Asset_Tax_Depreciation_Life, a.Asset_Acquisition_Acc_Seq, a.Asset_Tax_Notional_OWDV, "
+                       "a.Asset_Tax_Actual_OWDV,"
+                       " a.Asset_Tax_Prior_Depn FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
+                       " WHERE a.")
+        + kIsDetailAsset
+        + QStringLiteral(
+            " AND a.Asset_Pooled = 0 AND a.Asset_Tax_Depreciation_Method NOT IN (2, 3)"
+            " AND a.Asset_Sold = 0 AND a.Asset_Written_Off = 0 AND a.Asset_Date_Acquired < ? ORDER BY a.Asset_Seq"));
     q.bind(1, fys);
     while (q.next())
         assets.push_back({q.toInt(0), q.toInt(1), int(q.toInt(2)), q.toMoney(3), q.toReal(4), q.toReal(5), q.toInt(6) > 0,
@@ -311,11 +316,13 @@ void poolOldAssets(ConversionContext &c)
 void settleYearAssetsSts(ConversionContext &c)
 {
     Database &db = c.db;
-    Statement q = db.prepareOnce(QStringLiteral(
-        "SELECT a.Asset_Seq, a.Asset_Cost, a.Asset_Private_Use, a.Asset_Tax_Depreciation_Life, a.Asset_Date_Acquired"
-        " FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq WHERE a.Asset_Asset_Type = 128"
-        " AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) <> 1"
-        " AND a.Asset_Tax_Depreciation_Method IN (0, 1)"));
+    Statement q = db.prepareOnce(
+        QStringLiteral("SELECT a.Asset_Seq, a.Asset_Cost, a.Asset_Private_Use, a.Asset_Tax_Depreciation_Life, "
+                       "a.Asset_Date_Acquired"
+                       " FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq WHERE a.")
+        + kIsDetailAsset
+        + QStringLiteral(" AND a.Asset_Date_Acquired >= ? AND COALESCE(g.Group_Type, 0) <> 1"
+                         " AND a.Asset_Tax_Depreciation_Method IN (0, 1)"));
     q.bind(1, c.values.finYearStart);
     struct Row
     {
@@ -389,9 +396,10 @@ void settleYearAssetsNonSts(ConversionContext &c)
             poolInLowValue(db, a.seq);
     }
     std::vector<std::int64_t> between;
-    Statement q = db.prepareOnce(QStringLiteral(
-        "SELECT Asset_Seq FROM tblAsset WHERE Asset_Asset_Type = 128 AND Asset_Cost > ? AND Asset_Cost < ?"
-        " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method <> 3"));
+    Statement q =
+        db.prepareOnce(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE ") + kIsDetailAsset
+                       + QStringLiteral(" AND Asset_Cost > ? AND Asset_Cost < ?"
+                                        " AND Asset_Date_Acquired >= ? AND Asset_Tax_Depreciation_Method <> 3"));
     q.bindAll({Money::fromUnits(300), Money::fromUnits(1000), c.values.finYearStart});
     while (q.next())
         between.push_back(q.toInt(0));
@@ -451,11 +459,14 @@ void postYearAssets(ConversionContext &c)
         double privateUse;
     };
     std::vector<Row> rows;
-    Statement q = db.prepareOnce(QStringLiteral(
-        "SELECT a.Asset_Seq, a.Asset_Group_Seq, a.Asset_Tax_Seq, COALESCE(g.Group_Type, 0), a.Asset_Book_Depreciation_Method,"
-        " a.Asset_Tax_Depreciation_Method, a.Asset_Date_Acquired, a.Asset_Cost_Displayed, a.Asset_Tax_Inclusive,"
-        " a.Asset_Private_Use FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
-        " WHERE a.Asset_Asset_Type = 128 AND a.Asset_Date_Acquired >= ? ORDER BY a.Asset_Seq"));
+    Statement q = db.prepareOnce(
+        QStringLiteral(
+            "SELECT a.Asset_Seq, a.Asset_Group_Seq, a.Asset_Tax_Seq, COALESCE(g.Group_Type, 0), "
+            "a.Asset_Book_Depreciation_Method,"
+            " a.Asset_Tax_Depreciation_Method, a.Asset_Date_Acquired, a.Asset_Cost_Displayed, a.Asset_Tax_Inclusive,"
+            " a.Asset_Private_Use FROM tblAsset a LEFT JOIN tblGroup g ON a.Asset_Group_Seq = g.Group_Seq"
+            " WHERE a.")
+        + kIsDetailAsset + QStringLiteral(" AND a.Asset_Date_Acquired >= ? ORDER BY a.Asset_Seq"));
     q.bind(1, c.values.finYearStart);
     while (q.next())
         rows.push_back({q.toInt(0), q.toInt(1), q.toInt(2), int(q.toInt(3)), int(q.toInt(4)), int(q.toInt(5)), q.toDay(6),

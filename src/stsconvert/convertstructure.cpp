@@ -3,9 +3,9 @@
 #include "stsconvert/conversionparts.h"
 
 #include "ledger/accounts.h"
+#include "migrations/schemachanges.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "store/migrations/schemachanges.h"
 #include "stsconvert/conversionfile.h"
 #include "stsconvert/sbeaccounts.h"
 

@@ -2,8 +2,8 @@
 // kept on each journal line.
 #include "stsconvert/conversionparts.h"
 
+#include "migrations/schemachanges.h"
 #include "store/database.h"
-#include "store/migrations/schemachanges.h"
 
 namespace fx {
 

@@ -1,5 +1,6 @@
 #include "usecases/policyactions.h"
 
+#include "store/codetables.h"
 #include "store/database.h"
 #include "store/prompter.h"
 
@@ -43,9 +44,9 @@ PolicySaveResult SavePolicy(Database &db, Prompter &prompter, const PolicyRecord
         if (insuredAssets) {
             db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Policy_Seq = 0 WHERE Asset_Policy_Seq = ?"),
                     {static_cast<long long>(key)});
-            Statement assign = db.prepare(QStringLiteral(
-                "UPDATE tblAsset SET Asset_Policy_Seq = ? WHERE Asset_Seq = ? AND Asset_Asset_Type = 128"
-                " AND Asset_Policy_Seq = 0"));
+            Statement assign =
+                db.prepare(QStringLiteral("UPDATE tblAsset SET Asset_Policy_Seq = ? WHERE Asset_Seq = ? AND ")
+                           + kIsDetailAsset + QStringLiteral(" AND Asset_Policy_Seq = 0"));
             for (const std::int64_t asset : *insuredAssets) {
                 assign.bindAll({static_cast<long long>(key), static_cast<long long>(asset)});
                 assign.run();

@@ -49,6 +49,7 @@ void tst_CliLegacy::initTestCase()
 
 void tst_CliLegacy::legacyTables()
 {
+    FX_REQUIRE_JET_FILES();
     QString output;
     QCOMPARE(run({"legacy-tables", RealJetFile(QStringLiteral("nwind.mdb"))}, &output), 0);
     QCOMPARE(output, QStringLiteral("Table\tRows\nOrder Details\t2155\nOrders\t830\nProducts\t77\nShippers\t3\n"
@@ -65,6 +66,7 @@ void tst_CliLegacy::legacyTablesOfSomethingElse()
 
 void tst_CliLegacy::importOfAJetFileThatIsNoCompanyFile()
 {
+    FX_REQUIRE_JET_FILES();
     const QString target = m_dir.filePath(QStringLiteral("northwind.dat"));
     QString errors;
     QCOMPARE(run({"import-legacy", RealJetFile(QStringLiteral("nwind.mdb")), target}, nullptr, &errors), 1);
@@ -143,5 +145,5 @@ void tst_CliLegacy::upgradeDeletingTransactions()
     QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Type = 7")), qint64(0));
 }
 
-FX_TEST_MAIN(tst_CliLegacy)
+FX_JET_TEST_MAIN(tst_CliLegacy)
 #include "tst_cli_legacy.moc"

@@ -5,13 +5,50 @@
 #include "store/legacy/jetheader.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace fx::test {
 
+namespace {
+bool g_jetFilesSkipped = false;
+}
+
+QString JetDataFolder()
+{
+    return qEnvironmentVariable("FX_JET_DATA");
+}
+
 QString RealJetFile(const QString &name)
 {
-    return SharedDataFolder() + QStringLiteral("/jet/") + name;
+    return JetDataFolder() + u'/' + name;
+}
+
+bool JetFilesPresent()
+{
+    return QFileInfo::exists(RealJetFile(QStringLiteral("nwind.mdb"))) &&
+           QFileInfo::exists(RealJetFile(QStringLiteral("datetest.mdb")));
+}
+
+QByteArray JetFilesMissingText()
+{
+    return "reference Jet files not found at " + QDir::cleanPath(JetDataFolder()).toUtf8();
+}
+
+bool JetFilesRequired()
+{
+    return !qEnvironmentVariableIsEmpty("CI");
+}
+
+bool JetFilesSkipped()
+{
+    return g_jetFilesSkipped;
+}
+
+void NoteJetFilesSkipped()
+{
+    g_jetFilesSkipped = true;
 }
 
 QByteArray FileHash(const QString &path)

@@ -36,7 +36,7 @@ private:
 
 void tst_JetReader::initTestCase()
 {
-    QVERIFY(QFileInfo::exists(RealJetFile(QStringLiteral("nwind.mdb"))));
+    FX_REQUIRE_JET_FILES();
     for (const QString &file : {QStringLiteral("nwind.mdb"), QStringLiteral("datetest.mdb")}) {
         const auto jet = JetDatabase::open(RealJetFile(file), std::nullopt);
         auto db = Database::open(m_dir.filePath(file + QStringLiteral(".sqlite")), OpenMode::Create);
@@ -210,5 +210,5 @@ void tst_JetReader::notAnAssetFile()
     }
 }
 
-FX_TEST_MAIN(tst_JetReader)
+FX_JET_TEST_MAIN(tst_JetReader)
 #include "tst_jetreader.moc"

@@ -27,6 +27,7 @@ class tst_LegacyOpen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void jetFileThatIsNoCompanyFile_data();
     void jetFileThatIsNoCompanyFile();
@@ -36,6 +37,11 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+void tst_LegacyOpen::initTestCase()
+{
+    FX_REQUIRE_JET_FILES();
+}
 
 void tst_LegacyOpen::init()
 {
@@ -110,5 +116,5 @@ void tst_LegacyOpen::strangerAtTheConvertedName()
     QCOMPARE(FileHash(stranger), QCryptographicHash::hash("my notes", QCryptographicHash::Sha256));
 }
 
-FX_TEST_MAIN(tst_LegacyOpen)
+FX_JET_TEST_MAIN(tst_LegacyOpen)
 #include "tst_legacyopen.moc"

@@ -8,9 +8,9 @@
 #include "depreciation/runs.h"
 #include "fileservices/opencompanyfile.h"
 #include "fileservices/transitionalassistant.h"
-#include "store/migrations/dataversion.h"
-#include "store/migrations/migrationchain.h"
-#include "store/migrations/schemachanges.h"
+#include "migrations/dataversion.h"
+#include "migrations/migrationchain.h"
+#include "migrations/schemachanges.h"
 #include "store/folders.h"
 #include "store/passwords.h"
 

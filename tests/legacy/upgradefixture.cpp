@@ -5,10 +5,10 @@
 #include "depreciation/depreciation.h"
 #include "depreciation/runs.h"
 #include "fileservices/transitionalassistant.h"
+#include "migrations/dataversion.h"
+#include "migrations/schemachanges.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "store/migrations/dataversion.h"
-#include "store/migrations/schemachanges.h"
 #include "store/schema.h"
 
 #include <QMap>

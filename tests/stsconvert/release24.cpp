@@ -3,8 +3,8 @@
 #include "postingfixture.h"
 #include "upgradefixture.h"
 
+#include "migrations/schemachanges.h"
 #include "store/database.h"
-#include "store/migrations/schemachanges.h"
 
 #include <QtTest>
 

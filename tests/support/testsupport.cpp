@@ -92,11 +92,6 @@ CliRun RunCli(const QStringList &arguments, int timeoutMs, const QStringList &la
     return run;
 }
 
-QString SharedDataFolder()
-{
-    return qEnvironmentVariable("FX_SHARED_DATA");
-}
-
 QStringList AssetListRows(Database &db)
 {
     QStringList rows;

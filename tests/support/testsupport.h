@@ -39,9 +39,6 @@ struct CliRun
 };
 CliRun RunCli(const QStringList &arguments, int timeoutMs = 60000, const QStringList &launcher = {});
 
-// The shared reference data folder (CPI table, Jet files).
-QString SharedDataFolder();
-
 // The rows of tblAssetList that the views show (count above 0), each as one text, sorted:
 // what an incremental upkeep must agree on with a full rebuild.
 QStringList AssetListRows(Database &db);

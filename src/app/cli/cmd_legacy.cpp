@@ -6,12 +6,12 @@
 #include "commands.h"
 #include "consoleprompter.h"
 
+#include "migrations/dataversion.h"
 #include "store/assetfile.h"
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/legacy/jetdatabase.h"
 #include "store/legacy/jetheader.h"
-#include "store/migrations/dataversion.h"
 #include "store/schema.h"
 
 #include <QFileInfo>

@@ -4,6 +4,7 @@
 #include "consoleprompter.h"
 #include "usage.h"
 
+#include "store/codetables.h"
 #include "store/database.h"
 #include "stsconvert/conversionsession.h"
 
@@ -117,9 +118,8 @@ bool selectListed(Prompter &prompter, const std::vector<ConversionAsset> &list, 
 
 std::int64_t assetKeyOf(ConversionSession &session, const QString &id)
 {
-    return session.database()->ScalarInt(QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ? COLLATE NOCASE"
-                                                        " AND Asset_Asset_Type = 128"),
-                                         {id});
+    return session.database()->ScalarInt(
+        QStringLiteral("SELECT Asset_Seq FROM tblAsset WHERE Asset_ID = ? COLLATE NOCASE AND ") + kIsDetailAsset, {id});
 }
 
 } // namespace

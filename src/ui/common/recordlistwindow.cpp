@@ -3,6 +3,7 @@
 #include "store/assetfile.h"
 #include "ui/common/fields.h"
 #include "ui/common/gridcolumns.h"
+#include "ui/common/help.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -120,6 +121,17 @@ void RecordListWindow::setModel(QAbstractItemModel *model)
     m_view->setModel(model);
     m_view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
     m_view->setColumnWidth(0, 24);
+}
+
+void RecordListWindow::setColumnWidths(int first, std::initializer_list<int> widths)
+{
+    for (int width : widths)
+        m_view->setColumnWidth(first++, width);
+}
+
+void RecordListWindow::setHelpTopic(HelpTopic topic)
+{
+    connect(this, &RecordListWindow::helpRequested, this, [this, topic] { OpenHelp(m_prompter, topic); });
 }
 
 void RecordListWindow::setPanelText(const QString &text)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "store/userguide.h"
 #include "ui/common/documentview.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAbstractItemModel;
 class QAbstractItemView;
@@ -54,6 +58,19 @@ protected:
     AssetFile &file() const { return m_file; }
     Prompter &prompter() const { return m_prompter; }
     void setModel(QAbstractItemModel *model);
+    // The widths of the grid's columns from column `first` on (column 0 is the arrow).
+    void setColumnWidths(int first, std::initializer_list<int> widths);
+    // Help (and the help key) opens this topic of the user guide.
+    void setHelpTopic(HelpTopic topic);
+    // Puts freshly read rows into the model and selects the record `keep` again (or the row
+    // that was current before). The model has setRows(rows) and rowOf(key).
+    template <typename Model, typename Rows>
+    void reloadRows(Model &model, std::int64_t keep, Rows &&rows)
+    {
+        const int keepRow = currentRow();
+        model.setRows(std::forward<Rows>(rows));
+        selectKept(model.rowOf(keep), keepRow);
+    }
     void setPanelText(const QString &text);
     // A row of controls between the panel text and the grid (look-up boxes, tabs).
     void addHeaderWidget(QWidget *widget);

@@ -39,6 +39,8 @@ class MoneyField;
 // "Asset Information": one asset created, looked at, changed, copied or deleted. Every field
 // passes its value to the asset when it is left; a refused value keeps the focus. Nothing is
 // written before OK.
+// The window and its buttons are in assetwindow.cpp; each page is built, filled and checked in
+// its own file (assetprofilepage.cpp, assetacquisitionpage.cpp, assetdetailspages.cpp).
 class AssetWindow : public DocumentView
 {
     Q_OBJECT
@@ -99,7 +101,12 @@ private:
     // keeps what was typed into it.
     void fill();
     bool settled(const QWidget *field) const;
+    // The pages' parts of fill(), each beside the building of its page.
+    void fillProfilePage(const AssetEntryLayout &layout);
+    void fillAcquisitionPage(const AssetEntryLayout &layout);
     void fillPanel(const AssetEntryLayout &layout);
+    void fillDetailsPages();
+    void fillInsurancePage();
     void fillPicture();
     void focusFirstField();
     void pageChanged(int index);

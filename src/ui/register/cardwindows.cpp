@@ -72,9 +72,7 @@ CardListWindow::CardListWindow(AssetFile &file, Prompter &prompter, QWidget *par
 {
     m_model = new CardListModel(this);
     setModel(m_model);
-    view()->setColumnWidth(1, 260);
-    view()->setColumnWidth(2, 180);
-    view()->setColumnWidth(3, 120);
+    setColumnWidths(1, {260, 180, 120});
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabCardTypes"));
     for (const QString &t : kTabs)
@@ -94,7 +92,7 @@ CardListWindow::CardListWindow(AssetFile &file, Prompter &prompter, QWidget *par
         line->addWidget(m_found);
     }
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { refresh(); });
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
+    setHelpTopic(kHelpTopic);
     refresh();
     resize(760, 480);
 }
@@ -117,10 +115,7 @@ std::int64_t CardListWindow::currentCard() const
 
 void CardListWindow::refresh()
 {
-    const std::int64_t keep = currentCard();
-    const int keepRow = currentRow();
-    m_model->setRows(LoadCardList(file().db(), cardType()));
-    selectKept(m_model->rowOf(keep), keepRow);
+    reloadRows(*m_model, currentCard(), LoadCardList(file().db(), cardType()));
     m_found->setText(QString::number(m_model->rowCount()));
 }
 

@@ -51,7 +51,7 @@ CustomListsWindow::CustomListsWindow(AssetFile &file, Prompter &prompter, QWidge
     setTabOrder(m_list, view());
 
     connect(m_list, &QComboBox::currentIndexChanged, this, &CustomListsWindow::refresh);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
+    setHelpTopic(kHelpTopic);
     refresh();
     resize(520, 440);
 }
@@ -69,10 +69,8 @@ std::int64_t CustomListsWindow::currentEntry() const
 
 void CustomListsWindow::refresh()
 {
-    const std::int64_t keep = currentEntry();
-    const int keepRow = currentRow();
-    m_model->setRows(listNumber() > 0 ? LoadCustomListEntries(file().db(), listNumber()) : std::vector<CustomListEntry>{});
-    selectKept(m_model->rowOf(keep), keepRow);
+    reloadRows(*m_model, currentEntry(),
+               listNumber() > 0 ? LoadCustomListEntries(file().db(), listNumber()) : std::vector<CustomListEntry>{});
 }
 
 bool CustomListsWindow::canDeleteEntry() const

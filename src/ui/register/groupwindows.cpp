@@ -74,10 +74,10 @@ GroupListWindow::GroupListWindow(AssetFile &file, Prompter &prompter, QWidget *p
 {
     m_model = new GroupListModel(this);
     setModel(m_model);
-    view()->setColumnWidth(1, 320);
+    setColumnWidths(1, {320});
     m_lookFor = addLookFor(QStringLiteral("&Look for:"), 1);
     m_lookFor->setMaxLength(50);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
+    setHelpTopic(kHelpTopic);
     refresh();
     resize(560, 440);
 }

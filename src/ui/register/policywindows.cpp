@@ -71,12 +71,9 @@ PolicyListWindow::PolicyListWindow(AssetFile &file, Prompter &prompter, QWidget 
     m_model = new PolicyListModel(this);
     m_model->setMoneyFormat(file.state().MoneyFormat);
     setModel(m_model);
-    view()->setColumnWidth(1, 140);
-    view()->setColumnWidth(2, 220);
-    view()->setColumnWidth(3, 200);
-    view()->setColumnWidth(4, 100);
+    setColumnWidths(1, {140, 220, 200, 100});
     addLookFor(QStringLiteral("&Look for:"), 1)->setMaxLength(100);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
+    setHelpTopic(kHelpTopic);
     refresh();
     resize(820, 440);
 }
@@ -89,10 +86,7 @@ std::int64_t PolicyListWindow::currentPolicy() const
 
 void PolicyListWindow::refresh()
 {
-    const std::int64_t keep = currentPolicy();
-    const int keepRow = currentRow();
-    m_model->setRows(LoadPolicyList(file().db()));
-    selectKept(m_model->rowOf(keep), keepRow);
+    reloadRows(*m_model, currentPolicy(), LoadPolicyList(file().db()));
 }
 
 void PolicyListWindow::displayFormatsChanged(const OpenFileState &state)

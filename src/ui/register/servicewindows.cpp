@@ -61,9 +61,7 @@ ServiceLogWindow::ServiceLogWindow(AssetFile &file, Prompter &prompter, QWidget 
 {
     m_model = new ServiceLogModel(this);
     setModel(m_model);
-    view()->setColumnWidth(1, 100);
-    view()->setColumnWidth(2, 110);
-    view()->setColumnWidth(3, 360);
+    setColumnWidths(1, {100, 110, 360});
 
     auto *filters = new QWidget(this);
     auto *row = new QHBoxLayout(filters);
@@ -99,7 +97,7 @@ ServiceLogWindow::ServiceLogWindow(AssetFile &file, Prompter &prompter, QWidget 
     connect(m_asset, &ChooserField::chooserRequested, this, &ServiceLogWindow::chooseAsset);
     connect(m_from, &QLineEdit::editingFinished, this, &ServiceLogWindow::datesChanged);
     connect(m_to, &QLineEdit::editingFinished, this, &ServiceLogWindow::datesChanged);
-    connect(this, &RecordListWindow::helpRequested, this, [this] { OpenHelp(this->prompter(), kHelpTopic); });
+    setHelpTopic(kHelpTopic);
     refresh();
     resize(820, 460);
 }
@@ -141,10 +139,8 @@ void ServiceLogWindow::datesChanged()
 void ServiceLogWindow::refresh()
 {
     const ServiceLogRow *current = m_model->rowAt(currentRow());
-    const std::int64_t keep = current ? current->key : 0;
-    const int keepRow = currentRow();
-    m_model->setRows(m_filter.assetSeq == kNoAsset ? std::vector<ServiceLogRow>{} : LoadServiceLog(file().db(), m_filter));
-    selectKept(m_model->rowOf(keep), keepRow);
+    reloadRows(*m_model, current ? current->key : 0,
+               m_filter.assetSeq == kNoAsset ? std::vector<ServiceLogRow>{} : LoadServiceLog(file().db(), m_filter));
 }
 
 bool ServiceLogWindow::canDeleteEntry() const

@@ -1,11 +1,11 @@
-#include "store/migrations/migrationsteps.h"
+#include "migrations/migrationsteps.h"
 
 #include "depreciation/depreciation.h"
 #include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/codetables.h"
 #include "store/database.h"
-#include "store/migrations/schemachanges.h"
+#include "migrations/schemachanges.h"
 #include "store/repairs.h"
 
 #include <QMap>

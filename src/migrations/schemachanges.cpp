@@ -1,4 +1,4 @@
-#include "store/migrations/schemachanges.h"
+#include "migrations/schemachanges.h"
 
 #include "store/database.h"
 #include "store/schema.h"

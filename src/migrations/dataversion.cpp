@@ -1,6 +1,6 @@
-#include "store/migrations/dataversion.h"
+#include "migrations/dataversion.h"
 
-#include "store/migrations/migrationsteps.h"
+#include "migrations/migrationsteps.h"
 #include "store/schema.h"
 
 namespace fx {
