@@ -346,10 +346,12 @@ TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const 
     if (in.pooled && in.pooledDate < in.toDate)
         return r;
 
+    // A full write-off deducts at most the limited cost (a car's cost above the car limit is
+    // never deductible); accumulated depreciation still takes the whole cost.
     if (in.method == MethodFullAtPurchase) {
         if (isNew) {
-            r.NotionalDepreciation = in.cost;
-            r.ActualDepreciation = RoundFormula((1000000.0L - pu) * ld(in.cost) / 100 / kScaleLd);
+            r.NotionalDepreciation = in.limitedCost;
+            r.ActualDepreciation = RoundFormula((1000000.0L - pu) * ld(in.limitedCost) / 100 / kScaleLd);
             r.FullDepreciation = in.cost;
         }
         return r;

@@ -195,8 +195,8 @@ constexpr Money LimitedCost(Money cost, Money costLimit)
 
 // Tax depreciation, in this order:
 //  1. Pooled, with the pooled date before the to-date: all zero.
-//  2. Full depreciation at purchase: in the year of acquisition notional = full = cost and
-//     actual = cost less private use; later nothing. All values 0.
+//  2. Full depreciation at purchase: in the year of acquisition notional = the limited cost,
+//     actual = the limited cost less private use, full = cost; later nothing. All values 0.
 //  3. No cost and second elements, non depreciable, by rate with a zero rate, and (no rule
 //     applies) a pooled or unknown method, an unknown basis, a zero life without the rate: no
 //     depreciation; values = opening values (the limited cost and the cost for an asset

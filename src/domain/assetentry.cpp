@@ -18,6 +18,17 @@ namespace {
 
 const Day kGstStart = Day::fromYmd(2000, 7, 1);
 
+// A side's rate and life agree under its method when either gives the other (as typing one
+// of them derives the other). They disagree after a change of method: the group's
+// diminishing-value rate of 20 % stands beside a life of 10 years, which is 10 % prime cost.
+bool rateAgreesWithLife(int method, double rate, double life, Day acquired)
+{
+    if (method != MethodDiminishingValue && method != MethodPrimeCost)
+        return true;
+    return ToScaled(LifeFromRate(method, rate, acquired)) == ToScaled(life)
+           || ToScaled(RateFromEffectiveLife(method, life, acquired)) == ToScaled(rate);
+}
+
 
 // The warning before another asset joins an SBE pool that already had a disposal with an
 // assessable gain (its amounts are only right when the disposal is entered after the
@@ -448,7 +459,11 @@ bool AssetEntryForm::LeaveLife(int side, double life)
 bool AssetEntryForm::LeaveRate(int side, double rate)
 {
     const bool book = side == SideBook;
-    if (ToScaled(rate) == ToScaled(book ? m_asset.bookRate : m_asset.taxRate))
+    // The rate shown is taken again when the life beside it does not follow from it, so a
+    // typed rate always sets the life the calculation uses.
+    if (ToScaled(rate) == ToScaled(book ? m_asset.bookRate : m_asset.taxRate)
+        && rateAgreesWithLife(book ? m_asset.bookMethod : m_asset.taxMethod, rate,
+                              book ? m_asset.bookLife : m_asset.taxLife, m_asset.dateAcquired))
         return true;
     const AssetValidation v = TAsset::CheckRate(rate);
     if (!v.ok())

@@ -76,14 +76,17 @@ void taxLines(TAsset &a, JournalEntry &entry, bool currentYear)
     Database &db = a.file().db();
     const LD PU = a.privateUse;
     if (a.taxMethod == MethodFullAtPurchase) {
-        // The private part is the remainder, so the lines balance to the cent.
-        const Money actual = RoundToCents((100 - PU) * a.cost.toLongDouble() / 100);
+        // The deductible part is the business share of the limited cost; the rest (private use
+        // and a car's cost above the car limit) is unclaimable, so the lines balance to the cent.
+        const Money limited = a.LimitedCost();
+        const Money actual = RoundToCents((100 - PU) * limited.toLongDouble() / 100);
         const LineMarks first = currentYear ? kDepreciationDivider : kDivider;
         const LineMarks next = currentYear ? kDepreciation : LineMarks{};
         entry.debit(SideTax, SlotDepreciationExpense, actual, a.dateAcquired, first);
         entry.debit(SideTax, SlotUnclaimableDepreciation, a.cost - actual, a.dateAcquired, next);
         entry.credit(SideTax, SlotAccumulatedDepreciation, a.cost, a.dateAcquired, next);
-        UpsertHistory(db, {entry.key(), a.seq, a.dateAcquired, kFullAtPurchase, Money(), -a.cost, -a.cost, -a.cost});
+        // Takes the tax values the acquisition line gave (the limited cost) back to nil.
+        UpsertHistory(db, {entry.key(), a.seq, a.dateAcquired, kFullAtPurchase, Money(), -limited, -limited, -limited});
         return;
     }
     if (a.taxMethod == MethodNonDepreciable || a.taxMethod == MethodPooledGeneral || a.taxMethod == MethodPooledLongLife

@@ -332,7 +332,14 @@ QString TTransaction::CheckReadyToPost() const
         return QStringLiteral("Please select the Transaction Type.");
     if (date.isNull())
         return QStringLiteral("Please enter the Transaction Date.");
+    if (SaleAmountBelowNil())
+        return kSaleAmountBelowNilMessage;
     return QString();
+}
+
+bool TTransaction::SaleAmountBelowNil() const
+{
+    return IsDisposalType(type) && amount < Money();
 }
 
 BalancingDisposal TTransaction::Disposal() const

@@ -119,8 +119,11 @@ public:
     // The checks of the date field: in the current financial year, not before the acquisition,
     // not before the asset's latest transaction. Empty when the date may be used.
     QString CheckTransactionDate(Day candidate) const;
-    // The checks of OK and Journals: an asset, a type and a date. Empty when it may post.
+    // The checks of OK and Journals: an asset, a type, a date and, for a disposal, proceeds of
+    // nil or more. Empty when it may post.
     QString CheckReadyToPost() const;
+    // A disposal whose sale amount is below nil (refused: proceeds cannot be negative).
+    bool SaleAmountBelowNil() const;
 
     // The sold asset's charge as the balancing window and the ledger see it.
     BalancingDisposal Disposal() const;
@@ -148,6 +151,8 @@ private:
     PostingAccounts m_accounts;
     bool m_taxChosen = false; // a code chosen by the user, not the type's default
 };
+
+inline const QString kSaleAmountBelowNilMessage = QStringLiteral("The sale amount cannot be less than nil.");
 
 // Disposals (the asset is sold): 3, 4, 5, 17, 18.
 bool IsDisposalType(int type);

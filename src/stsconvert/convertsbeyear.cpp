@@ -519,7 +519,8 @@ void postYearAssets(ConversionContext &c)
                 AppendConvertedHistory(db, t, r.seq, r.acquired, kFullAtPurchase, -cost, Money(), Money(), Money());
             }
             if (side == SideTax && r.taxMethod == MethodFullAtPurchase) {
-                const Money actual = businessShare(cost, r.privateUse);
+                // Only the business share of the limited cost is deductible (as the asset save posts it).
+                const Money actual = businessShare(limited, r.privateUse);
                 entry.debit(side, SlotDepreciationExpense, actual, r.acquired, kDepreciationDivider);
                 entry.debit(side, SlotUnclaimableDepreciation, cost - actual, r.acquired, kDepreciation);
                 entry.credit(side, SlotAccumulatedDepreciation, cost, r.acquired, kDepreciation);
@@ -530,9 +531,9 @@ void postYearAssets(ConversionContext &c)
                 if (line != 0)
                     db.exec(QStringLiteral("UPDATE tblHistory SET History_Notional = ?, History_Actual = ?,"
                                            " History_Reduction = ? WHERE History_Seq = ?"),
-                            {-cost, -cost, -cost, key(line)});
+                            {-limited, -limited, -limited, key(line)});
                 else
-                    AppendConvertedHistory(db, t, r.seq, r.acquired, kFullAtPurchase, Money(), -cost, -cost, -cost);
+                    AppendConvertedHistory(db, t, r.seq, r.acquired, kFullAtPurchase, Money(), -limited, -limited, -limited);
             }
         }
         if (poolType == 0 || poolType == PoolSoftware)

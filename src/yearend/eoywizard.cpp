@@ -2,9 +2,11 @@
 
 #include "pools/pools.h"
 #include "store/assetfile.h"
+#include "store/calendar.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/prompter.h"
+#include "store/statutorytables.h"
 
 namespace fx {
 
@@ -117,6 +119,21 @@ QString EndOfYearWizard::generalPoolText() const
                ? QStringLiteral("All new assets with effective life shorter than defined below will automatically enter "
                                 "into General SBE Pool.")
                : QStringLiteral("All new assets will automatically enter into General SBE Pool.");
+}
+
+QString EndOfYearWizard::generalPoolFullText() const
+{
+    // The rollover's test: the file's SBE status and country as the wizard opened it.
+    const SystemSettings &s = m_file.settings();
+    const Money limit = FullDepreciationLimit(FinYearEndFor(s.finYearStart), s.sts, s.countryIndex);
+    if (limit == kNoUpperLimit)
+        return QStringLiteral("Fully depreciate pool whatever its balance");
+    return QStringLiteral("Fully depreciate pool when balance falls below ") + FormatMoney(limit, QStringLiteral("$#,0.00"));
+}
+
+QString EndOfYearWizard::longLifePoolFullText()
+{
+    return QStringLiteral("Fully depreciate pool when balance falls below $1000.00");
 }
 
 std::vector<EoyGroupRow> EndOfYearWizard::groupRows() const

@@ -78,6 +78,13 @@ public:
     // (hidden, and 999, once the long-life pool closes in the next year).
     QString generalPoolText() const;
     bool generalPoolLimitShown() const { return !m_regime.nextYear.reform2012; }
+    // The general pool's full-depreciation box: "Fully depreciate pool when balance falls below
+    // $20,000.00" with the threshold the rollover writes the pool off below (the
+    // full-depreciation limit of the closing year's last day), or "... whatever its balance"
+    // in the years without a limit. The long-life pool's box keeps its fixed $1000.00.
+    QString generalPoolFullText() const;
+    static QString longLifePoolFullText();
+
     // Long-life SBE pool: the limit, the general limit set when the general pool page was left.
     QString longLifeLimitText() const { return m_longLifeLimitText; }
 

@@ -113,6 +113,12 @@ void tst_CliTransaction::postRefusals_data()
     QTest::newRow("no gain to offset") << QStringList{"--asset", "1", "--type", "4", "--date", "2015-12-31", "--sale-amount",
                                                       "100", "--balancing-offset"}
                                        << 1 << "This disposal has no assessable gain that can be offset.";
+    QTest::newRow("sale amount below nil") << QStringList{"--asset", "1", "--type", "3", "--date", "2015-12-31",
+                                                          "--sale-amount=-100"}
+                                           << 1 << "The sale amount cannot be less than nil.";
+    QTest::newRow("sale amount below nil, with tax") << QStringList{"--asset", "1", "--type", "4", "--date", "2015-12-31",
+                                                                    "--sale-amount=-110", "--tax-inclusive"}
+                                                     << 1 << "The sale amount cannot be less than nil.";
     QTest::newRow("bad amount") << QStringList{"--asset", "1", "--type", "3", "--date", "2015-12-31", "--amount", "1,000"} << 2
                                 << QString();
     QTest::newRow("long description") << QStringList{"--asset", "1", "--type", "6", "--date", "2015-12-31", "--description",

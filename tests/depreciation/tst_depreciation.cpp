@@ -424,6 +424,16 @@ void tst_Depreciation::tax_data()
         << 2010 << 3 << 0 << false << "" << "" << "33.33" << "333.33 333.33 0 0 0 0 0 0 0 0" << "01/09/2010"
         << "30/06/2011" << "" << ""
         << "333.3300 0.0000 222.2300 0.0000 333.3300 0.0000";
+    // A car written off whole: only the limited cost is deductible; accumulated depreciation
+    // takes the whole cost. 60,733.00 x 75 % = 45,549.75.
+    QTest::newRow("full at purchase, car above the limit")
+        << 2021 << 3 << 0 << false << "" << "" << "0" << "90000 60733 0 0 0 0 0 0 0 0" << "01/11/2021"
+        << "30/06/2022" << "" << ""
+        << "60733.0000 0.0000 60733.0000 0.0000 90000.0000 0.0000";
+    QTest::newRow("full at purchase, car above the limit, private use")
+        << 2021 << 3 << 0 << false << "" << "" << "25" << "102433.22 60733 0 0 0 0 0 0 0 0" << "01/11/2021"
+        << "30/06/2022" << "" << ""
+        << "60733.0000 0.0000 45549.7500 0.0000 102433.2200 0.0000";
     QTest::newRow("full at purchase, older")
         << 2010 << 3 << 0 << false << "" << "" << "25" << "900 900 0 0 0 0 0 0 0 0" << "01/09/2009"
         << "30/06/2011" << "" << ""

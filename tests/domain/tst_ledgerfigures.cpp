@@ -25,6 +25,8 @@ private slots:
     void carPooledAtTheLimit();
     void fullDepreciationBelowTheLimit_data();
     void fullDepreciationBelowTheLimit();
+    void carWrittenOffAtTheLimit_data();
+    void carWrittenOffAtTheLimit();
     void revaluedAssetLeaves_data();
     void revaluedAssetLeaves();
     void earlierYearsOutOfThisYearsProfit_data();
@@ -283,6 +285,86 @@ void tst_LedgerFigures::fullDepreciationBelowTheLimit()
     e.taxCode = "FRE";
     QVERIFY(FillAsset(a, e));
     QTEST(a.taxMethod, "method");
+}
+
+// A car written off at purchase in the years without a write-off limit (small business,
+// 2021-22) deducts at most the car limit: the rest of its cost is unclaimable, and the tax run
+// and the depreciation journal agree with the posting.
+void tst_LedgerFigures::carWrittenOffAtTheLimit_data()
+{
+    QTest::addColumn<QString>("taxCode");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<double>("privateUse");
+    QTest::addColumn<QString>("netCost");
+    QTest::addColumn<QString>("deductible");
+    QTest::addColumn<QString>("unclaimable");
+
+    // 90,000 GST-free on 1 November 2021: car limit 60,733. Deductible 60,733.00 (was
+    // 90,000.00), the 29,267.00 above the limit unclaimable.
+    QTest::newRow("GST-free, above the limit") << "FRE" << "90000" << 0.0 << "90000.00" << "60733.00" << "29267.00";
+    // The luxury-car code, 90,000 before tax (threshold 69,152): GST 9,000.00; LCT 33 % of
+    // (90,000 + 9,000 - 69,152) / 1.1 = 27,134.545 -> 27,134.55, so 8,954.4015 -> 8,954.40;
+    // claimable GST at most the GST in the car limit, 60,733 - 55,211.82 = 5,521.18; cost
+    // 90,000 + 9,000 + 8,954.40 - 5,521.18 = 102,433.22. Deductible 60,733.00 (was
+    // 102,433.22), unclaimable 41,700.22.
+    QTest::newRow("luxury-car code, above the limit") << "LCG" << "90000" << 0.0 << "102433.22" << "60733.00" << "41700.22";
+    // The same with 25 % private use: claimable GST 6,750.00 is still capped at 5,521.18, so
+    // the cost is the same; deductible 75 % of 60,733 = 45,549.75, unclaimable
+    // 102,433.22 - 45,549.75 = 56,883.47.
+    QTest::newRow("luxury-car code, private use") << "LCG" << "90000" << 25.0 << "102433.22" << "45549.75" << "56883.47";
+    // Below the car limit the whole cost is deductible.
+    QTest::newRow("GST-free, below the limit") << "FRE" << "40000" << 0.0 << "40000.00" << "40000.00" << "0.00";
+}
+
+void tst_LedgerFigures::carWrittenOffAtTheLimit()
+{
+    QFETCH(QString, taxCode);
+    QFETCH(QString, cost);
+    QFETCH(double, privateUse);
+    QFETCH(QString, deductible);
+    QFETCH(QString, unclaimable);
+    auto file = company(2022, true);
+    QVERIFY(file);
+    Database &db = file->db();
+    const QByteArray costText = cost.toLatin1();
+    const QByteArray codeText = taxCode.toLatin1();
+    AssetEntry e{QStringLiteral("1"), kCars, Day::fromYmd(2021, 11, 1), costText.constData(), privateUse, false};
+    e.taxCode = codeText.constData();
+    const std::int64_t asset = EnterAsset(*file, e);
+    QVERIFY(asset != 0);
+    TAsset a(*file);
+    QVERIFY(a.LoadAsset(asset));
+    QCOMPARE(a.taxMethod, int(MethodFullAtPurchase));
+    QTEST(a.cost.toPlain(2), "netCost");
+
+    const std::int64_t key = db.ScalarInt(QStringLiteral("SELECT Transaction_Seq FROM tblTransaction WHERE Transaction_Type = ?"),
+                                          {int(TranAcquisition)});
+    QTEST(postedOn(db, key, SideTax, AccountDepreciationExpense).toPlain(2), "deductible");
+    QTEST(postedOn(db, key, SideTax, AccountUnclaimableDepreciation).toPlain(2), "unclaimable");
+    QCOMPARE(postedOn(db, key, SideTax, AccountAccumulatedDepreciation), -a.cost);
+    // The history takes the tax values back to nil.
+    QCOMPARE(db.ScalarAmount(QStringLiteral("SELECT SUM(History_Notional) FROM tblHistory WHERE History_Asset_Seq = ?"),
+                             {static_cast<long long>(asset)}),
+             Money());
+
+    // The tax run stores the same deductible amount, and the depreciation journal takes it.
+    const OpenFileState &s = file->state();
+    ScriptedPrompter prompter;
+    DepreciateToDate(*file, AssetSelection::All(), s.FinYearEnd, LedgerSides::Tax, prompter);
+    QTEST(db.ScalarAmount(QStringLiteral("SELECT Asset_YTD_Actual FROM tblAsset WHERE Asset_Seq = ?"),
+                          {static_cast<long long>(asset)})
+              .toPlain(2),
+          "deductible");
+    BuildDepreciationJournal(db, MakeFinYearContext(s), SideTax, s.FinYearStart, s.FinYearEnd, prompter);
+    auto journalOn = [&](int accountType) {
+        return db.ScalarAmount(QStringLiteral("SELECT SUM(d.DepnJournal_DR - d.DepnJournal_CR) FROM tblDepnJournal d"
+                                              " JOIN tblAccount a ON a.Account_Seq = d.DepnJournal_Account_Seq"
+                                              " WHERE a.Account_Type = ?"),
+                               {accountType});
+    };
+    QTEST(journalOn(AccountDepreciationExpense).toPlain(2), "deductible");
+    QTEST(journalOn(AccountUnclaimableDepreciation).toPlain(2), "unclaimable");
+    checkLedger(db);
 }
 
 // A revaluation is booked to the revaluation account; disposing of the asset clears it from

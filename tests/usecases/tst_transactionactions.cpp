@@ -98,6 +98,8 @@ private slots:
     void postThenDeleteLeavesTheFileAsItWas();
     void refusals_data();
     void refusals();
+    void saleAmountBelowNil_data();
+    void saleAmountBelowNil();
     void failingStatementLeavesTheFileAsItWas();
     void revaluationUndoRestoresThePreviousOne();
     void assetHoldingAnOffsetStaysLocked();
@@ -205,6 +207,53 @@ void tst_TransactionActions::refusals()
     const ActionResult r = usecase::DeleteTransaction(*file, prompter, {key, what == u"editing"});
     QVERIFY(!r.done());
     QCOMPARE(prompter.messages.value(0), message);
+    QCOMPARE(ComparableDump(db), before);
+}
+
+// A disposal's proceeds cannot be below nil: every disposal type refuses a negative sale
+// amount, with or without its tax, and posts nothing; a sale for nil posts.
+void tst_TransactionActions::saleAmountBelowNil_data()
+{
+    QTest::addColumn<bool>("sbe");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("sale");
+    QTest::addColumn<bool>("inclusive");
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("voluntary") << false << "22000" << int(TranVoluntaryDisposal) << "-1100" << true << true;
+    QTest::newRow("involuntary, without tax") << false << "22000" << int(TranInvoluntaryDisposal) << "-0.01" << false << true;
+    QTest::newRow("low-value pooled") << false << "880" << int(TranDisposalLowValuePooled) << "-440" << true << true;
+    QTest::newRow("general pooled") << true << "22000" << int(TranDisposalGeneralPooled) << "-5500" << true << true;
+    QTest::newRow("sold for nil") << false << "22000" << int(TranVoluntaryDisposal) << "0" << true << false;
+}
+
+void tst_TransactionActions::saleAmountBelowNil()
+{
+    QFETCH(bool, sbe);
+    QFETCH(QString, cost);
+    QFETCH(int, type);
+    QFETCH(QString, sale);
+    QFETCH(bool, inclusive);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    auto file = makeFile(dir.path(), sbe);
+    QVERIFY(file);
+    Database &db = file->db();
+    const QByteArray costText = cost.toLatin1();
+    QVERIFY(EnterAsset(*file, {"1", "Plant and Equipment", sbe ? ymd(2011, 7, 1) : ymd(2015, 7, 1), costText.constData()}) > 0);
+    const QString before = ComparableDump(db);
+    const QByteArray saleText = sale.toLatin1();
+    usecase::TransactionInput in = input("1", type, sbe ? ymd(2011, 11, 30) : ymd(2015, 12, 31), saleText.constData());
+    in.taxInclusive = inclusive;
+    ScriptedPrompter prompter;
+    const ActionResult r = usecase::PostTransaction(*file, prompter, in);
+    if (!refused) {
+        QVERIFY2(r.done(), qPrintable(prompter.messages.join(u'\n')));
+        return;
+    }
+    QVERIFY(!r.done());
+    QCOMPARE(prompter.messages, QStringList{QStringLiteral("The sale amount cannot be less than nil.")});
     QCOMPARE(ComparableDump(db), before);
 }
 

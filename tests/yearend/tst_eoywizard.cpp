@@ -18,6 +18,8 @@ private slots:
     void cancelUndoesEdits();
     void poolingQuestion();
     void pageTexts();
+    void poolFullTexts_data();
+    void poolFullTexts();
 
 private:
     std::unique_ptr<AssetFile> m_file; // 2000-01, a large business entering the SBE rules
@@ -205,6 +207,40 @@ void tst_EoyWizard::pageTexts()
     w.next();
     QCOMPARE(w.page(), int(EoyPageLongLifePool));
     QCOMPARE(w.longLifeLimitText(), QStringLiteral("30"));
+}
+
+// The general pool's full-depreciation box names the threshold the rollover writes the pool
+// off below: the full-depreciation limit of the closing year's last day. The long-life box
+// keeps its fixed 1,000.
+void tst_EoyWizard::poolFullTexts_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<bool>("sbe");
+    QTest::addColumn<QString>("general");
+
+    // 30 June 2025: 20,000.
+    QTest::newRow("2024-25") << 2025 << true << "Fully depreciate pool when balance falls below $20,000.00";
+    // 30 June 2013: 6,500.
+    QTest::newRow("2012-13") << 2013 << true << "Fully depreciate pool when balance falls below $6,500.00";
+    // 30 June 2012: 1,000.
+    QTest::newRow("2011-12") << 2012 << true << "Fully depreciate pool when balance falls below $1,000.00";
+    // 30 June 2022: no limit, the whole balance is written off.
+    QTest::newRow("2021-22") << 2022 << true << "Fully depreciate pool whatever its balance";
+    // A company that is not an SBE: 300.
+    QTest::newRow("2015-16, not SBE") << 2016 << false << "Fully depreciate pool when balance falls below $300.00";
+}
+
+void tst_EoyWizard::poolFullTexts()
+{
+    QFETCH(int, year);
+    QFETCH(bool, sbe);
+    QTemporaryDir dir;
+    auto file = MakeCompanyFile(dir.path(), CompanyOptions(year, 6, sbe, false));
+    QVERIFY(file);
+    ScriptedPrompter prompter;
+    EndOfYearWizard w(*file, prompter);
+    QTEST(w.generalPoolFullText(), "general");
+    QCOMPARE(EndOfYearWizard::longLifePoolFullText(), QStringLiteral("Fully depreciate pool when balance falls below $1000.00"));
 }
 
 FX_TEST_MAIN(tst_EoyWizard)

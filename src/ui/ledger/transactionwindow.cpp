@@ -561,6 +561,8 @@ bool TransactionWindow::checkReady()
         m_asset->lineEdit()->setFocus();
     else if (m_t.type < 0)
         m_type->setFocus();
+    else if (m_t.SaleAmountBelowNil())
+        m_amount->setFocus();
     else
         m_date->setFocus();
     return false;

@@ -44,8 +44,6 @@ const char *const kPoolRateLabels[3] = {"Rate in the First Year for New Assets P
 const char *const kSoftwareRateLabels[4] = {"Rate in the First Year:", "Rate in the Second Year:",
                                             "Rate in the Third Year:", "Rate in the Fourth Year:"};
 
-const QString kFullDepreciationText = QStringLiteral("&Fully depreciate pool when balance falls below $1000.00");
-
 QTableView *makeGrid(QWidget *parent, QAbstractItemModel *model)
 {
     auto *view = new QTableView(parent);
@@ -405,7 +403,7 @@ QWidget *EndOfYearDialog::makePage(int page)
         m_generalLimitLabel = qobject_cast<QLabel *>(f->labelForField(m_generalLimit));
         addRates(f, w, m_generalRates, kPoolRateLabels, 3);
         v->addLayout(f);
-        m_generalFull = new QCheckBox(kFullDepreciationText, w);
+        m_generalFull = new QCheckBox(u'&' + m_wizard.generalPoolFullText(), w);
         v->addWidget(m_generalFull);
         break;
     }
@@ -415,7 +413,7 @@ QWidget *EndOfYearDialog::makePage(int page)
         f->addRow(QStringLiteral("Effective Life Limit (years):"), m_longLifeLimit);
         addRates(f, w, m_longLifeRates, kPoolRateLabels, 3);
         v->addLayout(f);
-        m_longLifeFull = new QCheckBox(kFullDepreciationText, w);
+        m_longLifeFull = new QCheckBox(u'&' + EndOfYearWizard::longLifePoolFullText(), w);
         v->addWidget(m_longLifeFull);
         break;
     }
