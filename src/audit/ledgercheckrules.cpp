@@ -110,6 +110,16 @@ void compareAccounts(LedgerCheckContext &c, int side, int type, const ExpectedBy
     }
 }
 
+// Debits that do not equal credits.
+LedgerDifference unbalanced(int side, const QString &subject, const QString &rule, Money debits, Money credits,
+                            const QStringList &assets = {})
+{
+    LedgerDifference d{side, subject, rule, debits, credits, assets};
+    d.ledgerLabel = QStringLiteral("debits");
+    d.expectedLabel = QStringLiteral("credits");
+    return d;
+}
+
 void addAssetDifference(LedgerCheckContext &c, int side, const QString &assetId, const QString &rule, Money stored,
                         Money history)
 {
@@ -149,13 +159,8 @@ void CheckDebitsEqualCredits(LedgerCheckContext &c)
         for (const Account &a : c.accounts)
             take(AccountBalance(a, side));
         take(EarlierYearsProfitAndLoss(c.db, c.fy.start, side));
-        if (debits != credits) {
-            LedgerDifference d{side, QStringLiteral("Trial balance"), QStringLiteral("debits equal credits"), debits,
-                               credits, {}};
-            d.ledgerLabel = QStringLiteral("debits");
-            d.expectedLabel = QStringLiteral("credits");
-            c.add(d);
-        }
+        if (debits != credits)
+            c.add(unbalanced(side, QStringLiteral("Trial balance"), QStringLiteral("debits equal credits"), debits, credits));
     }
 
     {
@@ -165,14 +170,10 @@ void CheckDebitsEqualCredits(LedgerCheckContext &c)
             " WHERE ac.Account_Seq IS NULL AND (j.Journal_DR <> 0 OR j.Journal_CR <> 0) AND j.Journal_Date <= ?"
             " GROUP BY j.Journal_Book_Tax"));
         q.bindAll({c.asAt});
-        while (q.next()) {
-            LedgerDifference d{int(q.toInt(0)), QStringLiteral("Journal lines on no account of the chart"),
-                               QStringLiteral("%1 lines post to an account the chart does not hold").arg(q.toInt(3)),
-                               q.toMoney(1), q.toMoney(2), {}};
-            d.ledgerLabel = QStringLiteral("debits");
-            d.expectedLabel = QStringLiteral("credits");
-            c.add(d);
-        }
+        while (q.next())
+            c.add(unbalanced(int(q.toInt(0)), QStringLiteral("Journal lines on no account of the chart"),
+                             QStringLiteral("%1 lines post to an account the chart does not hold").arg(q.toInt(3)),
+                             q.toMoney(1), q.toMoney(2)));
     }
 
     Statement q = c.db.prepare(QStringLiteral(
@@ -189,12 +190,9 @@ void CheckDebitsEqualCredits(LedgerCheckContext &c)
         QString name = TransactionTypeName(int(q.toInt(4)));
         if (name.isEmpty())
             name = QStringLiteral("type %1").arg(q.toInt(4));
-        LedgerDifference d{int(q.toInt(1)), QStringLiteral("Transaction %1 (%2)").arg(q.toInt(0)).arg(name),
-                           QStringLiteral("its lines balance"), q.toMoney(2), q.toMoney(3),
-                           assetId.isEmpty() ? QStringList() : QStringList{assetId}};
-        d.ledgerLabel = QStringLiteral("debits");
-        d.expectedLabel = QStringLiteral("credits");
-        c.add(d);
+        c.add(unbalanced(int(q.toInt(1)), QStringLiteral("Transaction %1 (%2)").arg(q.toInt(0)).arg(name),
+                         QStringLiteral("its lines balance"), q.toMoney(2), q.toMoney(3),
+                         assetId.isEmpty() ? QStringList() : QStringList{assetId}));
     }
 }
 
