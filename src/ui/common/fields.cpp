@@ -328,6 +328,30 @@ QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, Q
     return label;
 }
 
+ListSearchControls MakeListSearchControls(QWidget *parent)
+{
+    ListSearchControls c;
+    c.sortBy = new QComboBox(parent);
+    c.sortBy->setObjectName(QStringLiteral("cboSortBy"));
+    c.searchIn = new QComboBox(parent);
+    c.searchIn->setObjectName(QStringLiteral("cboSearchIn"));
+    c.lookFor = new TypeAheadEdit(parent);
+    c.lookFor->setObjectName(QStringLiteral("txtLookFor"));
+    return c;
+}
+
+void AddListSearchControls(QBoxLayout *row, const ListSearchControls &controls, const QString &sortCaption, int spacing)
+{
+    row->addSpacing(spacing);
+    AddLabelledField(row, sortCaption, controls.sortBy);
+    row->addSpacing(spacing);
+    AddLabelledField(row, QStringLiteral("Search &in:"), controls.searchIn);
+    AddLabelledField(row, QStringLiteral("&Look for:"), controls.lookFor);
+    row->setStretchFactor(controls.lookFor, 1);
+    QWidget::setTabOrder(controls.sortBy, controls.searchIn);
+    QWidget::setTabOrder(controls.searchIn, controls.lookFor);
+}
+
 QLabel *MakeParagraph(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);

@@ -153,6 +153,20 @@ DayField *MakeDayBox(QWidget *parent, const char *name);
 // `buddy` (the field itself when none is given).
 QLabel *AddLabelledField(QBoxLayout *row, const QString &text, QWidget *field, QWidget *buddy = nullptr);
 
+// The search row of the list windows, named for their tests: "Sort by" and "Search in" lists
+// and a "Look for" box that finds as the user types.
+struct ListSearchControls
+{
+    QComboBox *sortBy = nullptr;
+    QComboBox *searchIn = nullptr;
+    TypeAheadEdit *lookFor = nullptr;
+};
+ListSearchControls MakeListSearchControls(QWidget *parent);
+// Adds the search row at the end of `row` after a gap of `spacing`, with the sort caption the
+// window's other mnemonics leave free; the look-for box takes the rest of the row, and Tab goes
+// from the sort list to the look-for box in that order.
+void AddListSearchControls(QBoxLayout *row, const ListSearchControls &controls, const QString &sortCaption, int spacing);
+
 // Gives every amount box under `root` its money format and every date box its pivot year.
 void ApplyDisplayFormats(QWidget *root, const OpenFileState &state);
 

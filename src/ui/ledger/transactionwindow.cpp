@@ -100,13 +100,33 @@ TransactionWindow::TransactionWindow(AssetFile &file, Prompter &prompter, QWidge
 void TransactionWindow::build()
 {
     m_checks = new LeaveChecks(this);
+    QGroupBox *assetBox = buildAssetBox();
+    QGroupBox *tranBox = buildTransactionBox();
+    buildInputTabs();
+    QHBoxLayout *balancingRow = buildResultPages();
+    QPushButton *help = nullptr;
+    QHBoxLayout *buttons = buildButtons(help);
 
-    // The asset.
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(assetBox);
+    layout->addWidget(tranBox);
+    layout->addWidget(m_tabs);
+    layout->addWidget(m_pages);
+    layout->addLayout(balancingRow);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    connectFields(help);
+}
+
+// The asset: its ID and what the window shows of it.
+QGroupBox *TransactionWindow::buildAssetBox()
+{
+    Database &db = m_file.db();
     auto *assetBox = new QGroupBox(QStringLiteral("Asset"), this);
     auto *ag = new QGridLayout(assetBox);
     m_asset = new ChooserField(assetBox);
     m_asset->setObjectName(QStringLiteral("txtAssetId"));
-    Database &db = m_file.db();
     m_asset->setCompletion(ListCompletion(
         [&db] { return AssetChooserList(db, AssetChooserKind::Details, AssetChooserSearch::AssetId); }));
     m_name = named(assetBox, QStringLiteral("lblName"));
@@ -122,7 +142,12 @@ void TransactionWindow::build()
     ag->addWidget(m_price, 1, 3);
     ag->setColumnStretch(3, 1);
 
-    // The transaction.
+    return assetBox;
+}
+
+// The transaction: its type, date and note.
+QGroupBox *TransactionWindow::buildTransactionBox()
+{
     auto *tranBox = new QGroupBox(QStringLiteral("Transaction"), this);
     auto *tg = new QGridLayout(tranBox);
     m_date = new DayField(tranBox);
@@ -146,7 +171,13 @@ void TransactionWindow::build()
     tg->addWidget(m_note, 1, 1, 1, 3);
     tg->setColumnStretch(3, 1);
 
-    // The input tabs t0 to t3.
+    return tranBox;
+}
+
+// The input tabs t0 to t3.
+void TransactionWindow::buildInputTabs()
+{
+    Database &db = m_file.db();
     m_tabs = new QStackedWidget(this);
     m_tabs->setObjectName(QStringLiteral("tabsInput"));
     auto *t0 = new QWidget(m_tabs);
@@ -213,7 +244,11 @@ void TransactionWindow::build()
     for (QWidget *t : {t0, t1, t2, t3})
         m_tabs->addWidget(t);
 
-    // The result pages p0 to p13, filled by showFigures.
+}
+
+// The result pages p0 to p13, filled by showFigures, and the balancing-charge row under them.
+QHBoxLayout *TransactionWindow::buildResultPages()
+{
     m_pages = new QStackedWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     for (int p = 0; p <= 13; ++p) {
@@ -234,7 +269,11 @@ void TransactionWindow::build()
     balancingRow->addWidget(m_balancingOpen);
     balancingRow->addStretch(1);
 
-    // The buttons.
+    return balancingRow;
+}
+
+QHBoxLayout *TransactionWindow::buildButtons(QPushButton *&help)
+{
     auto button = [this](const QString &name, const QString &text) {
         auto *b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -245,7 +284,7 @@ void TransactionWindow::build()
     m_ok->setDefault(true);
     m_cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
     m_journals = button(QStringLiteral("cmdJournals"), QStringLiteral("&Journals"));
-    QPushButton *help = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
+    help = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_journals);
     buttons->addStretch(1);
@@ -253,16 +292,12 @@ void TransactionWindow::build()
     buttons->addWidget(m_cancel);
     buttons->addWidget(help);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(assetBox);
-    layout->addWidget(tranBox);
-    layout->addWidget(m_tabs);
-    layout->addWidget(m_pages);
-    layout->addLayout(balancingRow);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    return buttons;
+}
 
-    // Leaving a field runs its step, unless the focus goes to Cancel or Help.
+// Leaving a field runs its step, unless the focus goes to Cancel or Help.
+void TransactionWindow::connectFields(QPushButton *help)
+{
     m_checks->skipTowards(m_cancel);
     m_checks->skipTowards(help);
     m_checks->add(m_asset->lineEdit(), [this] { return leaveAsset(); });

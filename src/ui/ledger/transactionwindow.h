@@ -8,6 +8,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -84,6 +86,12 @@ protected:
 
 private:
     void build();
+    QGroupBox *buildAssetBox();
+    QGroupBox *buildTransactionBox();
+    void buildInputTabs();
+    QHBoxLayout *buildResultPages();
+    QHBoxLayout *buildButtons(QPushButton *&help);
+    void connectFields(QPushButton *help);
     void clearAsset();
     void showAsset();
     void prepareWindow();

@@ -96,13 +96,11 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
 
     m_from = MakeDayBox(this, "txtFrom");
     m_to = MakeDayBox(this, "txtTo");
-    m_sortBy = new QComboBox(this);
-    m_sortBy->setObjectName(QStringLiteral("cboSortBy"));
-    m_searchIn = new QComboBox(this);
-    m_searchIn->setObjectName(QStringLiteral("cboSearchIn"));
-    auto *lookFor = new TypeAheadEdit(this);
+    const ListSearchControls search = MakeListSearchControls(this);
+    m_sortBy = search.sortBy;
+    m_searchIn = search.searchIn;
+    TypeAheadEdit *lookFor = search.lookFor;
     m_lookFor = lookFor;
-    m_lookFor->setObjectName(QStringLiteral("txtLookFor"));
 
     m_model = new ToDoModel(this);
     m_view = new QTableView(this);
@@ -125,12 +123,7 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     auto *range = new QHBoxLayout;
     AddLabelledField(range, QStringLiteral("&From:"), m_from);
     AddLabelledField(range, QStringLiteral("&To:"), m_to);
-    range->addSpacing(16);
-    AddLabelledField(range, QStringLiteral("&Sort by:"), m_sortBy);
-    range->addSpacing(16);
-    AddLabelledField(range, QStringLiteral("Search &in:"), m_searchIn);
-    AddLabelledField(range, QStringLiteral("&Look for:"), m_lookFor);
-    range->setStretchFactor(m_lookFor, 1);
+    AddListSearchControls(range, search, QStringLiteral("&Sort by:"), 16);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(m_note);
@@ -139,8 +132,6 @@ ToDoListWindow::ToDoListWindow(AssetFile &file, Prompter &prompter, bool insuran
     layout->addLayout(MakeButtonRow({edit, print, preview}, {help, close}));
     setTabOrder(m_from, m_to);
     setTabOrder(m_to, m_sortBy);
-    setTabOrder(m_sortBy, m_searchIn);
-    setTabOrder(m_searchIn, m_lookFor);
     setTabOrder(m_lookFor, m_view);
 
     lookFor->setLookUp([this](const QString &typed) {

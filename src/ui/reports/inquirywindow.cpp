@@ -115,11 +115,13 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
         return c;
     };
     m_kind = combo("cboSelect", InquiryKindCaptions());
-    m_sortBy = combo("cboSortBy", searchCaptions);
-    m_searchIn = combo("cboSearchIn", searchCaptions);
-    auto *lookFor = new TypeAheadEdit(this);
+    const ListSearchControls search = MakeListSearchControls(this);
+    m_sortBy = search.sortBy;
+    m_sortBy->addItems(searchCaptions);
+    m_searchIn = search.searchIn;
+    m_searchIn->addItems(searchCaptions);
+    TypeAheadEdit *lookFor = search.lookFor;
     m_lookFor = lookFor;
-    m_lookFor->setObjectName(QStringLiteral("txtLookFor"));
     m_lookFor->setMaxLength(50);
 
     m_model = new InquiryModel(this);
@@ -130,12 +132,7 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
 
     auto *controls = new QHBoxLayout;
     AddLabelledField(controls, QStringLiteral("&Select:"), m_kind);
-    controls->addSpacing(12);
-    AddLabelledField(controls, QStringLiteral("Sort &by:"), m_sortBy);
-    controls->addSpacing(12);
-    AddLabelledField(controls, QStringLiteral("Search &in:"), m_searchIn);
-    AddLabelledField(controls, QStringLiteral("&Look for:"), m_lookFor);
-    controls->setStretchFactor(m_lookFor, 1);
+    AddListSearchControls(controls, search, QStringLiteral("Sort &by:"), 12);
 
     QPushButton *edit = MakeButton(this, "cmdEdit", QStringLiteral("&Edit"));
     QPushButton *help = MakeButton(this, "cmdHelp", QStringLiteral("&Help"));
@@ -145,8 +142,6 @@ AssetInquiryWindow::AssetInquiryWindow(AssetFile &file, Prompter &prompter, QWid
     layout->addWidget(m_view, 1);
     layout->addLayout(MakeButtonRow({edit}, {help, close}));
     setTabOrder(m_kind, m_sortBy);
-    setTabOrder(m_sortBy, m_searchIn);
-    setTabOrder(m_searchIn, m_lookFor);
     setTabOrder(m_lookFor, m_view);
 
     lookFor->setLookUp([this](const QString &typed) {
