@@ -44,6 +44,10 @@ struct AssetFigures
     QString id;
     Money bookPrior;
     Money taxPrior;
+    // A balancing charge offset against the asset lowers its tax value through accumulated
+    // depreciation: the offsets received this year, and those of earlier years the rollover
+    // moved into the asset's cost adjustment (both kept as negative amounts).
+    Money offsets;
 };
 
 // An asset's history: the sums of its lines before the year and up to the date.
@@ -57,11 +61,13 @@ struct HistorySums
 QHash<std::int64_t, AssetFigures> loadAssetFigures(Database &db)
 {
     QHash<std::int64_t, AssetFigures> figures;
-    Statement q = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Book_Prior_Depn, Asset_Tax_Prior_Depn"
-                                            " FROM tblAsset WHERE ")
+    Statement q = db.prepare(QStringLiteral("SELECT a.Asset_Seq, a.Asset_ID, a.Asset_Book_Prior_Depn, a.Asset_Tax_Prior_Depn,"
+                                            " a.Asset_Cost_Balancing_Adjustment + COALESCE((SELECT SUM(b.Balance_Amount)"
+                                            " FROM tblBalance b WHERE b.Balance_Asset_Seq = a.Asset_Seq), 0)"
+                                            " FROM tblAsset a WHERE a.")
                              + kIsDetailAsset);
     while (q.next())
-        figures.insert(q.toInt(0), {FormatAssetID(q.toText(1)), q.toMoney(2), q.toMoney(3)});
+        figures.insert(q.toInt(0), {FormatAssetID(q.toText(1)), q.toMoney(2), q.toMoney(3), q.toMoney(4)});
     return figures;
 }
 
@@ -229,7 +235,7 @@ int CheckAssetAccountsAndHistory(LedgerCheckContext &c, Prompter &prompter)
         const bool taxPooled = v.pooled || isPooledMethod(v.taxMethod);
         if (!taxPooled) {
             cost[SideTax][costAccount].add(costWithSec, f.id);
-            accumulated[SideTax][accumulatedAccount].add(-(f.taxPrior + at.tax.FullDepreciation), f.id);
+            accumulated[SideTax][accumulatedAccount].add(-(f.taxPrior + at.tax.FullDepreciation - f.offsets), f.id);
         }
 
         // The year opens where the history closed the last one.

@@ -217,13 +217,16 @@ void PostPoolAssignment(TAsset &a, PostingAccounts &accounts, bool preview)
     if (IsSbePool(a.poolType)) {
         const SbePoolEntry pool = SbePoolEntryFor(db, a.poolType, a.amountPooled, poolYear, a.group.groupType, on);
         // The depreciation of the earlier years since the pooled one, each at its year's end,
-        // so that the pool account opens this year at the pool's opening balance.
+        // so that the pool account opens this year at the pool's opening balance; and this
+        // year's on that opening balance, on the year's first day as the rollover posts it, so
+        // that the account closes the year at the pool's closing balance.
         for (const SbePoolYear &y : pool.laterYears) {
-            if (y.year >= state.CurrentYear)
+            if (y.year > state.CurrentYear)
                 continue;
-            const Day yearEnd = FinYearEndFor(FinYearStartFor(y.year, state.LastMonth));
-            entry.debit(SideTax, poolSlot.depreciation, y.depreciation, yearEnd, kDepreciationDivider);
-            entry.credit(SideTax, poolSlot.pool, y.depreciation, yearEnd, kDepreciation);
+            const Day on = y.year == state.CurrentYear ? state.FinYearStart
+                                                       : FinYearEndFor(FinYearStartFor(y.year, state.LastMonth));
+            entry.debit(SideTax, poolSlot.depreciation, y.depreciation, on, kDepreciationDivider);
+            entry.credit(SideTax, poolSlot.pool, y.depreciation, on, kDepreciation);
         }
         PostSbePoolEntry(db, key, a.poolType, pool);
         AppendHistory(db, {key, a.seq, on, text, Money(), -a.amountPooled, -a.amountPooled, -a.amountPooled});

@@ -282,6 +282,14 @@ void tst_CliTransaction::samplesOpenAndBalance()
              0);
     // The list the desktop shows was rebuilt on open and agrees with what the postings kept.
     QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
+    file.reset();
+
+    // The books agree with the register, and still do once the year is rolled.
+    const CliRun before = RunCli({"check", copy});
+    QVERIFY2(before.code == 0, qPrintable(before.out + before.err));
+    QCOMPARE(run({"rollover", copy, typeOfBusiness.endsWith(QLatin1String("True")) ? "--sbe" : "--non-sbe"}), 0);
+    const CliRun after = RunCli({"check", copy});
+    QVERIFY2(after.code == 0, qPrintable(after.out + after.err));
 }
 
 FX_TEST_MAIN(tst_CliTransaction)

@@ -444,14 +444,15 @@ void tst_LedgerFigures::earlierYearsOutOfThisYearsProfit_data()
     QTest::newRow("diminishing value, book") << false << QDate(2014, 1, 1) << int(SideBook)
                                              << int(AccountAccumulatedDepreciation) << "-7114.08" << "1923.94"
                                              << "5190.14";
-    // An SBE's 22,000 pooled on 1 March 2015: first-year depreciation 15 % = 3,300; the pool
-    // account opens 2015-16 at 18,700 (was 22,000), the 3,300 is an earlier year's.
+    // An SBE's 22,000 pooled on 1 March 2015: first-year depreciation 15 % = 3,300, an earlier
+    // year's; the pool account opens 2015-16 at 18,700 and takes 30 % of it (5,610) this year,
+    // closing at 13,090 as the pool does.
     QTest::newRow("general pool from 2014-15") << true << QDate(2015, 3, 1) << int(SideTax)
-                                               << int(AccountGeneralSbePool) << "18700.00" << "0.00" << "3300.00";
-    // Pooled on 1 March 2014: 3,300 in 2013-14, 30 % of 18,700 = 5,610 in 2014-15; the pool
-    // opens 2015-16 at 13,090 (was 22,000) and 8,910 is retained.
+                                               << int(AccountGeneralSbePool) << "13090.00" << "5610.00" << "3300.00";
+    // Pooled on 1 March 2014: 3,300 in 2013-14, 30 % of 18,700 = 5,610 in 2014-15 (8,910 of
+    // earlier years); 30 % of the opening 13,090 = 3,927 this year, closing at 9,163.
     QTest::newRow("general pool from 2013-14") << true << QDate(2014, 3, 1) << int(SideTax)
-                                               << int(AccountGeneralSbePool) << "13090.00" << "0.00" << "8910.00";
+                                               << int(AccountGeneralSbePool) << "9163.00" << "3927.00" << "8910.00";
 }
 
 void tst_LedgerFigures::earlierYearsOutOfThisYearsProfit()
@@ -487,12 +488,14 @@ void tst_LedgerFigures::earlierYearsOutOfThisYearsProfit()
     QTEST(EarlierYearsProfitAndLoss(db, file->state().FinYearStart, side).toPlain(2), "expenseRetained");
 
     // The balance sheet ties to the register: the accumulated depreciation is the asset's
-    // prior and year-to-date depreciation; the pool account the pool's opening balance.
+    // prior and year-to-date depreciation; the pool account the pool's closing balance.
     TAsset a(*file);
     QVERIFY(a.LoadAsset(asset));
     if (sbe)
         QCOMPARE(net(db, assetAccount, side),
-                 db.ScalarAmount(QStringLiteral("SELECT GeneralPooling_Open_Balance FROM tblGeneralPooling"
+                 db.ScalarAmount(QStringLiteral("SELECT GeneralPooling_Open_Balance + GeneralPooling_Assets_Pooled"
+                                                " + GeneralPooling_Adjustments - GeneralPooling_Depreciation"
+                                                " - GeneralPooling_Sales FROM tblGeneralPooling"
                                                 " WHERE GeneralPooling_Fin_Year = 2016")));
     else
         QCOMPARE(net(db, assetAccount, side), -(a.bookPriorDepn + a.BookDepreciationToDate(file->state().FinYearEnd).YearToDate));

@@ -254,11 +254,12 @@ void tst_Transaction::lines_data()
     row("A balancing charge, allocation", "", "DR15 CR3");
     row("A balancing charge, not offset", "", "DR15 CR8");
     // Pooled two years back: each earlier year's depreciation at its year end.
-    row("B general pool, earlier year", "", "DR16 CR1 DR7 CR16 DR7 CR16 DR7 CR16");
+    // Each earlier year's depreciation at its year's end, then this year's on the opening balance.
+    row("B general pool, earlier year", "", "DR16 CR1 DR7 CR16 DR7 CR16 DR7 CR16 DR7 CR16");
     row("B acquisition with private use", "DR1 DR20 CR2 DR1 CR20", "DR1 DR20 CR2 DR1 CR20");
     row("B general pool with private use", "", "DR16 DR5 CR1 DR7 CR16");
     row("B software pool", "", "DR18 CR1");
-    row("B long life pool", "", "DR17 CR1 DR7 CR17 DR7 CR17");
+    row("B long life pool", "", "DR17 CR1 DR7 CR17 DR7 CR17 DR7 CR17");
     row("B general pool disposal", "DR7 CR3 DR2 CR1 DR3 DR9 CR19", "DR2 CR19 CR16");
     row("B second element, pooled", "DR1 DR20 CR2 DR1 CR20", "DR16 DR5 DR20 CR2 DR16 DR5 CR20 DR7 CR16");
     row("B change of private use, pooled", "", "CR5 DR16");
