@@ -10,6 +10,9 @@
 
 #include <QMap>
 
+#include <tuple>
+#include <vector>
+
 namespace fx {
 namespace {
 
@@ -341,9 +344,10 @@ void AddRateTypes(MigrationContext &c)
 }
 
 
-void CarryEarlierYearsProfitAndLoss(MigrationContext &c)
+namespace {
+
+void carryEarlierYearsProfitAndLoss(Database &db)
 {
-    Database &db = c.db;
     // Classes above Equity (3) are the profit and loss accounts.
     db.exec(QStringLiteral("UPDATE tblAccount SET Account_Balance_Book = 0, Account_Balance_Tax = 0 WHERE Account_Class > 3"));
     if (db.ScalarInt(QStringLiteral("SELECT System_Rolled FROM tblSystem")) == 0)
@@ -362,6 +366,65 @@ void CarryEarlierYearsProfitAndLoss(MigrationContext &c)
                            " Account_Balance_Tax = -(SELECT COALESCE(SUM(Account_Balance_Tax), 0) FROM tblAccount WHERE Account_Class <= 3)"
                            " WHERE Account_Seq = ?"),
             {static_cast<long long>(account)});
+}
+
+// An SBE pool asset taken on from an earlier year had this year's depreciation on its opening
+// balance in the pool ledger but not in the journal; it is posted as the asset's save now posts
+// it, on the year's first day, to the accounts of the transaction's own depreciation lines.
+void postThisYearsPoolDepreciation(Database &db)
+{
+    const FileYear year = readFileYear(db);
+    struct Missing
+    {
+        std::int64_t transaction;
+        Money amount;
+        std::int64_t expense;
+        std::int64_t pool;
+    };
+    std::vector<Missing> missing;
+    {
+        Statement q = db.prepare(QStringLiteral(
+            "SELECT pj.PoolJournal_Transaction_Seq, SUM(pj.PoolJournal_Depreciation),"
+            " (SELECT j.Journal_Account_Seq FROM tblJournal j WHERE j.Journal_Transaction_Seq = pj.PoolJournal_Transaction_Seq"
+            "   AND j.Journal_Book_Tax = 1 AND j.Journal_Depreciation = 1 AND j.Journal_DR > 0 ORDER BY j.Journal_Seq LIMIT 1),"
+            " (SELECT j.Journal_Account_Seq FROM tblJournal j WHERE j.Journal_Transaction_Seq = pj.PoolJournal_Transaction_Seq"
+            "   AND j.Journal_Book_Tax = 1 AND j.Journal_Depreciation = 1 AND j.Journal_CR > 0 ORDER BY j.Journal_Seq LIMIT 1)"
+            " FROM tblPoolJournal pj INNER JOIN tblTransaction t ON t.Transaction_Seq = pj.PoolJournal_Transaction_Seq"
+            " WHERE t.Transaction_Type IN (11, 12) AND pj.PoolJournal_Fin_Year = ?1 AND t.Transaction_Date < ?2"
+            " AND NOT EXISTS (SELECT 1 FROM tblJournal j WHERE j.Journal_Transaction_Seq = pj.PoolJournal_Transaction_Seq"
+            "   AND j.Journal_Book_Tax = 1 AND j.Journal_Date = ?2)"
+            " GROUP BY pj.PoolJournal_Transaction_Seq HAVING SUM(pj.PoolJournal_Depreciation) <> 0"));
+        q.bindAll({year.currentYear, year.finYearStart});
+        while (q.next()) {
+            if (!q.isNull(2) && !q.isNull(3))
+                missing.push_back({q.toInt(0), q.toMoney(1), q.toInt(2), q.toInt(3)});
+        }
+    }
+    Statement insert = db.prepare(QStringLiteral(
+        "INSERT INTO tblJournal (Journal_Transaction_Seq, Journal_Account_Seq, Journal_DR, Journal_CR, Journal_Date,"
+        " Journal_Divider, Journal_Depreciation, Journal_Book_Tax) VALUES (?, ?, ?, ?, ?, ?, 1, 1)"));
+    for (const Missing &m : missing) {
+        // A negative amount (an asset taken out) goes the other way round.
+        const bool out = m.amount < Money();
+        const Money amount = out ? -m.amount : m.amount;
+        const std::int64_t debit = out ? m.pool : m.expense;
+        const std::int64_t credit = out ? m.expense : m.pool;
+        for (const auto &[account, dr, cr, divider] :
+             {std::tuple{debit, amount, Money(), true}, std::tuple{credit, Money(), amount, false}}) {
+            insert.reset();
+            insert.bindAll({static_cast<long long>(m.transaction), static_cast<long long>(account), dr, cr,
+                            year.finYearStart, divider});
+            insert.run();
+        }
+    }
+}
+
+} // namespace
+
+void MendBooksAcrossYears(MigrationContext &c)
+{
+    carryEarlierYearsProfitAndLoss(c.db);
+    postThisYearsPoolDepreciation(c.db);
 }
 
 } // namespace fx

@@ -60,9 +60,11 @@ void MakeUnratedBuildingsNonDepreciable(MigrationContext &c);
 void AddReplacementValues(MigrationContext &c);
 // 7.0: rate types of groups and assets, and the rate of every effective-life line.
 void AddRateTypes(MigrationContext &c);
-// 8.01: the profit and loss accounts' brought-forward balances hold the profit and loss of
-// the closed years (they held a figure worked out again from the journal, and the rollover
-// carried none); a rolled file gets what its closed years' profit and loss must have been.
-void CarryEarlierYearsProfitAndLoss(MigrationContext &c);
+// 8.01: the books across years. The profit and loss accounts' brought-forward balances hold
+// the profit and loss of the closed years (they held a figure worked out again from the
+// journal, and the rollover carried none); a rolled file gets what its closed years' profit
+// and loss must have been. An SBE pool asset taken on from an earlier year gets this year's
+// pool depreciation in the journal, as the pool ledger has it.
+void MendBooksAcrossYears(MigrationContext &c);
 
 } // namespace fx

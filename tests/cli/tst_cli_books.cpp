@@ -17,6 +17,7 @@ private slots:
     void trialBalanceCarriesTheBalancesOfEarlierYears();
     void checkNamesAnAlteredJournalLine();
     void checkRefusesADateOutsideTheYear();
+    void upgradePostsThisYearsPoolDepreciation();
 
 private:
     QString sbeCompany();
@@ -155,6 +156,27 @@ void tst_CliBooks::checkRefusesADateOutsideTheYear()
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QLatin1String("--to must be a date of the current financial year (01/07/2023 to 30/06/2024).")),
              qPrintable(r.err));
+}
+
+// A file of the last release: an SBE pool asset taken on from an earlier year had this year's
+// depreciation on its opening balance in the pool ledger only. The upgrade posts it.
+void tst_CliBooks::upgradePostsThisYearsPoolDepreciation()
+{
+    const QString path = m_dir.filePath(QStringLiteral("old%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Old Release Pty Ltd", "--year", "2016", "--sbe"}).code, 0);
+    // 22,000 pooled on 1 March 2015: 3,300 in 2014-15, then 30 % of 18,700 = 5,610 this year.
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
+                     "--acquired", "2015-03-01", "--cost", "22000", "--tax-code", "FRE", "--tax-method", "5"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"check", path}).code, 0);
+    ExecOnFile(path, QStringLiteral("DELETE FROM tblJournal WHERE Journal_Date = 42186")); // 1 July 2015
+    ExecOnFile(path, QStringLiteral("UPDATE tblSystem SET System_Data_Version = 80000"));
+    QCOMPARE(RunCli({"upgrade", path, "--yes"}).code, 0);
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    const CliRun lines = RunCli({"sql", path, "SELECT Journal_DR + Journal_CR FROM tblJournal WHERE Journal_Date = 42186"});
+    QCOMPARE(lines.lines(), (QStringList{"Journal_DR + Journal_CR", "56100000", "56100000"}));
 }
 
 FX_TEST_MAIN(tst_CliBooks)
