@@ -156,6 +156,10 @@ void tst_CliBooks::checkRefusesADateOutsideTheYear()
     QCOMPARE(r.code, 2);
     QVERIFY2(r.err.contains(QLatin1String("--to must be a date of the current financial year (01/07/2023 to 30/06/2024).")),
              qPrintable(r.err));
+    const CliRun earlier = RunCli({"check", path, "--year", "2023"});
+    QCOMPARE(earlier.code, 2);
+    QVERIFY2(earlier.err.contains(QLatin1String("--year must be the file's current financial year (2024)")), qPrintable(earlier.err));
+    QCOMPARE(RunCli({"check", path, "--year", "2024"}).code, 0);
 }
 
 // A file of the last release: an SBE pool asset taken on from an earlier year had this year's

@@ -96,12 +96,21 @@ int runPools(const Args &args)
 int runCheck(const Args &args)
 {
     const Day asAt = OptionalDateOption(args, QStringLiteral("to"));
+    const bool yearGiven = args.has(QStringLiteral("year"));
+    const int year = args.intValue(QStringLiteral("year"), 0);
+    if (yearGiven && !asAt.isNull())
+        throw UsageError(QStringLiteral("Give --to or --year, not both."));
     ConsolePrompter prompter;
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
     const Day yearStart = file->state().FinYearStart;
     const Day yearEnd = file->state().FinYearEnd;
+    // Only the current year's journals are kept; earlier years live on as balances brought forward.
+    if (yearGiven && year != file->state().CurrentYear)
+        throw UsageError(QStringLiteral("--year must be the file's current financial year (%1): earlier years are closed "
+                                        "into the balances brought forward.")
+                             .arg(file->state().CurrentYear));
     if (!asAt.isNull() && (asAt < yearStart || asAt > yearEnd))
         throw UsageError(QStringLiteral("--to must be a date of the current financial year (%1 to %2).")
                              .arg(yearStart.toString(), yearEnd.toString()));
@@ -128,6 +137,7 @@ const CommandSpec kCheckCommand{
     {{"FILE", "the asset file"}},
     {
         {"to", "DATE", "the date of the current financial year to check as at", "the year's last day"},
+        {"year", "Y", "the current financial year, such as 2025, checked as at its last day", "the current year"},
         kPasswordOption,
     },
     runCheck,
