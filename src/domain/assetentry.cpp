@@ -762,7 +762,7 @@ bool AssetEntryForm::Save()
     lastCheck = m_asset.ValidateAsset(m_prompter, Layout().dateCostEditable);
     if (!lastCheck.ok())
         return false;
-    if (m_asset.IsDetail()
+    if (m_asset.IsDetail() && !m_poolDisposalsAccepted
         && (m_asset.taxMethod == MethodPooledGeneral || m_asset.taxMethod == MethodPooledLongLife)) {
         const QString warning = poolDisposalWarning(m_file.db());
         if (!warning.isEmpty() && m_prompter.question(warning, Buttons::YesNo) != Answer::Yes) {

@@ -49,13 +49,22 @@ Refusal refusalOf(const AssetEntryForm &form, const RecordPrompter &prompter)
     return prompter.messages.isEmpty() ? QStringLiteral("The record was refused.") : prompter.messages.last();
 }
 
+// The entry form of one record. Its questions are answered Yes (RecordPrompter), the SBE pool
+// disposal warning among them: accepted up front, so no save searches the transactions for it.
+AssetEntryForm acceptingForm(AssetFile &file, Prompter &prompter)
+{
+    AssetEntryForm form(file, prompter);
+    form.AcceptPoolDisposalWarning();
+    return form;
+}
+
 struct AssetApply
 {
     AssetFile &file;
     const ImportRecord &r;
     const ImportValidation &v;
     RecordPrompter prompter;
-    AssetEntryForm form{file, prompter};
+    AssetEntryForm form = acceptingForm(file, prompter);
 
     Database &db() { return file.db(); }
     Day date(int field) const { return ImportDate(r[field], file.state().Epoch); }
@@ -185,7 +194,7 @@ Refusal applyBookOwdv(AssetFile &file, const ImportRecord &r)
     if (seq == 0)
         return {};
     RecordPrompter prompter;
-    AssetEntryForm form(file, prompter);
+    AssetEntryForm form = acceptingForm(file, prompter);
     form.LoadAsset(seq);
     form.SetBookOpening(ImportAmount(r[1]).value_or(Money()));
     return form.Save() ? Refusal() : refusalOf(form, prompter);
