@@ -781,13 +781,16 @@ AssetValidation TAsset::CheckAcquisitionDate(Day date) const
 AssetValidation TAsset::CheckLife(int method, double life, Day acquired)
 {
     const QString field = QStringLiteral("Effective Life");
-    if (life <= 0)
+    if (!(life > 0))
         return check(AssetCheck::LifeNotPositive, QStringLiteral("The Effective Life must be a positive number."),
                      kAcquisitionPage, field);
     // Shorter lives give rates that no amount can be depreciated at.
     if (life < kMinimumEffectiveLife)
         return check(AssetCheck::LifeNotPositive,
                      QStringLiteral("The Effective Life must be at least 0.01 years."), kAcquisitionPage, field);
+    if (!(life <= kLargestEffectiveLife))
+        return check(AssetCheck::LifeTooLong,
+                     QStringLiteral("The Effective Life cannot be more than 9999.9999 years."), kAcquisitionPage, field);
     if (method == MethodDiminishingValue) {
         const double minimum = acquired < Day::fromYmd(2006, 5, 10) ? 1.5 : 2.0;
         if (life < minimum)
@@ -806,7 +809,7 @@ AssetValidation TAsset::CheckLife(int method, double life, Day acquired)
 AssetValidation TAsset::CheckRate(double rate)
 {
     const QString field = QStringLiteral("Rate %");
-    if (rate > 100)
+    if (!(rate <= 100)) // not a number included
         return check(AssetCheck::RateAboveHundred, QStringLiteral("Depreciation Rate cannot be more than 100%."),
                      kAcquisitionPage, field);
     if (rate < 0)
@@ -819,7 +822,7 @@ AssetValidation TAsset::CheckRate(double rate)
 
 AssetValidation TAsset::CheckPrivateUse(double privateUsePercent)
 {
-    if (privateUsePercent < 0 || privateUsePercent > 100)
+    if (!(privateUsePercent >= 0 && privateUsePercent <= 100))
         return check(AssetCheck::PrivateUseOutOfRange,
                      QStringLiteral("Please enter percentage value between 0% and 100%"), kAcquisitionPage,
                      QStringLiteral("Private Use %"));

@@ -61,6 +61,7 @@ enum class AssetCheck {
     HistoricalAfterRollover,
     Before2012Rules,
     LifeNotPositive,
+    LifeTooLong,
     RateAboveHundred,
     RateBelowZero,
     RateZero,
@@ -226,6 +227,8 @@ public:
     AssetValidation CheckAcquisitionDate(Day date) const;
     // The shortest effective life that can be computed with (a rate of 10,000 %).
     static constexpr double kMinimumEffectiveLife = 0.01;
+    // The longest effective life a life box takes (four digits and four decimals).
+    static constexpr double kLargestEffectiveLife = 9999.9999;
     static AssetValidation CheckLife(int method, double life, Day acquired);
     static AssetValidation CheckRate(double rate);
     static AssetValidation CheckPrivateUse(double privateUse);

@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/prompter.h"
+#include "store/schema.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +58,15 @@ QString poolDisposalWarning(Database &db)
                             "    Enter the new acquisition(s)\n"
                             "    Re-enter these disposal transactions with their original dates.\n\n"
                             "Do you want to continue?");
+}
+
+// Text cut to the width of its column of tblAsset, as the window's boxes take no more: text
+// from outside (an import) cannot store more than the window lets anyone type.
+QString fitted(const char *column, const QString &text)
+{
+    const TableDef *assets = AssetFileTable(QStringLiteral("tblAsset"));
+    const ColumnDef *c = assets ? assets->column(QLatin1String(column)) : nullptr;
+    return c && c->width > 0 ? text.left(c->width) : text;
 }
 
 // Shows a refusal and says so.
@@ -245,7 +255,7 @@ void AssetEntryForm::SetAssetId(const QString &id)
 
 void AssetEntryForm::SetDescription(const QString &description)
 {
-    m_asset.description = description;
+    m_asset.description = fitted("Asset_Description", description);
 }
 
 AssetEntryForm::IdOutcome AssetEntryForm::LeaveAssetId(const QString &typed)
@@ -642,7 +652,7 @@ void AssetEntryForm::SetCustomField(int number, const QString &text)
 
 void AssetEntryForm::SetSerialNumber(const QString &serialNumber)
 {
-    m_asset.serialNo = serialNumber;
+    m_asset.serialNo = fitted("Asset_Serial_No", serialNumber);
 }
 
 void AssetEntryForm::SetWarrantyDate(Day date)
@@ -657,7 +667,7 @@ void AssetEntryForm::SetNextServiceDue(Day date)
 
 void AssetEntryForm::SetServiceContract(const QString &contract)
 {
-    m_asset.serviceContact = contract;
+    m_asset.serviceContact = fitted("Asset_Service_Contact", contract);
 }
 
 void AssetEntryForm::ReloadServices()
@@ -752,7 +762,7 @@ bool AssetEntryForm::Save()
     lastCheck = m_asset.ValidateAsset(m_prompter, Layout().dateCostEditable);
     if (!lastCheck.ok())
         return false;
-    if (m_asset.IsDetail()
+    if (m_asset.IsDetail() && !m_poolDisposalsAccepted
         && (m_asset.taxMethod == MethodPooledGeneral || m_asset.taxMethod == MethodPooledLongLife)) {
         const QString warning = poolDisposalWarning(m_file.db());
         if (!warning.isEmpty() && m_prompter.question(warning, Buttons::YesNo) != Answer::Yes) {

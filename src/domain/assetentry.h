@@ -211,6 +211,10 @@ public:
     // cases (usecases/assetactions.h), which turn that into a message.
     bool Save();
     AssetValidation lastCheck;
+    // An entry that takes every record as given (an import) answers the warning about SBE pool
+    // disposals Yes before it is asked: Save then neither asks it nor searches every
+    // transaction for such a disposal, which would make each save slower than the last.
+    void AcceptPoolDisposalWarning() { m_poolDisposalsAccepted = true; }
     // "Copy": saves the shown asset and turns it into a new copy; false when refused.
     bool Copy();
     // "Delete": the refusals, the questions and the delete; true when the asset was deleted.
@@ -234,6 +238,7 @@ private:
     TAsset m_asset;
     bool m_insurance = false;
     bool m_maintenance = false;
+    bool m_poolDisposalsAccepted = false;
     std::int64_t m_chosenGroup = 0;
 };
 

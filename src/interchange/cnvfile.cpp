@@ -1,6 +1,7 @@
 #include "interchange/cnvfile.h"
 
-#include <QFile>
+#include "interchange/outsidefile.h"
+
 #include <QtEndian>
 
 #include <cmath>
@@ -217,13 +218,10 @@ CnvRead ReadCnvBytes(const QByteArray &bytes)
 
 CnvRead ReadCnvFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {std::nullopt, QStringLiteral("The file cannot be opened: %1.").arg(f.errorString())};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {std::nullopt, QStringLiteral("The file cannot be read: %1.").arg(f.errorString())};
-    return ReadCnvBytes(bytes);
+    const OutsideFileRead read = ReadOutsideFile(path, kCnvFileLimit, QStringLiteral("The file"));
+    if (!read.bytes)
+        return {std::nullopt, read.error};
+    return ReadCnvBytes(*read.bytes);
 }
 
 } // namespace fx

@@ -75,6 +75,9 @@ struct CnvRead
     QString error; // where and why the file was refused
 };
 
+// The largest conversion file read (a plain file only): far beyond any register's assets.
+inline constexpr qint64 kCnvFileLimit = 64LL * 1024 * 1024;
+
 CnvRead ReadCnvBytes(const QByteArray &bytes);
 CnvRead ReadCnvFile(const QString &path);
 

@@ -1,8 +1,8 @@
 #include "interchange/importformat.h"
 
+#include "interchange/outsidefile.h"
 #include "store/assetfile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 namespace fx {
@@ -125,14 +125,15 @@ QStringList SplitImportLine(const QString &line, QChar delimiter)
     return fields;
 }
 
-std::optional<QStringList> ReadImportLines(const QString &path)
+std::optional<QStringList> ReadImportLines(const QString &path, QString *error, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const OutsideFileRead read = ReadOutsideFile(path, maxBytes, QStringLiteral("The file"));
+    if (!read.bytes) {
+        if (error)
+            *error = read.error;
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
+    }
+    const QByteArray &bytes = *read.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError())

@@ -55,9 +55,15 @@ struct ImportOptions
 // closing quote (a doubled quote inside stands for one), so a comma inside it stays.
 QStringList SplitImportLine(const QString &line, QChar delimiter);
 
+// The largest import file read (a plain file only) and the longest line taken from it.
+inline constexpr qint64 kImportFileLimit = 64LL * 1024 * 1024;
+inline constexpr qsizetype kImportLineLimit = 32768;
+
 // The lines of an import file (UTF-8, or Windows Latin text when not valid UTF-8), split at
-// LF, CR LF or CR. Nothing when the file cannot be read.
-std::optional<QStringList> ReadImportLines(const QString &path);
+// LF, CR LF or CR. Nothing when the file cannot be read, is no plain file or is larger than
+// `maxBytes`; `error` then says why.
+std::optional<QStringList> ReadImportLines(const QString &path, QString *error = nullptr,
+                                           qint64 maxBytes = kImportFileLimit);
 
 // "Match All": field i to column i for as many as both lists have.
 void MatchAll(std::vector<ImportField> &fields, int columnCount);

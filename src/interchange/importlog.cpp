@@ -20,6 +20,9 @@ ImportMessages::ImportMessages()
     if (!QFileInfo::exists(path))
         CopyFile(InstallAppDataFolder() + QStringLiteral("IMPERROR.TXT"), path);
     load(path);
+    // A copy made by an earlier version lacks the numbers added since: the program's own file
+    // gives those (a line of the user's copy is never replaced).
+    load(InstallAppDataFolder() + QStringLiteral("IMPERROR.TXT"));
 }
 
 ImportMessages::ImportMessages(const QString &path, const QString &folder) : m_folder(folder)

@@ -18,7 +18,7 @@ const Day kDiminishingValue200 = Day::fromYmd(2006, 5, 10);
 bool isAmount(const QString &text)
 {
     const std::optional<double> n = ImportNumber(text);
-    return n && *n <= kImportAmountLimit;
+    return n && *n >= 0 && *n <= kImportAmountLimit;
 }
 
 const QStringList &cardTypeNames()
@@ -139,8 +139,15 @@ ImportValidation validateAsset(AssetFile &file, const ImportOptions &options, Im
     }
     {
         const std::optional<Money> price = Money::parse(r[AfPrice]);
-        if (!price || price->toDouble() > kImportAmountLimit)
+        if (!price || *price < Money() || price->toDouble() > kImportAmountLimit)
             return fail(-9);
+    }
+    // Opening values the file gives must be amounts: one that does not read would leave the
+    // asset's opening value worked out instead of the one the file carries.
+    const struct { int field, error; } openings[] = {{AfBookOwdv, -42}, {AfTaxNotionalOwdv, -43}, {AfTaxActualOwdv, -44}};
+    for (const auto &o : openings) {
+        if (r.has(o.field) && !r[o.field].isEmpty() && !ImportAmount(r[o.field]))
+            return fail(o.error);
     }
     if (!r[AfHeaderId].isEmpty() && HeaderSeqById(db, r[AfHeaderId]) == 0) {
         r.set(AfHeaderId, QString());
@@ -158,6 +165,10 @@ ImportValidation validateAsset(AssetFile &file, const ImportOptions &options, Im
     if (r.has(AfNextService) && ImportDate(r[AfNextService], state.Epoch).isNull()) {
         r.set(AfNextService, QString());
         v.warnings.insert(9);
+    }
+    if (r.has(AfMarketValue) && !r[AfMarketValue].isEmpty() && !ImportAmount(r[AfMarketValue])) {
+        r.set(AfMarketValue, QString());
+        v.warnings.insert(54);
     }
     if (r[AfServiceContact].size() > 20)
         v.warnings.insert(6);
@@ -246,17 +257,7 @@ ImportRecord RecordFromFields(const std::vector<ImportField> &fields, const QStr
 
 Day ImportDate(const QString &text, int epoch)
 {
-    if (const std::optional<Day> day = Day::parse(text))
-        return *day;
-    // Two-digit years as the date fields read them.
-    const QStringList parts = text.trimmed().split(u'/');
-    if (parts.size() == 3 && parts[2].size() == 2) {
-        bool okDay = false, okMonth = false, okYear = false;
-        const int d = parts[0].toInt(&okDay), m = parts[1].toInt(&okMonth), y = parts[2].toInt(&okYear);
-        if (okDay && okMonth && okYear)
-            return Day::fromYmd(ExpandTwoDigitYear(y, epoch), m, d);
-    }
-    return Day();
+    return ParseTypedDay(text, epoch).value_or(Day());
 }
 
 std::optional<double> ImportNumber(const QString &text)
@@ -266,6 +267,15 @@ std::optional<double> ImportNumber(const QString &text)
     if (!ok || text.trimmed().isEmpty() || !std::isfinite(n))
         return std::nullopt;
     return n;
+}
+
+std::optional<Money> ImportAmount(QString text)
+{
+    text.remove(u'$').remove(u',');
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount || *amount < Money() || !AmountEntryProblem(*amount).isEmpty())
+        return std::nullopt;
+    return amount;
 }
 
 ImportValidation ValidateImportRecord(AssetFile &file, ImportKind kind, const ImportOptions &options,
@@ -285,7 +295,13 @@ ImportValidation ValidateImportRecord(AssetFile &file, ImportKind kind, const Im
     case ImportKind::Accounts:
         return validateAccount(db, options, record);
     case ImportKind::ServiceLog:
+        // A service without its date cannot be stored.
+        if (ImportDate(record[1], file.state().Epoch).isNull())
+            v.error = -41;
+        return v;
     case ImportKind::BookOwdv:
+        if (!ImportAmount(record[1]))
+            v.error = -42;
         return v;
     }
     return v;

@@ -7,6 +7,7 @@
 
 #include "interchange/importformat.h"
 #include "store/day.h"
+#include "store/money.h"
 
 #include <QString>
 
@@ -43,10 +44,18 @@ struct ImportValidation
 // The largest amount a price, cost limit or private use may have: 99,999,999.99.
 inline constexpr double kImportAmountLimit = 99999999.99;
 
-// A date as the import reads it (dd/mm/yyyy, d/m/yy, yyyy-mm-dd); the null day when it is none.
+// A date as the date fields read it (dd/mm/yyyy, d/m/yy, yyyy-mm-dd, ...); the null day when
+// it is none.
 Day ImportDate(const QString &text, int epoch);
 // A number as the import reads it; nothing for an empty or unreadable text.
 std::optional<double> ImportNumber(const QString &text);
+// An amount of a column that the money fields of the windows take ("$" and "," removed
+// first): nothing when it is empty, not an amount, negative, or larger than an amount box
+// takes.
+std::optional<Money> ImportAmount(QString text);
+
+// The error of a line longer than kImportLineLimit characters (its fields are not read).
+inline constexpr int kImportLineTooLong = -46;
 
 ImportValidation ValidateImportRecord(AssetFile &file, ImportKind kind, const ImportOptions &options,
                                       ImportRecord &record);

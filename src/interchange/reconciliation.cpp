@@ -46,10 +46,10 @@ QString LocationCodeProblem(Database &db)
     return q.next() ? LocationCodeTooLargeMessage(q.toText(1), q.toInt(0)) : QString();
 }
 
-std::optional<QStringList> ReadScanLines(const QString &path)
+std::optional<QStringList> ReadScanLines(const QString &path, QString *error)
 {
     // A scan file is text as an import file is: the same reading of its lines.
-    return ReadImportLines(path);
+    return ReadImportLines(path, error, kScanFileLimit);
 }
 
 ScanUploadCount ApplyScanLines(Database &db, const QStringList &lines)
@@ -95,9 +95,10 @@ QString ScanOverrideQuestion()
                           "Do you want to override scanned information?");
 }
 
-QString ScanReadErrorMessage()
+QString ScanReadErrorMessage(const QString &reason)
 {
-    return QStringLiteral("Error reading scan file.");
+    const QString text = QStringLiteral("Error reading scan file.");
+    return reason.isEmpty() ? text : text + u'\n' + reason;
 }
 
 std::vector<ReconcileRow> ReconcileRows(Database &db, const ReconcileFilter &filter)

@@ -20,8 +20,12 @@ class Database;
 std::optional<QString> LocationScanCode(std::int64_t cardSeq);
 QString LocationCodeTooLargeMessage(const QString &cardName, std::int64_t cardSeq);
 
-// The lines of a scan file (LF or CR LF); nothing when it cannot be read.
-std::optional<QStringList> ReadScanLines(const QString &path);
+// The largest scan file read: a code and a description a line, far more lines than any count.
+inline constexpr qint64 kScanFileLimit = 16LL * 1024 * 1024;
+
+// The lines of a scan file (LF or CR LF); nothing when it cannot be read, is no plain file
+// or is larger than kScanFileLimit, and `error` then says why.
+std::optional<QStringList> ReadScanLines(const QString &path, QString *error = nullptr);
 
 // What an upload did.
 struct ScanUploadCount
@@ -39,7 +43,8 @@ ScanUploadCount ApplyScanLines(Database &db, const QStringList &lines);
 // scanned, not ticked.
 void OverrideScannedInformation(Database &db);
 QString ScanOverrideQuestion();
-QString ScanReadErrorMessage();
+// "Error reading scan file." with the reason when one is known.
+QString ScanReadErrorMessage(const QString &reason = QString());
 
 // The choices of the "Asset Reconciliation" window.
 struct ReconcileFilter

@@ -60,4 +60,10 @@ CompanySettingsTexts CompanySettingsTextsFor(const SystemSettings &settings);
 // A two-digit year typed into a date field: above the pivot it is 19xx, otherwise 20xx.
 int ExpandTwoDigitYear(int twoDigitYear, int epoch);
 
+// Reads a date as the date fields take it: day, month and year separated by "/", "-", "." or
+// a space (15/8/15, 15-08-2015), run together (15082015, 150815), or year first (2015-08-15).
+// Digits only, a year of two or four of them; a two-digit year is read with the pivot. An
+// empty text is the null date; nothing when it is no date.
+std::optional<Day> ParseTypedDay(const QString &text, int pivot);
+
 } // namespace fx

@@ -2,6 +2,7 @@
 
 #include "domain/assetentry.h"
 #include "domain/cardentry.h"
+#include "domain/groupentry.h"
 #include "interchange/importlog.h"
 #include "interchange/importlookups.h"
 #include "interchange/importvalidation.h"
@@ -38,13 +39,6 @@ public:
     std::optional<QString> askPassword(const QString &) override { return std::nullopt; }
 };
 
-// An amount of a column that is not checked: "$" and "," are removed first.
-std::optional<Money> looseAmount(QString text)
-{
-    text.remove(u'$').remove(u',');
-    return Money::parse(text);
-}
-
 // What applying one record came to: empty when written, else why the rules refused it.
 using Refusal = QString;
 
@@ -55,13 +49,22 @@ Refusal refusalOf(const AssetEntryForm &form, const RecordPrompter &prompter)
     return prompter.messages.isEmpty() ? QStringLiteral("The record was refused.") : prompter.messages.last();
 }
 
+// The entry form of one record. Its questions are answered Yes (RecordPrompter), the SBE pool
+// disposal warning among them: accepted up front, so no save searches the transactions for it.
+AssetEntryForm acceptingForm(AssetFile &file, Prompter &prompter)
+{
+    AssetEntryForm form(file, prompter);
+    form.AcceptPoolDisposalWarning();
+    return form;
+}
+
 struct AssetApply
 {
     AssetFile &file;
     const ImportRecord &r;
     const ImportValidation &v;
     RecordPrompter prompter;
-    AssetEntryForm form{file, prompter};
+    AssetEntryForm form = acceptingForm(file, prompter);
 
     Database &db() { return file.db(); }
     Day date(int field) const { return ImportDate(r[field], file.state().Epoch); }
@@ -88,7 +91,7 @@ struct AssetApply
         if (r.has(AfPolicy))
             form.SetPolicy(PolicySeqByNumber(db(), r[AfPolicy]));
         if (r.has(AfMarketValue))
-            form.SetReplacementValue(looseAmount(r[AfMarketValue]).value_or(Money()));
+            form.SetReplacementValue(ImportAmount(r[AfMarketValue]).value_or(Money()));
     }
 
     Refusal update(std::int64_t seq)
@@ -165,7 +168,7 @@ struct AssetApply
     {
         if (!form.asset().IsPriorYearAsset())
             return;
-        const auto given = [&](int field) { return r.has(field) ? looseAmount(r[field]) : std::nullopt; };
+        const auto given = [&](int field) { return r.has(field) ? ImportAmount(r[field]) : std::nullopt; };
         if (const std::optional<Money> book = given(AfBookOwdv))
             form.SetBookOpening(*book);
         if (const std::optional<Money> notional = given(AfTaxNotionalOwdv))
@@ -191,9 +194,9 @@ Refusal applyBookOwdv(AssetFile &file, const ImportRecord &r)
     if (seq == 0)
         return {};
     RecordPrompter prompter;
-    AssetEntryForm form(file, prompter);
+    AssetEntryForm form = acceptingForm(file, prompter);
     form.LoadAsset(seq);
-    form.SetBookOpening(looseAmount(r[1]).value_or(Money()));
+    form.SetBookOpening(ImportAmount(r[1]).value_or(Money()));
     return form.Save() ? Refusal() : refusalOf(form, prompter);
 }
 
@@ -221,15 +224,42 @@ std::optional<int> groupMethod(const QString &name)
     return method >= 0 && method <= MethodPooledLowValue ? std::optional<int>(method) : std::nullopt;
 }
 
-Money decimalOf(const QString &text)
+// A group's rate or life as the group window's boxes take it: an empty text is 0; otherwise
+// nothing (and `refusal` says why) when the value is not one the window would keep.
+std::optional<Money> groupFigure(const ImportRecord &r, int field, bool rate, Refusal &refusal)
 {
+    static const char *const kNames[] = {"Book Depreciation Rate", "Book Depreciation Life", "Tax Depreciation Rate",
+                                         "Tax Depreciation Life"};
+    const QString &text = r[field];
+    if (text.isEmpty())
+        return Money();
     const std::optional<double> n = ImportNumber(text);
-    return n && std::abs(*n) <= kImportAmountLimit ? Money::fromLongDouble(*n) : Money();
+    QString problem;
+    if (!n)
+        problem = QStringLiteral("is not a number");
+    else if (rate)
+        problem = GroupRateProblem(*n);
+    else if (!(*n >= 0 && *n <= TAsset::kLargestEffectiveLife))
+        problem = QStringLiteral("is not a life of 0 to 9999.9999 years");
+    if (!problem.isEmpty()) {
+        const int name = (field >= 8 ? 2 : 0) + (rate ? 0 : 1);
+        refusal = QStringLiteral("%1 \"%2\": %3").arg(QLatin1String(kNames[name]), text.left(40), problem);
+        return std::nullopt;
+    }
+    // Rates and lives are kept x 10000, as amounts are.
+    return Money::fromLongDouble(*n);
 }
 
-void applyGroup(AssetFile &file, const ImportRecord &r)
+Refusal applyGroup(AssetFile &file, const ImportRecord &r)
 {
     Database &db = file.db();
+    Refusal refusal;
+    std::optional<Money> figures[4];
+    for (int i = 0; i < 4; ++i) {
+        figures[i] = groupFigure(r, (i < 2 ? 5 : 9) + i % 2, i % 2 == 0, refusal);
+        if (!figures[i])
+            return refusal;
+    }
     std::int64_t group = GroupSeqByName(db, r[0]);
     if (group == 0) {
         db.exec(QStringLiteral("INSERT INTO tblGroup (Group_Name, Group_Type, Group_Buildings, Group_Motor_Vehicles,"
@@ -249,9 +279,9 @@ void applyGroup(AssetFile &file, const ImportRecord &r)
     for (const auto &s : sides) {
         if (const std::optional<int> method = groupMethod(r[s.field]))
             setColumn(s.method, *method);
-        // Rates and lives are kept x 10000, as amounts are.
-        setColumn(s.rate, decimalOf(r[s.field + 1]));
-        setColumn(s.life, decimalOf(r[s.field + 2]));
+        const int first = s.field == 4 ? 0 : 2;
+        setColumn(s.rate, *figures[first]);
+        setColumn(s.life, *figures[first + 1]);
         if (const int basis = BasisNumberByName(r[s.field + 3]); basis >= 0)
             setColumn(s.basis, basis);
     }
@@ -275,6 +305,7 @@ void applyGroup(AssetFile &file, const ImportRecord &r)
         db.exec(QStringLiteral("INSERT INTO tblGroupAcc (GroupAcc_Group_Seq, GroupAcc_Account_Seq) VALUES (?, ?)"),
                 {group, account});
     }
+    return {};
 }
 
 Refusal applyCard(AssetFile &file, const ImportRecord &r)
@@ -348,8 +379,7 @@ Refusal applyRecord(AssetFile &file, ImportKind kind, const ImportRecord &r, con
     case ImportKind::ServiceLog:
         return applyService(file, r);
     case ImportKind::Groups:
-        applyGroup(file, r);
-        return {};
+        return applyGroup(file, r);
     case ImportKind::Cards:
         return applyCard(file, r);
     case ImportKind::Accounts:
@@ -362,9 +392,9 @@ Refusal applyRecord(AssetFile &file, ImportKind kind, const ImportRecord &r, con
 
 } // namespace
 
-std::optional<QStringList> ImportFileColumns(const QString &path, const ImportOptions &options)
+std::optional<QStringList> ImportFileColumns(const QString &path, const ImportOptions &options, QString *error)
 {
-    const std::optional<QStringList> lines = ReadImportLines(path);
+    const std::optional<QStringList> lines = ReadImportLines(path, error);
     if (!lines || lines->isEmpty())
         return std::nullopt;
     return SplitImportLine(lines->first(), options.delimiter);
@@ -378,10 +408,11 @@ ImportOutcome ImportRecords(AssetFile &file, Prompter &prompter, const ImportReq
         prompter.message(MandatoryFieldsMessage(), MessageKind::Warning);
         return out;
     }
-    const std::optional<QStringList> lines = ReadImportLines(request.path);
+    QString error;
+    const std::optional<QStringList> lines = ReadImportLines(request.path, &error);
     if (!lines || lines->isEmpty()) {
-        prompter.message(QStringLiteral("Cannot read the file %1.\nCheck that it exists and that you may read it.")
-                             .arg(request.path),
+        prompter.message(lines ? QStringLiteral("The file %1 is empty.\nNothing was imported.").arg(request.path)
+                               : error + QStringLiteral("\nNothing was imported."),
                          MessageKind::Error);
         out.status = ActionStatus::Failed;
         return out;
@@ -396,6 +427,13 @@ ImportOutcome ImportRecords(AssetFile &file, Prompter &prompter, const ImportReq
         try {
             for (int i = request.options.headerFirst ? 1 : 0; i < total; ++i) {
                 const QString &line = lines->at(i);
+                if (line.size() > kImportLineLimit) {
+                    log.line(line.left(kImportLineLimit));
+                    log.error(kImportLineTooLong);
+                    ++log.skipped;
+                    progress.step(int(qint64(i + 1) * 100 / total));
+                    continue;
+                }
                 log.line(line);
                 QStringList values = SplitImportLine(line, request.options.delimiter);
                 while (values.size() < previousCount)

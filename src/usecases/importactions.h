@@ -40,8 +40,10 @@ struct ImportOutcome : ActionResult
 };
 
 // The file's column list: the first line split (names from a header, or the first record's
-// values). Nothing when the file cannot be read or is empty.
-std::optional<QStringList> ImportFileColumns(const QString &path, const ImportOptions &options);
+// values). Nothing when the file cannot be read or is empty; `error` then says why the file
+// could not be read.
+std::optional<QStringList> ImportFileColumns(const QString &path, const ImportOptions &options,
+                                             QString *error = nullptr);
 
 // Checks the matches ("You have to select all mandatory fields."), then imports every line
 // with the progress window "Import Data", writes the log and, after assets, rebuilds the

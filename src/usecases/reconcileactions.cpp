@@ -1,6 +1,7 @@
 #include "usecases/reconcileactions.h"
 
 #include "store/assetfile.h"
+#include "store/database.h"
 #include "store/prompter.h"
 
 namespace fx::usecase {
@@ -8,28 +9,32 @@ namespace fx::usecase {
 ScanUploadOutcome UploadScanFile(AssetFile &file, Prompter &prompter, const QString &path)
 {
     ScanUploadOutcome out;
-    const std::optional<QStringList> lines = ReadScanLines(path);
+    QString error;
+    const std::optional<QStringList> lines = ReadScanLines(path, &error);
     if (!lines) {
-        prompter.message(ScanReadErrorMessage(), MessageKind::Error);
+        prompter.message(ScanReadErrorMessage(error + QStringLiteral("\nNothing was changed.")), MessageKind::Error);
         out.status = ActionStatus::Failed;
         return out;
     }
     const bool override = file.settings().recScanLoaded && prompter.question(ScanOverrideQuestion(), Buttons::YesNo) == Answer::Yes;
-    // The override and the loaded mark stand on their own, before the upload's unit of work.
-    if (RunUnrefusedAction(file.db(), prompter, QStringLiteral("Uploading the scanned information"), [&] {
-            if (override)
-                OverrideScannedInformation(file.db());
-            SystemSettings settings = file.settings();
-            settings.recScanLoaded = true;
-            file.saveSettings(settings);
-        }).status != ActionStatus::Done) {
-        out.status = ActionStatus::Failed;
-        return out;
-    }
+    // The override, the loaded mark and every line are one unit of work: a failure anywhere
+    // leaves the earlier marks and the setting as they were.
     out.status = RunAction(file.db(), prompter, QStringLiteral("Uploading the scanned information"), [&] {
+        if (override)
+            OverrideScannedInformation(file.db());
+        SystemSettings settings = file.settings();
+        settings.recScanLoaded = true;
+        file.saveSettings(settings);
         out.count = ApplyScanLines(file.db(), *lines);
         return true;
     });
+    if (!out.done()) {
+        // The setting kept in memory follows the file back.
+        try {
+            file.ReloadSettings();
+        } catch (const DbError &) {
+        }
+    }
     return out;
 }
 

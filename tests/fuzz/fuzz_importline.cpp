@@ -1,5 +1,6 @@
-// Splitting an import line and reading its dates and numbers: the fields come back trimmed,
-// and a tab-delimited line splits at every tab.
+// Splitting an import line and reading its dates, numbers and amounts: the fields come back
+// trimmed, a tab-delimited line splits at every tab, and an amount read is one an amount box
+// takes (never negative, never beyond the largest amount).
 
 #include "fuzztext.h"
 
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 fuzz::Fail("a field is trimmed", field);
             (void)ImportDate(field, 30);
             (void)ImportNumber(field);
+            if (const std::optional<Money> amount = ImportAmount(field);
+                amount && (*amount < Money() || !AmountEntryProblem(*amount).isEmpty()))
+                fuzz::Fail("an amount read is in range", field);
         }
     }
     return 0;

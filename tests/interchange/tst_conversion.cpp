@@ -8,10 +8,23 @@
 
 #include <QtEndian>
 
+#include <limits>
+
 using namespace fx;
 using namespace fx::test;
 
 namespace {
+
+// The values of an asset record that the checks look at, as a sound file has them.
+struct CnvValues
+{
+    Day acquired = Day::fromYmd(2015, 8, 1);
+    qint64 cost = 11000000; // 1,100.00
+    std::pair<quint64, quint16> privateUse{0, 0};
+    int bookMethod = 1;
+    std::pair<quint64, quint16> bookLife{0xA000000000000000ull, 0x4001}; // 5
+    int taxBasis = 0;
+};
 
 // A conversion file written byte by byte: each value a tag and its little-endian data.
 struct Bytes
@@ -85,11 +98,11 @@ struct Bytes
     {
         return text(name).int8(0).int8(1).five().int8(0).int16(1).five().int32(0);
     }
-    Bytes &asset(const QByteArray &id, const QByteArray &groupName, bool taxInclusive)
+    Bytes &asset(const QByteArray &id, const QByteArray &groupName, bool taxInclusive, const CnvValues &v = {})
     {
-        const qint64 cost = 11000000; // 1,100.00
-        text(id).longText("Imported " + id).date(Day::fromYmd(2015, 8, 1)).money(cost).money(10000000).money(0).money(0);
-        zero().int8(1).five().int8(0).int8(1).five().int8(0);
+        text(id).longText("Imported " + id).date(v.acquired).money(v.cost).money(10000000).money(0).money(0);
+        real(v.privateUse.first, v.privateUse.second).int8(qint8(v.bookMethod)).real(v.bookLife.first, v.bookLife.second);
+        int8(0).int8(1).five().int8(qint8(v.taxBasis));
         tag(8).date(Day()).int8(0).money(0);
         tag(taxInclusive ? 9 : 8).money(1000000);
         return group(groupName).text("GST");
@@ -125,6 +138,8 @@ private slots:
     void importsGroupsAndAssets();
     void damagedFileWritesNothing_data();
     void damagedFileWritesNothing();
+    void valuesOutOfRangeWriteNothing_data();
+    void valuesOutOfRangeWriteNothing();
 
 private:
     Database &db() { return m_file->db(); }
@@ -231,6 +246,63 @@ void tst_Conversion::damagedFileWritesNothing()
     const QString before = DumpFile(db());
     const usecase::ConversionOutcome out = usecase::ImportConversionFile(*m_file, m_prompter, write(bytes));
     QCOMPARE(out.status, ActionStatus::Failed);
+    QCOMPARE(DumpFile(db()), before);
+    QCOMPARE(m_prompter.messages.size(), 1);
+    QVERIFY2(m_prompter.messages[0].contains(where), qPrintable(m_prompter.messages[0]));
+    QVERIFY(m_prompter.messages[0].endsWith(QStringLiteral("Nothing was imported.")));
+}
+
+// Values that read but that no window would take: the whole file is refused, naming the
+// asset and the value, before anything is written.
+void tst_Conversion::valuesOutOfRangeWriteNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("where");
+    const auto file = [](const CnvValues &v) {
+        Bytes f = headerAndGroups();
+        f.int8(2).asset("1", "Imported Tools", true).asset("2", "Imported Tools", true, v);
+        return f.b;
+    };
+    CnvValues v;
+    v.bookMethod = 99;
+    QTest::newRow("book method 99") << file(v) << "Asset 2 of 2 (ID 2): the book method 99";
+    v = {};
+    v.privateUse = {0x9600000000000000ull, 0x4006}; // 150
+    QTest::newRow("private use 150") << file(v) << "the private use 150";
+    v = {};
+    v.bookLife = {0xA000000000000000ull, 0xC001}; // -5
+    QTest::newRow("life -5") << file(v) << "the book effective life -5";
+    v = {};
+    v.bookLife = {0x8000000000000000ull, 0x43FE}; // 2^1023
+    QTest::newRow("life beyond any box") << file(v) << "cannot be more than 9999.9999";
+    v = {};
+    v.acquired = Day::fromYmd(9999, 12, 31);
+    QTest::newRow("acquired 31/12/9999") << file(v) << "the acquisition date 31/12/9999";
+    v = {};
+    v.cost = std::numeric_limits<qint64>::max(); // 922 trillion
+    QTest::newRow("cost of 922 trillion") << file(v) << "the displayed cost 922337203685477.58";
+    v = {};
+    v.cost = -10000;
+    QTest::newRow("negative cost") << file(v) << "the displayed cost -1.00 is negative";
+    v = {};
+    v.taxBasis = 7;
+    QTest::newRow("basis 7") << file(v) << "the tax calculation basis 7";
+    Bytes longId = headerAndGroups();
+    longId.int8(1).asset("12345678901", "Imported Tools", true);
+    QTest::newRow("ID of eleven characters") << longId.b << "the asset ID is 11 characters long";
+    Bytes badGroup;
+    badGroup.text(kCnvHeader).int8(1).text("Odd").int8(9).int8(1).five().int8(0).int16(1).five().int32(0).int8(0);
+    QTest::newRow("group type 9") << badGroup.b << "Group 1 of 1: the group type 9";
+}
+
+void tst_Conversion::valuesOutOfRangeWriteNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, where);
+    const QString before = DumpFile(db());
+    const usecase::ConversionOutcome out = usecase::ImportConversionFile(*m_file, m_prompter, write(bytes));
+    QCOMPARE(out.status, ActionStatus::Failed);
+    QCOMPARE(out.assetsAdded, 0);
     QCOMPARE(DumpFile(db()), before);
     QCOMPARE(m_prompter.messages.size(), 1);
     QVERIFY2(m_prompter.messages[0].contains(where), qPrintable(m_prompter.messages[0]));

@@ -3,10 +3,13 @@
 
 #include "interchange/importlog.h"
 #include "interchange/importlookups.h"
+#include "interchange/importvalidation.h"
 #include "ledger/accounts.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "usecases/importactions.h"
+
+#include <sys/stat.h>
 
 using namespace fx;
 using namespace fx::test;
@@ -31,6 +34,12 @@ private slots:
     void cardsAndAccounts();
     void serviceLineOfNoAssetIsRefused();
     void failureLeavesFileAsItWas();
+    void hostileValuesSkipTheirLine_data();
+    void hostileValuesSkipTheirLine();
+    void textAndAmountsKeptToTheWindowsLimits();
+    void serviceAndOpeningLinesWithBadValues();
+    void filesThatAreNotPlainAreRefused_data();
+    void filesThatAreNotPlainAreRefused();
     void commandLine();
 
 private:
@@ -339,6 +348,177 @@ void tst_Import::failureLeavesFileAsItWas()
     QCOMPARE(DumpFile(db()), before);
     QVERIFY(m_prompter.messages.last().contains(QStringLiteral("Nothing was changed.")));
     QVERIFY(log().last().contains(QStringLiteral("disk trouble")));
+}
+
+// One hostile value in an asset line: that line is skipped with its error in the log, the
+// lines around it are imported, and the value is never stored in place of what it says.
+void tst_Import::hostileValuesSkipTheirLine_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("life");
+    QTest::addColumn<QStringList>("openings"); // book, notional, actual
+    QTest::addColumn<QString>("error");        // the log's line, as the message reads
+    const QString ok = QStringLiteral("01/08/2013");
+    const auto error = [this](int n) { return QStringLiteral("ERROR: ") + message(n) + u'\t'; };
+    QTest::newRow("book OWDV beyond any amount") << ok << "1000" << "5" << QStringList{"1e300", "", ""} << error(-42);
+    QTest::newRow("book OWDV below any amount") << ok << "1000" << "5" << QStringList{"-1e300", "", ""} << error(-42);
+    QTest::newRow("book OWDV not a number") << ok << "1000" << "5" << QStringList{"nan", "", ""} << error(-42);
+    QTest::newRow("book OWDV negative") << ok << "1000" << "5" << QStringList{"-5", "", ""} << error(-42);
+    QTest::newRow("notional OWDV beyond any amount") << ok << "1000" << "5" << QStringList{"", "1e300", ""} << error(-43);
+    QTest::newRow("actual OWDV not a number") << ok << "1000" << "5" << QStringList{"", "", "nan"} << error(-44);
+    QTest::newRow("actual OWDV of 922 trillion") << ok << "1000" << "5" << QStringList{"", "", "922337203685477"} << error(-44);
+    QTest::newRow("negative price") << ok << "-1000" << "5" << QStringList{"", "", ""} << error(-9);
+    QTest::newRow("year with a sign") << "01/01/-5" << "1000" << "5" << QStringList{"", "", ""} << error(-7);
+    QTest::newRow("impossible date") << "31/02/2011" << "1000" << "5" << QStringList{"", "", ""} << error(-7);
+    QTest::newRow("life beyond any box") << ok << "1000" << "1e308" << QStringList{"", "", ""}
+                                         << "ERROR: The Effective Life cannot be more than 9999.9999 years.\t";
+}
+
+void tst_Import::hostileValuesSkipTheirLine()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, price);
+    QFETCH(QString, life);
+    QFETCH(QStringList, openings);
+    QFETCH(QString, error);
+    QVERIFY(ImportOffersOpeningValues(*m_file));
+    const auto line = [&](const QString &id, const QString &day, const QString &cost, const QString &years,
+                          const QStringList &values) {
+        return QStringList{id, QStringLiteral("Desk"), QStringLiteral("DETAIL"), QStringLiteral("Office Equipment"), day, cost,
+                           QStringLiteral("GST"), QStringLiteral("YES"), QStringLiteral("Prime Cost"), years}
+                   .join(u'\t')
+               + u'\t' + values.join(u'\t');
+    };
+    const QString bad = line(QStringLiteral("2"), date, price, life, openings);
+    const QString text = line(QStringLiteral("1"), QStringLiteral("01/08/2013"), QStringLiteral("1000"), QStringLiteral("5"),
+                              {QStringLiteral("$600.00"), QString(), QString()})
+                         + u'\n' + bad + u'\n'
+                         + line(QStringLiteral("3"), QStringLiteral("01/08/2015"), QStringLiteral("1000"), QStringLiteral("5"),
+                                {QString(), QString(), QString()})
+                         + u'\n';
+    const usecase::ImportOutcome out =
+        import(ImportKind::Assets, write(QStringLiteral("assets.txt"), text),
+               {{AfAssetId, 0}, {AfDescription, 1}, {AfAssetType, 2}, {AfGroup, 3}, {AfAcquired, 4}, {AfPrice, 5},
+                {AfTaxCode, 6}, {AfTaxInclusive, 7}, {AfBookMethod, 8}, {AfBookLife, 9}, {AfBookOwdv, 10},
+                {AfTaxNotionalOwdv, 11}, {AfTaxActualOwdv, 12}},
+               ImportOptions{u'\t', false, false});
+    QVERIFY2(out.done(), qPrintable(m_prompter.messages.join(u'\n')));
+    QCOMPARE(out.skipped, 1);
+    QCOMPARE(out.clean + out.withWarnings, 2);
+    const QStringList logged = log();
+    const qsizetype at = logged.indexOf(bad);
+    QVERIFY(at >= 0);
+    QCOMPARE(logged.value(at + 1), error);
+    QCOMPARE(db().ScalarText(QStringLiteral("SELECT GROUP_CONCAT(Asset_ID, ',') FROM (SELECT Asset_ID FROM tblAsset ORDER BY Asset_Seq)")),
+             QStringLiteral("1,3"));
+    // The opening value given is the one kept.
+    QCOMPARE(db().ScalarAmount(QStringLiteral("SELECT Asset_Book_OWDV FROM tblAsset WHERE Asset_ID = '1'")), Money::fromUnits(600));
+}
+
+// Text and amounts beyond what the asset window's boxes take: a description is cut to its
+// box (a warning), a line beyond any record's length is skipped whole, a market value that is
+// no amount is left empty (a warning).
+void tst_Import::textAndAmountsKeptToTheWindowsLimits()
+{
+    const QString head = QStringLiteral("\tDETAIL\tOffice Equipment\t01/08/2015\t1000\tGST\tYES\t");
+    const QString huge(10 * 1024 * 1024, u'x');
+    const QString text = QStringLiteral("1\t") + QString(1000, u'd') + head + QStringLiteral("5000\n")
+                         + QStringLiteral("2\t") + huge + head + QStringLiteral("5000\n")
+                         + QStringLiteral("3\tChair") + head + QStringLiteral("1e300\n");
+    const usecase::ImportOutcome out =
+        import(ImportKind::Assets, write(QStringLiteral("assets.txt"), text),
+               {{AfAssetId, 0}, {AfDescription, 1}, {AfAssetType, 2}, {AfGroup, 3}, {AfAcquired, 4}, {AfPrice, 5},
+                {AfTaxCode, 6}, {AfTaxInclusive, 7}, {AfMarketValue, 8}},
+               ImportOptions{u'\t', false, false});
+    QVERIFY(out.done());
+    QCOMPARE(out.skipped, 1);
+    QCOMPARE(out.withWarnings, 2);
+    QCOMPARE(db().ScalarText(QStringLiteral("SELECT Asset_Description FROM tblAsset WHERE Asset_ID = '1'")), QString(50, u'd'));
+    QCOMPARE(db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_ID = '2'")), 0);
+    QCOMPARE(db().ScalarAmount(QStringLiteral("SELECT Asset_Replacement_Value FROM tblAsset WHERE Asset_ID = '3'")), Money());
+    const QStringList logged = log();
+    QVERIFY(logged.contains(QStringLiteral("ERROR: ") + message(kImportLineTooLong) + u'\t'));
+    QVERIFY(logged.contains(QStringLiteral("WARNING: ") + message(1) + u'\t'));
+    QVERIFY(logged.contains(QStringLiteral("WARNING: ") + message(54) + u'\t'));
+    // The log keeps no more of a line than a line may have.
+    for (const QString &l : logged)
+        QVERIFY(l.size() <= kImportLineLimit);
+}
+
+// A service line without a real date and an opening value that is no amount are skipped with
+// their errors; the other lines of the file are imported.
+void tst_Import::serviceAndOpeningLinesWithBadValues()
+{
+    const std::int64_t seq = AddDetailAsset(*m_file, QStringLiteral("1"), Day::fromYmd(2015, 8, 1), Money::fromUnits(1100));
+    const QString service = write(QStringLiteral("service.txt"), QStringLiteral("1\t31/02/2011\t\tOil\n"
+                                                                                "1\t01/09/2015\t\tTyres\n"
+                                                                                "1\t01/01/-5\t\tBrakes\n"));
+    usecase::ImportOutcome out =
+        import(ImportKind::ServiceLog, service, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, ImportOptions{u'\t', false, false});
+    QVERIFY2(out.done(), qPrintable(m_prompter.messages.join(u'\n')));
+    QCOMPARE(out.clean, 1);
+    QCOMPARE(out.skipped, 2);
+    QCOMPARE(log().count(QStringLiteral("ERROR: ") + message(-41) + u'\t'), 2);
+    QCOMPARE(db().ScalarText(QStringLiteral("SELECT GROUP_CONCAT(Service_Description) FROM tblService WHERE Service_Asset_Seq = ?"),
+                             {seq}),
+             QStringLiteral("Tyres"));
+
+    const Money before = db().ScalarAmount(QStringLiteral("SELECT Asset_Book_OWDV FROM tblAsset WHERE Asset_Seq = ?"), {seq});
+    const QString openings = write(QStringLiteral("owdv.txt"), QStringLiteral("1\t1e300\n1\tnan\n1\t-1e300\n"));
+    out = import(ImportKind::BookOwdv, openings, {{0, 0}, {1, 1}}, ImportOptions{u'\t', false, false});
+    QVERIFY(out.done());
+    QCOMPARE(out.skipped, 3);
+    QCOMPARE(db().ScalarAmount(QStringLiteral("SELECT Asset_Book_OWDV FROM tblAsset WHERE Asset_Seq = ?"), {seq}), before);
+}
+
+// An import file that is a device, a pipe, a folder or larger than an import may be is
+// refused before a byte of it is read: nothing hangs, nothing is written.
+void tst_Import::filesThatAreNotPlainAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("endless device") << "/dev/zero" << "not a plain file";
+    QTest::newRow("pipe without a writer") << "fifo" << "not a plain file";
+    QTest::newRow("folder") << "folder" << "is a folder";
+    QTest::newRow("larger than an import may be") << "large" << "more than the 64 MB";
+}
+
+void tst_Import::filesThatAreNotPlainAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QString path = m_dir->filePath(kind);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("large")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kImportFileLimit + 1));
+    } else
+        path = kind;
+    const QString before = DumpFile(db());
+    QString error;
+    QVERIFY(!usecase::ImportFileColumns(path, ImportOptions{}, &error));
+    QVERIFY2(error.contains(why), qPrintable(error));
+    const usecase::ImportOutcome out = import(ImportKind::Groups, path, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5},
+                                                                          {6, 6}, {7, 7}, {8, 8}, {9, 9}, {10, 10}, {11, 11}, {12, 12}});
+    QCOMPARE(out.status, ActionStatus::Failed);
+    QVERIFY2(m_prompter.messages.last().contains(why) && m_prompter.messages.last().endsWith(QStringLiteral("Nothing was imported.")),
+             qPrintable(m_prompter.messages.last()));
+    QCOMPARE(DumpFile(db()), before);
+
+    // The commands that read such a file refuse it the same way, without waiting on it.
+    const QString file = FreshCompanyFile(m_dir->path() + QStringLiteral("/cli"));
+    const QStringList commands[] = {{QStringLiteral("import"), file, path, QStringLiteral("--kind"), QStringLiteral("groups")},
+                                    {QStringLiteral("import-cnv"), file, path},
+                                    {QStringLiteral("scan"), QStringLiteral("upload"), file, path}};
+    for (const QStringList &command : commands) {
+        const CliRun run = RunCli(command, 20000);
+        QCOMPARE(run.code, 1);
+        QVERIFY2(!run.err.isEmpty(), qPrintable(command.join(u' ')));
+    }
 }
 
 void tst_Import::commandLine()

@@ -6,6 +6,8 @@
 #include "store/database.h"
 #include "usecases/reconcileactions.h"
 
+#include <sys/stat.h>
+
 using namespace fx;
 using namespace fx::test;
 
@@ -20,7 +22,9 @@ private slots:
     void cleanup();
     void scanThenReconcile();
     void secondUploadAsksToOverride();
+    void unreadableFileChangesNothing_data();
     void unreadableFileChangesNothing();
+    void failedUploadChangesNothing();
     void filteredListAsksAgain();
     void locationCodes();
 
@@ -132,13 +136,62 @@ void tst_Reconcile::secondUploadAsksToOverride()
     QCOMPARE(location(m_assets[0], "Asset_Location_Found_Seq"), m_a);
 }
 
+void tst_Reconcile::unreadableFileChangesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << "missing" << "cannot be opened";
+    QTest::newRow("folder") << "folder" << "is a folder";
+    QTest::newRow("endless device") << "/dev/zero" << "not a plain file";
+    QTest::newRow("pipe without a writer") << "fifo" << "not a plain file";
+    QTest::newRow("larger than a scan file may be") << "large" << "more than the 16 MB";
+}
+
 void tst_Reconcile::unreadableFileChangesNothing()
 {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QString path = m_dir->filePath(kind);
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("large")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kScanFileLimit + 1));
+    } else if (kind.startsWith(u'/'))
+        path = kind;
+    // An earlier upload: the override question comes, and Yes would clear its marks.
+    QVERIFY(usecase::UploadScanFile(*m_file, m_prompter, scanFile("0000000001\n")).done());
+    m_prompter.answers = {Answer::Yes};
     const QString before = DumpFile(db());
-    const usecase::ScanUploadOutcome up = usecase::UploadScanFile(*m_file, m_prompter, m_dir->filePath(QStringLiteral("none.txt")));
+    const usecase::ScanUploadOutcome up = usecase::UploadScanFile(*m_file, m_prompter, path);
     QCOMPARE(up.status, ActionStatus::Failed);
-    QCOMPARE(m_prompter.messages, QStringList{ScanReadErrorMessage()});
+    QCOMPARE(m_prompter.messages.size(), 1);
+    QVERIFY2(m_prompter.messages[0].startsWith(ScanReadErrorMessage()) && m_prompter.messages[0].contains(why)
+                 && m_prompter.messages[0].endsWith(QStringLiteral("Nothing was changed.")),
+             qPrintable(m_prompter.messages[0]));
     QCOMPARE(DumpFile(db()), before);
+}
+
+// A failure in the middle of an upload undoes the override of the earlier marks and the
+// loaded setting with it: the message says nothing was changed, and nothing was.
+void tst_Reconcile::failedUploadChangesNothing()
+{
+    QVERIFY(usecase::UploadScanFile(*m_file, m_prompter, scanFile("0000000001\n")).done());
+    db().exec(QStringLiteral("CREATE TEMP TRIGGER failScan BEFORE UPDATE OF Asset_Scanned ON tblAsset"
+                             " WHEN NEW.Asset_Scanned <> 0 BEGIN SELECT RAISE(ABORT, 'the disk failed'); END"));
+    const QString before = DumpFile(db());
+    m_prompter.answers = {Answer::Yes};
+    const usecase::ScanUploadOutcome up = usecase::UploadScanFile(*m_file, m_prompter, scanFile("0000000002\n"));
+    QCOMPARE(up.status, ActionStatus::Failed);
+    QCOMPARE(m_prompter.questions, QStringList{ScanOverrideQuestion()});
+    QCOMPARE(m_prompter.messages.size(), 1);
+    QVERIFY2(m_prompter.messages[0].contains(QStringLiteral("the disk failed"))
+                 && m_prompter.messages[0].endsWith(QStringLiteral("Nothing was changed.")),
+             qPrintable(m_prompter.messages[0]));
+    QCOMPARE(DumpFile(db()), before);
+    QVERIFY(m_file->settings().recScanLoaded);
 }
 
 void tst_Reconcile::filteredListAsksAgain()

@@ -87,9 +87,10 @@ int runImport(const Args &args)
     const QString problem = CommandFileProblem(request.path, FileUse::Read);
     if (!problem.isEmpty())
         return Refuse(prompter, problem);
-    const std::optional<QStringList> columns = usecase::ImportFileColumns(request.path, request.options);
+    QString error;
+    const std::optional<QStringList> columns = usecase::ImportFileColumns(request.path, request.options, &error);
     if (!columns)
-        return Refuse(prompter, QStringLiteral("Cannot read the first line of %1.").arg(request.path));
+        return Refuse(prompter, error.isEmpty() ? QStringLiteral("Cannot read the first line of %1.").arg(request.path) : error);
     request.fields = ImportFieldsFor(request.kind, ImportOffersOpeningValues(*file));
     applyMatches(args, request.fields, int(columns->size()));
     const usecase::ImportOutcome outcome = usecase::ImportRecords(*file, prompter, request);
@@ -105,6 +106,8 @@ int runScanUpload(const Args &args)
     const QString scanFile = args.positional(1, QStringLiteral("SCANFILE"));
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
+    if (const QString problem = CommandFileProblem(scanFile, FileUse::Read); !problem.isEmpty())
+        return Refuse(prompter, problem);
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
@@ -138,6 +141,8 @@ int runImportCnv(const Args &args)
 {
     const QString cnvFile = args.positional(1, QStringLiteral("CNVFILE"));
     ConsolePrompter prompter;
+    if (const QString problem = CommandFileProblem(cnvFile, FileUse::Read); !problem.isEmpty())
+        return Refuse(prompter, problem);
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;

@@ -98,50 +98,6 @@ DayField::DayField(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::editingFinished, this, &DayField::normalise);
 }
 
-namespace {
-
-std::optional<Day> dayOf(int year, int month, int day)
-{
-    const Day d = Day::fromYmd(year, month, day);
-    return d.isNull() ? std::nullopt : std::optional<Day>(d);
-}
-
-// A year as typed: two digits read with the pivot, four as they are.
-std::optional<int> typedYear(const QString &digits, int pivot)
-{
-    if (digits.size() == 2)
-        return ExpandTwoDigitYear(digits.toInt(), pivot);
-    if (digits.size() == 4)
-        return digits.toInt();
-    return std::nullopt;
-}
-
-} // namespace
-
-std::optional<Day> ParseTypedDay(const QString &text, int pivot)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return Day();
-    // Day, month and year run together: ddmmyyyy or ddmmyy.
-    static const QRegularExpression packed(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
-    if (const auto m = packed.match(t); m.hasMatch()) {
-        const auto year = typedYear(m.captured(3), pivot);
-        return year ? dayOf(*year, m.captured(2).toInt(), m.captured(1).toInt()) : std::nullopt;
-    }
-    // Year first: yyyy-mm-dd (or with slashes or points).
-    static const QRegularExpression yearFirst(QStringLiteral("^(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})$"));
-    if (const auto m = yearFirst.match(t); m.hasMatch())
-        return dayOf(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    // Day first with any of the usual separators: 15/8/15, 15-08-2015, 15.08.2015, 15 8 2015.
-    static const QRegularExpression dayFirst(QStringLiteral("^(\\d{1,2})\\s*[-/. ]\\s*(\\d{1,2})\\s*[-/. ]\\s*(\\d{2}|\\d{4})$"));
-    if (const auto m = dayFirst.match(t); m.hasMatch()) {
-        const auto year = typedYear(m.captured(3), pivot);
-        return year ? dayOf(*year, m.captured(2).toInt(), m.captured(1).toInt()) : std::nullopt;
-    }
-    return std::nullopt;
-}
-
 QString DateFormProblem()
 {
     return QStringLiteral("This is not a date. Type the date as dd/mm/yyyy, for example 15/08/2015 (15/8/15 and 15082015 "

@@ -2,6 +2,7 @@
 
 #include "store/day.h"
 #include "store/money.h"
+#include "store/openfilestate.h" // ParseTypedDay
 
 #include <QLineEdit>
 
@@ -105,10 +106,6 @@ private:
     bool m_deleting = false;
 };
 
-// Reads a typed date: day, month and year separated by "/", "-", "." or a space (15/8/15,
-// 15-08-2015), run together (15082015, 150815), or year first (2015-08-15). A two-digit year
-// is read with the pivot. An empty text is the null date; nothing when it is no date.
-std::optional<Day> ParseTypedDay(const QString &text, int pivot);
 // What a date box says about text that is no date.
 QString DateFormProblem();
 
