@@ -41,6 +41,15 @@ std::int64_t ReadDataVersion(Database &db);
 // 2.4; nothing for a file at 2.4 or later.
 void BringToDataVersion24(Database &db);
 
+// Why the source cannot be read as a file: missing, a folder, not readable, or not a plain file
+// (a pipe or a device could be read without end). Empty when it can.
+QString SourceFileProblem(const QString &path);
+
+// Whether the converted file at `path` passes the program's open checks: a scratch copy is
+// upgraded to the current data version as the program's open would, then checked as a current
+// file. Empty when it passes, else what is wrong.
+QString ConvertedFileRefusal(const QString &path);
+
 // Whether two paths name one file (canonical paths or the same file identity).
 bool IsSameFilePath(const QString &a, const QString &b);
 

@@ -431,20 +431,30 @@ bool ConversionSession::finish(Prompter *progress)
         return false;
     m_started = true;
     m_page = PageProgress;
-    const ConversionOutcome outcome = RunSbeConversion(*m_db, m_values, m_choices, progress ? *progress : m_prompter);
-    if (!outcome.ok) {
-        cancel();
-        m_prompter.message(outcome.message, MessageKind::Error);
-        // The new file is gone: the assistant starts again from the new file's name.
-        m_stack.assign(1, PageWarning);
-        m_page = PageNewFileName;
-        m_started = false;
-        m_groupLivesApplied = false;
-        return false;
+    ConversionOutcome outcome = RunSbeConversion(*m_db, m_values, m_choices, progress ? *progress : m_prompter);
+    if (outcome.ok) {
+        // Done only when the program will open what was written.
+        const QString path = m_db->path();
+        closeNewFile();
+        const QString refusal = ConvertedFileRefusal(path);
+        if (refusal.isEmpty()) {
+            m_page = PageAllDone;
+            return true;
+        }
+        if (!IsSameFilePath(path, m_sourcePath))
+            QFile::remove(path);
+        outcome = {false, QStringLiteral("The converted file would not open in Fixarium: %1\nThe new file has been "
+                                         "removed; the original file was not changed.")
+                              .arg(refusal)};
     }
-    closeNewFile();
-    m_page = PageAllDone;
-    return true;
+    cancel();
+    m_prompter.message(outcome.message, MessageKind::Error);
+    // The new file is gone: the assistant starts again from the new file's name.
+    m_stack.assign(1, PageWarning);
+    m_page = PageNewFileName;
+    m_started = false;
+    m_groupLivesApplied = false;
+    return false;
 }
 
 bool RunConversionUnattended(ConversionSession &session, const std::function<bool(int page)> &answer,

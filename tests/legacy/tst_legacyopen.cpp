@@ -57,7 +57,9 @@ void tst_LegacyOpen::jetFileThatIsNoCompanyFile_data()
     QTest::newRow("Jet 3") << QStringLiteral("nwind.mdb") << 0 << notOurs;
     QTest::newRow("Jet 4") << QStringLiteral("datetest.mdb") << 0 << notOurs;
     QTest::newRow("Jet file cut short") << QStringLiteral("nwind.mdb") << 2048
-                                        << QStringLiteral("%1 cannot be read: its list of tables is damaged.");
+                                        << QStringLiteral("%1 is damaged and cannot be read: the table MSysObjects, page 2: "
+                                                          "the table definition lies beyond the end of the file (its last "
+                                                          "page is 0).");
 }
 
 void tst_LegacyOpen::jetFileThatIsNoCompanyFile()

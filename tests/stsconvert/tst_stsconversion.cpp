@@ -16,6 +16,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace fx;
 using namespace fx::test;
 
@@ -98,6 +100,8 @@ private slots:
     void olderVersionsAreBroughtTo24_data();
     void olderVersionsAreBroughtTo24();
     void otherFilesAreRefused();
+    void hostileSourcesRefused_data();
+    void hostileSourcesRefused();
     void newFileMayNotBeTheSource();
     void cancelDeletesTheNewFileOnly();
     void failedRunRemovesTheNewFileAndNamesThePart();
@@ -575,6 +579,60 @@ void tst_StsConversion::jetSourceIsConvertedAndNotTouched()
              scalar(m_fixtures.filePath(QStringLiteral("earlier-reference.dat")),
                     QStringLiteral("SELECT COUNT(*) FROM tblTransaction")));
     checkOpensBalanced(out);
+}
+
+void tst_StsConversion::hostileSourcesRefused_data()
+{
+    QTest::addColumn<QString>("change"); // SQL run on a copy of the 2.4 file; "pipe", "folder"
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("pipe") << "pipe" << "source.dat is not a plain file.";
+    QTest::newRow("folder") << "folder" << "source.dat is a folder, not a file.";
+    QTest::newRow("two settings rows") << "INSERT INTO tblSystem SELECT * FROM tblSystem"
+                                       << "source.dat cannot be converted: it has 2 company settings rows instead of one.";
+    QTest::newRow("year 99999") << "UPDATE tblSystem SET System_Current_Year = 99999"
+                                << "source.dat cannot be converted: its current financial year (System_Current_Year) is "
+                                   "99999, outside 1901 to 2999.";
+    QTest::newRow("month as text") << "UPDATE tblSystem SET System_Month = 'June'"
+                                   << "its last month of the financial year (System_Month) is June, outside 1 to 12.";
+    // Out of range where only the program's open looks: the result is checked before it counts.
+    QTest::newRow("year pivot 500") << "UPDATE tblSystem SET System_Epoch = 500"
+                                    << "The converted file would not open in Fixarium: ";
+}
+
+// stsconvert refuses what the program would refuse, exits 1, writes no new file, and leaves
+// nothing in TMPDIR; a pipe is refused without being read.
+void tst_StsConversion::hostileSourcesRefused()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    const QString src = m_dir->filePath(QStringLiteral("source.dat"));
+    if (change == u"pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(src).constData(), 0600), 0);
+    } else if (change == u"folder") {
+        QVERIFY(QDir().mkpath(src));
+    } else {
+        QVERIFY(QFile::copy(m_earlier, src));
+        QFile::setPermissions(src, QFile::ReadOwner | QFile::WriteOwner);
+        ExecOnFile(src, change);
+    }
+    const QString scratch = m_dir->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(scratch));
+    const QString out = m_dir->filePath(QStringLiteral("converted.dat"));
+    QProcess sts;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), scratch);
+    sts.setProcessEnvironment(env);
+    sts.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/stsconvert"), {QStringLiteral("--batch"), src, out});
+    const bool finished = sts.waitForFinished(120000);
+    if (!finished)
+        sts.kill();
+    QVERIFY2(finished, "stsconvert did not finish");
+    const QString errors = QString::fromUtf8(sts.readAllStandardError());
+    QCOMPARE(sts.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sts.exitCode(), 1);
+    QVERIFY2(errors.contains(expected), qPrintable(errors));
+    QVERIFY(!QFileInfo::exists(out));
+    QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void tst_StsConversion::batchModeAnswersFromItsOptions()

@@ -1,5 +1,7 @@
 #include "store/legacy/jetdatabase.h"
 
+#include "store/legacy/jetpagecheck.h"
+
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -60,6 +62,47 @@ bool readAsText(JetType type)
     }
 }
 
+JetLayout layoutOf(MdbHandle *mdb)
+{
+    const MdbFormatConstants &f = *mdb->fmt;
+    JetLayout l;
+    l.jet3 = IS_JET3(mdb);
+    l.pageSize = int(f.pg_size);
+    l.rowCountOffset = f.row_count_offset;
+    l.tableRowsOffset = f.tab_num_rows_offset;
+    l.tableColumnsOffset = f.tab_num_cols_offset;
+    l.tableIndexesOffset = f.tab_num_idxs_offset;
+    l.tableRealIndexesOffset = f.tab_num_ridxs_offset;
+    l.tableUsageMapOffset = f.tab_usage_map_offset;
+    l.tableFreeMapOffset = f.tab_free_map_offset;
+    l.tableColumnsStart = f.tab_cols_start_offset;
+    l.realIndexEntrySize = f.tab_ridx_entry_size;
+    l.columnEntrySize = f.tab_col_entry_size;
+    l.columnFlagsOffset = f.col_flags_offset;
+    l.columnSizeOffset = f.col_size_offset;
+    l.columnNumberOffset = f.col_num_offset;
+    l.columnVarNumberOffset = f.tab_col_offset_var;
+    l.columnFixedOffset = f.tab_col_offset_fixed;
+    l.columnRowNumberOffset = f.tab_row_col_num_offset;
+    return l;
+}
+
+// The page check reads through libmdb, which unscrambles the pages of an encoded file.
+JetPageCheck pageCheckOf(MdbHandle *mdb, const QString &path)
+{
+    const JetLayout layout = layoutOf(mdb);
+    return JetPageCheck(layout, QFileInfo(path).size(), QFileInfo(path).fileName(),
+                        [mdb, layout](std::uint32_t page, QByteArray &bytes) {
+                            if (mdb_read_pg(mdb, page) != layout.pageSize)
+                                return false;
+                            bytes = QByteArray(reinterpret_cast<const char *>(mdb->pg_buf), layout.pageSize);
+                            return true;
+                        });
+}
+
+// The catalogue of every Jet file: the table definition on page 2.
+constexpr std::uint32_t kCatalogDefinitionPage = 2;
+
 } // namespace
 
 std::optional<Day> JetDayNumber(JetDateTime value)
@@ -100,6 +143,8 @@ JetDatabase::~JetDatabase() = default;
 
 std::unique_ptr<JetDatabase> JetDatabase::open(const QString &path, const std::optional<QString> &password)
 {
+    if (!QFileInfo(path).isFile())
+        throw JetError(QStringLiteral("%1 is not a plain file.").arg(QFileInfo(path).fileName()));
     const std::optional<JetHeader> header = ReadJetHeader(path);
     if (!header)
         throw JetError(QStringLiteral("%1 is not a Microsoft Access (Jet 3 or Jet 4) database.").arg(QFileInfo(path).fileName()));
@@ -118,19 +163,34 @@ std::unique_ptr<JetDatabase> JetDatabase::open(const QString &path, const std::o
 
     std::unique_ptr<JetDatabase> db(new JetDatabase(path, *header, std::move(handle)));
     MdbHandle *mdb = db->m_handle->mdb;
-    if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw JetError(QStringLiteral("%1 cannot be read: its list of tables is damaged.").arg(QFileInfo(path).fileName()));
+    const QString fileName = QFileInfo(path).fileName();
+    // libmdb follows what the pages say without checking it: every table it will walk, the
+    // catalogue first, is checked before it does.
+    JetPageCheck check = pageCheckOf(mdb, path);
+    const JetTableShape catalog = check.checkTable(QStringLiteral("MSysObjects"), kCatalogDefinitionPage);
+    if (!mdb_read_catalog(mdb, MDB_ANY) || mdb->num_catalog != catalog.rows)
+        throw JetError(QStringLiteral("%1 cannot be read: its list of tables is damaged (%2 entries of %3 could be read).")
+                           .arg(fileName)
+                           .arg(mdb->num_catalog)
+                           .arg(catalog.rows));
     for (unsigned i = 0; i < mdb->num_catalog; ++i) {
         auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
         if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
             continue;
-        MdbTableDef *def = mdb_read_table(entry);
-        if (!def)
-            throw JetError(QStringLiteral("%1 cannot be read: the table %2 is damaged.")
-                               .arg(QFileInfo(path).fileName(), QString::fromUtf8(entry->object_name)));
-        mdb_read_columns(def);
         JetTable table;
         table.name = QString::fromUtf8(entry->object_name);
+        const JetTableShape shape = check.checkTable(table.name, std::uint32_t(entry->table_pg));
+        table.rows = shape.rows;
+        table.definitionPage = std::uint32_t(entry->table_pg);
+        MdbTableDef *def = mdb_read_table(entry);
+        if (!def)
+            throw JetError(QStringLiteral("%1 cannot be read: the table %2 is damaged.").arg(fileName, table.name));
+        if (!mdb_read_columns(def) || def->num_cols != unsigned(shape.columns) || def->columns->len != def->num_cols) {
+            mdb_free_tabledef(def);
+            throw JetError(QStringLiteral("%1 cannot be read: the columns of the table %2 are damaged (page %3).")
+                               .arg(fileName, table.name)
+                               .arg(entry->table_pg));
+        }
         for (unsigned c = 0; c < def->num_cols; ++c) {
             auto *col = static_cast<MdbColumn *>(g_ptr_array_index(def->columns, c));
             JetColumn column;
@@ -180,8 +240,7 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
         MdbTableDef *def;
         ~TableGuard() { mdb_free_tabledef(def); }
     } guard{def};
-    mdb_read_columns(def);
-    if (def->num_cols != table.columns.size())
+    if (!mdb_read_columns(def) || def->num_cols != table.columns.size() || def->columns->len != def->num_cols)
         throw JetError(QStringLiteral("The table %1 of %2 changed while it was read.").arg(table.name, QFileInfo(m_path).fileName()));
 
     const std::size_t columnCount = table.columns.size();
@@ -228,7 +287,9 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
 
     mdb_rewind_table(def);
     JetRow values(columnCount);
+    std::int64_t rowsRead = 0;
     while (mdb_fetch_row(def)) {
+        ++rowsRead;
         readNullMask();
         for (std::size_t c = 0; c < columnCount; ++c) {
             const JetColumn &column = table.columns[c];
@@ -310,6 +371,15 @@ void JetDatabase::readRows(const JetTable &table, const std::function<void(const
         }
         row(values);
     }
+    // libmdb passes over a data page it cannot use with a warning; the definition's count of
+    // rows tells whether any were lost.
+    if (rowsRead != table.rows)
+        throw JetError(QStringLiteral("%1 is damaged and cannot be read: the table %2 holds %3 rows by its definition "
+                                      "(page %4), but %5 could be read.")
+                           .arg(QFileInfo(m_path).fileName(), table.name)
+                           .arg(table.rows)
+                           .arg(table.definitionPage)
+                           .arg(rowsRead));
 }
 
 std::int64_t JetDatabase::countRows(const JetTable &table) const

@@ -59,6 +59,10 @@ struct JetTable
     std::vector<JetColumn> columns;
     // The value the table's AutoNumber column hands out next (0 when Jet keeps none).
     std::int64_t nextAutoNumber = 0;
+    // The number of rows the table's definition gives; reading them checks it.
+    std::int64_t rows = 0;
+    // The page where the table's definition starts.
+    std::uint32_t definitionPage = 0;
 
     // Index of a column by name without regard to letter case; -1 when absent.
     int columnIndex(const QString &columnName) const;
