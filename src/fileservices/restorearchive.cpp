@@ -2,7 +2,7 @@
 
 #include "fileservices/ziparchive.h"
 #include "fileservices/restoredfile.h"
-#include "store/assetfile.h"
+#include "store/assetfilerefusal.h"
 #include "store/database.h"
 #include "store/folders.h"
 #include "store/legacy/jetheader.h"

@@ -1,4 +1,5 @@
 #include "store/assetfile.h"
+#include "store/assetfilerefusal.h"
 
 #include "store/assetlistrebuild.h"
 #include "store/filecheck.h"
@@ -136,18 +137,11 @@ Refusal checkBeforeChange(Probe &probe, const QString &path)
 // Takes out of the file what the program did not make (views, triggers, indexes) and brings
 // back its rollback journal, telling the user what was removed. Writes only when there is
 // something to do, so an unchanged register stays as it was.
-bool conformFile(const QString &path, Prompter &prompter)
+bool conformFile(const QString &path, bool wal, bool foreign, Prompter &prompter)
 {
+    if (!wal && !foreign)
+        return true;
     try {
-        bool wal = false;
-        bool foreign = false;
-        {
-            auto db = Database::open(path, OpenMode::ReadOnly);
-            wal = UsesWriteAheadLog(*db);
-            foreign = !ForeignSchemaObjects(*db).empty();
-        }
-        if (!wal && !foreign)
-            return true;
         auto db = Database::open(path, OpenMode::ReadWrite);
         if (wal)
             RestoreRollbackJournal(*db);
@@ -288,8 +282,17 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     if (!rights)
         return nullptr;
 
+    bool wal = false;
+    bool foreign = false;
+    try {
+        wal = UsesWriteAheadLog(*probe.db);
+        foreign = !ForeignSchemaObjects(*probe.db).empty();
+    } catch (const DbError &) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return nullptr;
+    }
     probe.db.reset();
-    if (!conformFile(path, prompter))
+    if (!conformFile(path, wal, foreign, prompter))
         return nullptr;
     // A file of an earlier structure is brought up to date before it is loaded; it is never
     // stamped with the current version without its upgrade.

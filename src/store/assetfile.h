@@ -57,11 +57,6 @@ struct OpenOptions
 // refused.
 std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options = {});
 
-// What the checks of an open find wrong with the file before anything is written (the version
-// gates, damage, the structure, the values of the columns that may not be empty, the
-// settings), as the message the open shows; empty when the file may be opened. Only reads.
-QString AssetFileRefusal(const QString &path);
-
 // The refusal of the version gates for a file at `version`: below 3.0 (to be converted),
 // 3.0 to below 3.11 (a beta release), above the current version. Empty when it passes.
 QString DataVersionRefusal(std::int64_t version);
