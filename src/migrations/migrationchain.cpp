@@ -8,6 +8,7 @@
 #include "store/passwords.h"
 #include "store/prompter.h"
 #include "store/schema.h"
+#include "store/schemacheck.h"
 
 #include <stdexcept>
 
@@ -57,6 +58,11 @@ MigrationOutcome RunMigrationChain(Database &db, std::int64_t fromVersion, const
         if (!missing.isEmpty())
             throw std::runtime_error(
                 QStringLiteral("it lacks what Fixarium reads: %1").arg(missing.join(QStringLiteral(", "))).toStdString());
+        if (const QStringList differ = TablesNotAsDefined(db); !differ.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("its tables %1 are not as Fixarium defines them").arg(differ.join(QStringLiteral(", "))).toStdString());
+        if (const QString wrong = WrongValueInRequiredColumn(db); !wrong.isEmpty())
+            throw std::runtime_error(wrong.toStdString());
         RepairSettings(db);
         if (const QString setting = SettingOutOfRange(db); !setting.isEmpty())
             throw std::runtime_error(setting.toStdString());

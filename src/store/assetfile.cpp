@@ -1,10 +1,12 @@
 #include "store/assetfile.h"
+#include "store/assetfilerefusal.h"
 
 #include "store/assetlistrebuild.h"
 #include "store/filecheck.h"
 #include "store/passwords.h"
 #include "store/prompter.h"
 #include "store/schema.h"
+#include "store/schemacheck.h"
 
 #include <QFileInfo>
 
@@ -32,6 +34,9 @@ const QString kIncompleteMessage =
     QStringLiteral("This Fixarium Company File cannot be opened because it lacks what Fixarium reads: %1.") + kUnchanged;
 const QString kSettingsMessage = QStringLiteral("This Fixarium Company File cannot be opened: %1.") + kUnchanged;
 const QString kRepairedMessage = QStringLiteral("Settings of this file held values out of range and were corrected: %1.");
+const QString kRemovedMessage =
+    QStringLiteral("This file held what Fixarium does not make, and it was removed before the file was opened: %1.\n"
+                   "Nothing else was changed.");
 
 struct Probe
 {
@@ -39,8 +44,15 @@ struct Probe
     bool preSbe = false;
     std::int64_t version = 0;
     bool openPassword = false;
-    QString damage; // what SQLite found wrong with the file
+    QString damage;    // what SQLite found wrong with the file
+    QString structure; // a table of the program that is not a plain table
     std::unique_ptr<Database> db;
+};
+
+struct Refusal
+{
+    QString text;
+    MessageKind kind = MessageKind::Error;
 };
 
 // Connects read-only to find out what the file is without changing it.
@@ -50,6 +62,10 @@ Probe probeFile(const QString &path)
     try {
         p.db = Database::open(path, OpenMode::ReadOnly);
         if (!IsAssetFileDatabase(*p.db))
+            return p;
+        // Nothing of the file is read before its tables are known to be tables.
+        p.structure = ProgramTableNotPlain(*p.db);
+        if (!p.structure.isEmpty())
             return p;
         p.version = p.db->ScalarAmount(QStringLiteral("SELECT System_Data_Version FROM tblSystem")).raw();
         p.openPassword = p.db->ScalarInt(QStringLiteral("SELECT System_Open_Password FROM tblSystem")) != 0;
@@ -64,6 +80,80 @@ Probe probeFile(const QString &path)
             p.damage = e.message();
     }
     return p;
+}
+
+QString tablesNotAsDefinedText(const QStringList &tables)
+{
+    return tables.size() == 1 ? QStringLiteral("its table %1 is not defined as Fixarium defines it").arg(tables.first())
+                              : QStringLiteral("its tables %1 are not defined as Fixarium defines them")
+                                    .arg(tables.join(QStringLiteral(", ")));
+}
+
+// The checks of an open before anything is written, in their order: the version gates, the
+// structure, SQLite's check (with the values over every row for a current file) and the
+// settings. Empty when the file passes.
+Refusal checkBeforeChange(Probe &probe, const QString &path)
+{
+    if (probe.preSbe)
+        return {kPreSbeMessage, MessageKind::Warning};
+    if (probe.connected && probe.version >= kVersion3_0 && probe.version < kVersion3_11)
+        return {kBetaMessage, MessageKind::Warning};
+    if (IsReadOnlyFile(path))
+        return {kReadOnlyMessage, MessageKind::Warning};
+    if (!probe.damage.isEmpty())
+        return {kDamagedMessage.arg(probe.damage)};
+    if (!probe.structure.isEmpty())
+        return {kSettingsMessage.arg(probe.structure)};
+    if (!probe.connected)
+        return {kNotConnectedMessage};
+    try {
+        Database &db = *probe.db;
+        const bool current = probe.version == kCurrentDataVersion;
+        const QStringList missing = current ? MissingSchemaItems(db) : QStringList();
+        // The settings are one row, read on every open; named by their meaning before the
+        // check over every row would name them by column.
+        if (!missing.isEmpty())
+            return {kIncompleteMessage.arg(missing.join(QStringLiteral(", ")))};
+        if (const QString setting = current ? SettingOutOfRange(db) : QString(); !setting.isEmpty())
+            return {kSettingsMessage.arg(setting)};
+        QString wrongValue;
+        const QString damage = FileDamageUnlessPassedBefore(db, current ? &wrongValue : nullptr);
+        if (!damage.isEmpty())
+            return {kDamagedMessage.arg(damage)};
+        if (probe.version > kCurrentDataVersion)
+            return {kLaterVersionMessage, MessageKind::Warning};
+        if (!current)
+            return {};
+        if (!wrongValue.isEmpty())
+            return {kSettingsMessage.arg(wrongValue)};
+        if (const QStringList differ = TablesNotAsDefined(db); !differ.isEmpty())
+            return {kSettingsMessage.arg(tablesNotAsDefinedText(differ))};
+    } catch (const DbError &e) {
+        return {kDamagedMessage.arg(e.message())};
+    }
+    return {};
+}
+
+// Takes out of the file what the program did not make (views, triggers, indexes) and brings
+// back its rollback journal, telling the user what was removed. Writes only when there is
+// something to do, so an unchanged register stays as it was.
+bool conformFile(const QString &path, bool wal, bool foreign, Prompter &prompter)
+{
+    if (!wal && !foreign)
+        return true;
+    try {
+        auto db = Database::open(path, OpenMode::ReadWrite);
+        if (wal)
+            RestoreRollbackJournal(*db);
+        db->lockExclusively();
+        const QStringList removed = RemoveForeignSchemaObjects(*db);
+        if (!removed.isEmpty())
+            prompter.message(kRemovedMessage.arg(removed.join(QStringLiteral(", "))), MessageKind::Warning);
+    } catch (const DbError &) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return false;
+    }
+    return true;
 }
 
 // Connects to the file exclusively and runs the upgrade on it; the connection closes after.
@@ -167,61 +257,19 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
     }
 }
 
-std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options)
+QString AssetFileRefusal(const QString &path)
 {
     Probe probe = probeFile(path);
-    if (probe.preSbe) {
-        prompter.message(kPreSbeMessage, MessageKind::Warning);
-        return nullptr;
-    }
-    if (probe.connected && probe.version >= kVersion3_0 && probe.version < kVersion3_11) {
-        prompter.message(kBetaMessage, MessageKind::Warning);
-        return nullptr;
-    }
-    if (IsReadOnlyFile(path)) {
-        prompter.message(kReadOnlyMessage, MessageKind::Warning);
-        return nullptr;
-    }
-    if (!probe.damage.isEmpty()) {
-        prompter.message(kDamagedMessage.arg(probe.damage), MessageKind::Error);
-        return nullptr;
-    }
-    if (!probe.connected) {
-        prompter.message(kNotConnectedMessage, MessageKind::Error);
-        return nullptr;
-    }
-    // Everything below only reads until the file has passed every check.
-    try {
-        const QString damage = FileDamageUnlessPassedBefore(*probe.db);
-        if (!damage.isEmpty()) {
-            prompter.message(kDamagedMessage.arg(damage), MessageKind::Error);
-            return nullptr;
-        }
-    } catch (const DbError &e) {
-        prompter.message(kDamagedMessage.arg(e.message()), MessageKind::Error);
-        return nullptr;
-    }
-    if (probe.version > kCurrentDataVersion) {
-        prompter.message(kLaterVersionMessage, MessageKind::Warning);
-        return nullptr;
-    }
+    return checkBeforeChange(probe, path).text;
+}
 
-    if (probe.version == kCurrentDataVersion) {
-        try {
-            const QStringList missing = MissingSchemaItems(*probe.db);
-            if (!missing.isEmpty()) {
-                prompter.message(kIncompleteMessage.arg(missing.join(QStringLiteral(", "))), MessageKind::Error);
-                return nullptr;
-            }
-            const QString setting = SettingOutOfRange(*probe.db);
-            if (!setting.isEmpty()) {
-                prompter.message(kSettingsMessage.arg(setting), MessageKind::Error);
-                return nullptr;
-            }
-        } catch (const DbError &e) {
-            prompter.message(kDamagedMessage.arg(e.message()), MessageKind::Error);
-            return nullptr;
-        }
+std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options)
+{
+    // Everything up to the password only reads.
+    Probe probe = probeFile(path);
+    if (const Refusal refusal = checkBeforeChange(probe, path); !refusal.text.isEmpty()) {
+        prompter.message(refusal.text, refusal.kind);
+        return nullptr;
     }
 
     std::optional<AccessRights> rights;
@@ -234,7 +282,18 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     if (!rights)
         return nullptr;
 
+    bool wal = false;
+    bool foreign = false;
+    try {
+        wal = UsesWriteAheadLog(*probe.db);
+        foreign = !ForeignSchemaObjects(*probe.db).empty();
+    } catch (const DbError &) {
+        prompter.message(kNotConnectedMessage, MessageKind::Error);
+        return nullptr;
+    }
     probe.db.reset();
+    if (!conformFile(path, wal, foreign, prompter))
+        return nullptr;
     // A file of an earlier structure is brought up to date before it is loaded; it is never
     // stamped with the current version without its upgrade.
     if (probe.version < kCurrentDataVersion && !upgradeFile(path, probe.version, prompter, options))

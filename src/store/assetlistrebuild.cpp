@@ -585,14 +585,11 @@ bool stampTriggersPresent(Database &db)
 
 void installStamp(Database &db)
 {
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS tblAssetListStamp (Stamp_Schema_Version INTEGER NOT NULL,"
-                           " Stamp_List_Definition INTEGER NOT NULL)"));
-    const QString columns = AssetListSourceColumns().join(QStringLiteral(", "));
-    for (const StampTrigger &t : kStampTriggers) {
-        // Names and columns come from this file, never from the data.
-        const QString event = QString::fromLatin1(t.event).replace(QStringLiteral("%1"), columns);
-        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER %2 BEGIN DELETE FROM tblAssetListStamp; END")
-                    .arg(QLatin1String(t.name), event));
+    // Names and columns come from this file, never from the data.
+    for (const AssetListStampObject &object : AssetListStampObjects()) {
+        QString sql = object.sql;
+        sql.insert(sql.indexOf(object.name), QStringLiteral("IF NOT EXISTS "));
+        db.exec(sql);
     }
 }
 
@@ -604,6 +601,25 @@ void writeStamp(Database &db)
 }
 
 } // namespace
+
+const std::vector<AssetListStampObject> &AssetListStampObjects()
+{
+    static const std::vector<AssetListStampObject> objects = [] {
+        std::vector<AssetListStampObject> out;
+        out.push_back({QStringLiteral("table"), kStampTable,
+                       QStringLiteral("CREATE TABLE tblAssetListStamp (Stamp_Schema_Version INTEGER NOT NULL,"
+                                      " Stamp_List_Definition INTEGER NOT NULL)")});
+        const QString columns = AssetListSourceColumns().join(QStringLiteral(", "));
+        for (const StampTrigger &t : kStampTriggers) {
+            const QString name = QLatin1String(t.name);
+            const QString event = QString::fromLatin1(t.event).replace(QStringLiteral("%1"), columns);
+            out.push_back({QStringLiteral("trigger"), name,
+                           QStringLiteral("CREATE TRIGGER %1 AFTER %2 BEGIN DELETE FROM tblAssetListStamp; END").arg(name, event)});
+        }
+        return out;
+    }();
+    return objects;
+}
 
 QStringList AssetListSourceColumns()
 {

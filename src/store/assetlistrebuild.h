@@ -41,4 +41,13 @@ bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep 
 // The tblAsset columns the list is built from (the stamp's triggers watch these).
 QStringList AssetListSourceColumns();
 
+// The stamp's table and triggers, each with its statement as SQLite keeps it in the schema.
+struct AssetListStampObject
+{
+    QString type; // "table" or "trigger"
+    QString name;
+    QString sql;
+};
+const std::vector<AssetListStampObject> &AssetListStampObjects();
+
 } // namespace fx

@@ -2,7 +2,9 @@
 
 #include "store/codetables.h"
 #include "store/database.h"
+#include "store/day.h"
 #include "store/schema.h"
+#include "store/schemacheck.h"
 #include "store/settings.h"
 
 #include <QFile>
@@ -30,7 +32,9 @@ namespace {
 
 // Kept apart from the program's other settings, which a user edits in the preferences.
 const QString kFileChecksKey = QStringLiteral("SOFTWARE/Tesmoor Software Solutions/Fixarium Pro v4/File Checks");
-const QString kPassedChecksName = QStringLiteral("Sound_File_Contents");
+// Named anew whenever the checks a remembered content passed grow: contents remembered by a
+// check that did not look at the values of the required columns must be checked again.
+const QString kPassedChecksName = QStringLiteral("Sound_File_Contents_2");
 constexpr int kPassedChecksKept = 16;
 
 sqlite3_file *mainFile(Database &db)
@@ -90,7 +94,7 @@ void RememberPassedDamageCheck(const QByteArray &digest)
     WriteSettingText(kFileChecksKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
 }
 
-QString FileDamageUnlessPassedBefore(Database &db)
+QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue)
 {
     // A read transaction holds the shared lock from the digest to the end of the check.
     db.execScript(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master;"));
@@ -98,9 +102,13 @@ QString FileDamageUnlessPassedBefore(Database &db)
     try {
         const QByteArray digest = FileContentDigest(db);
         if (!PassedDamageCheckBefore(digest)) {
-            damage = FileDamage(db);
-            if (damage.isEmpty())
-                RememberPassedDamageCheck(digest);
+            if (wrongValue)
+                *wrongValue = WrongValueInRequiredColumn(db);
+            if (!wrongValue || wrongValue->isEmpty()) {
+                damage = FileDamage(db);
+                if (damage.isEmpty())
+                    RememberPassedDamageCheck(digest);
+            }
         }
     } catch (...) {
         db.ExecSql(QStringLiteral("ROLLBACK"));
@@ -173,6 +181,31 @@ QString shown(qint64 value, bool money)
     return money ? Money::fromRaw(value).toPlain(2) : QString::number(value);
 }
 
+// The first day of the current financial year follows from its year and its last month: the
+// day after the last month of the year before. Every period, run and rollover counts from it.
+QString finYearStartOutOfRange(Database &db)
+{
+    Statement q = db.prepareOnce(QStringLiteral("SELECT System_Current_Year, System_Month, typeof(System_Fin_Year_Start),"
+                                                " System_Fin_Year_Start FROM tblSystem"));
+    if (!q.next() || q.toInt(0) == 0)
+        return {}; // no year set yet (the template)
+    const int year = int(q.toInt(0));
+    const int lastMonth = int(q.toInt(1));
+    const Day expected = lastMonth == 12 ? Day::fromYmd(year, 1, 1) : Day::fromYmd(year - 1, lastMonth + 1, 1);
+    if (q.toText(2) == u"integer" && q.toInt(3) == expected.number())
+        return {};
+    const qint64 value = q.toInt(3);
+    const QString shownValue = q.toText(2) != u"integer" ? q.toText(3).left(40)
+                               : value > 0 && value < 2958466 ? Day(std::int32_t(value)).toString()
+                                                              : QString::number(value);
+    return QStringLiteral("its first day of the financial year (System_Fin_Year_Start) is %1, but a financial year "
+                          "%2 ending in month %3 starts on %4")
+        .arg(shownValue.isEmpty() ? QStringLiteral("empty") : shownValue)
+        .arg(year)
+        .arg(lastMonth)
+        .arg(expected.toString());
+}
+
 } // namespace
 
 QString SettingOutOfRange(Database &db)
@@ -195,6 +228,8 @@ QString SettingOutOfRange(Database &db)
                      type == u"integer" ? shown(value, r.money) : q.toText(1).left(40), shown(r.low, r.money),
                      shown(r.high, r.money));
     }
+    if (const QString start = finYearStartOutOfRange(db); !start.isEmpty())
+        return start;
     const qint64 country = db.ScalarInt(QStringLiteral("SELECT System_Country_Index FROM tblSystem"));
     if (country < 0 || country >= Countries().size())
         return QStringLiteral("its country (System_Country_Index) is %1, outside 0 to %2")

@@ -26,7 +26,11 @@ void RememberPassedDamageCheck(const QByteArray &digest);
 // FileDamage for the file `db` is connected to, skipped when the file's bytes are those of a
 // content that passed before; a content that passes now is remembered. The file is read under
 // a read lock, so no other program can commit a change between the digest and the check.
-QString FileDamageUnlessPassedBefore(Database &db);
+// With `wrongValue` (a file of the current structure), the values of the columns that may not
+// be empty are checked first, over every row, and the first wrong one is put there: such a
+// content has not passed and is not checked further. Being part of the remembered check, the
+// values are read again only when the file's bytes changed.
+QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue = nullptr);
 
 // Every table and column of the schema that the file lacks, as "tblX" or "tblX.Column".
 QStringList MissingSchemaItems(Database &db);

@@ -31,13 +31,19 @@ std::optional<QString> RestoreAssetFile(Prompter &prompter, const RestoreDialogs
 
 bool RestoreAssetFileTo(const QString &archive, const QString &target, Prompter &prompter)
 {
+    QStringList removed;
     const ActionStatus status = RunFileAction(prompter, QStringLiteral("Restore"), [&] {
         ProgressScope progress(prompter, QStringLiteral("Restoring Fixarium Data File..."), 100);
-        const QString problem = RestoreBackupArchive(archive, target, [&](int done) { progress.step(done); });
+        const QString problem = RestoreBackupArchive(archive, target, [&](int done) { progress.step(done); }, &removed);
         if (!problem.isEmpty())
             throw ActionError(problem);
         return true;
     });
+    if (status == ActionStatus::Done && !removed.isEmpty())
+        prompter.message(QStringLiteral("The data file in the backup held what Fixarium does not make, and it was left out "
+                                        "of the restored file: %1.")
+                             .arg(removed.join(QStringLiteral(", "))),
+                         MessageKind::Warning);
     return status == ActionStatus::Done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "reports/exportwriters.h"
 #include "store/database.h"
+#include "usecases/depreciationactions.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -125,13 +126,22 @@ void tst_CliSafety::depreciationOverflowChangesNothing()
 void tst_CliSafety::failedTaxRunKeepsBookRun()
 {
     addAsset("1");
-    // The tax run's write fails after the book run has written its figures.
-    ExecOnFile(m_path, QStringLiteral("CREATE TRIGGER failTax BEFORE UPDATE OF Asset_YTD_Notional ON tblAsset"
-                                      " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+    ScriptedPrompter prompter;
+    QVERIFY(OpenAssetFile(m_path, prompter)); // what an open writes is no part of the run
     const QStringList before = rows();
-    QString err;
-    QCOMPARE(RunCliStatus({"depreciate", m_path, "--to", "2016-06-30"}, nullptr, &err), 1);
-    QVERIFY2(err.contains(QStringLiteral("the disk is full")), qPrintable(err));
+    {
+        auto file = OpenAssetFile(m_path, prompter);
+        QVERIFY(file);
+        // The tax run's write fails after the book run has written its figures. The trigger lives
+        // on this connection only: one kept in the file would be removed by the open.
+        file->db().exec(QStringLiteral("CREATE TEMP TRIGGER failTax BEFORE UPDATE OF Asset_YTD_Notional ON main.tblAsset"
+                                       " BEGIN SELECT RAISE(ABORT, 'the disk is full'); END"));
+        usecase::DepreciationInput input;
+        input.to = Day::fromYmd(2016, 6, 30);
+        QVERIFY(!usecase::Depreciate(*file, prompter, input).done());
+        QVERIFY2(prompter.messages.join(u'\n').contains(QStringLiteral("the disk is full")),
+                 qPrintable(prompter.messages.join(u'\n')));
+    }
     QCOMPARE(rows(), before);
 }
 

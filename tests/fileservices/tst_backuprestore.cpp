@@ -2,6 +2,7 @@
 
 #include "fileservices/backuparchive.h"
 #include "fileservices/restorearchive.h"
+#include "fileservices/restoredfile.h"
 #include "fileservices/ziparchive.h"
 #include "store/database.h"
 #include "store/folders.h"
@@ -315,6 +316,120 @@ private slots:
         QVERIFY(message.endsWith(QStringLiteral("\nNothing was changed.")));
         QCOMPARE(Tree(sandbox.path()), before);
         QVERIFY(!QFile::exists(QString::fromUtf8(outside)));
+    }
+
+    // The data file of an archive is held to the checks of an open before it takes its name:
+    // reading stops at bytes that cannot be an asset file, and a file the open would refuse is
+    // refused here, with nothing written.
+    void hostileDataFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("16 MB of zeros") << "zeros" << "" << "its first bytes are not those of a Fixarium data file";
+        QTest::newRow("longer than its header") << "longer" << "" << "its header gives its size as";
+        QTest::newRow("other program's database") << "other" << "" << "it is a database of another program";
+        QTest::newRow("page size 3") << "pagesize" << "" << "its header gives a page size of 3 bytes";
+        QTest::newRow("no asset table") << "sql" << "DROP TABLE tblAsset" << "lacks what Fixarium reads: tblAsset.";
+        QTest::newRow("settings as an endless view")
+            << "sql"
+            << "ALTER TABLE tblSystem RENAME TO tblSystemKept; CREATE VIEW tblSystem AS WITH RECURSIVE r(n) AS"
+               " (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT s.* FROM tblSystemKept s, r ORDER BY r.n DESC"
+            << "its tblSystem is a view, not a table";
+        QTest::newRow("financial year start") << "sql" << "UPDATE tblSystem SET System_Fin_Year_Start = 2958465"
+                                              << "(System_Fin_Year_Start) is 31/12/9999";
+        QTest::newRow("text in a money column")
+            << "sql" << "INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID, Asset_Cost) VALUES (901, 128, 'A2', 'x')"
+            << "tblAsset.Asset_Cost holds the text \"x\" where a number belongs in the row with Asset_Seq 901";
+        QTest::newRow("later version") << "sql" << "UPDATE tblSystem SET System_Data_Version = 90000"
+                                       << "created for a later version of Fixarium";
+    }
+    void hostileDataFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, damage);
+        QFETCH(QString, reason);
+        QTemporaryDir sandbox;
+        const QString archive = sandbox.filePath(QStringLiteral("hostile.zip"));
+        QByteArray content = m_assetBytes;
+        if (kind == u"zeros")
+            content = QByteArray(16 << 20, '\0');
+        else if (kind == u"longer")
+            content += QByteArray(4096, '\0');
+        else if (kind == u"other")
+            content.replace(68, 4, QByteArray(4, '\0'));
+        else if (kind == u"pagesize")
+            content.replace(16, 2, QByteArray("\x00\x03", 2));
+        else {
+            const QString file = sandbox.filePath(QStringLiteral("source.dat"));
+            WriteAll(file, m_assetBytes);
+            Database::open(file, OpenMode::ReadWrite)->execScript(damage);
+            content = ReadAll(file);
+            QFile::remove(file);
+        }
+        MakeZip(archive, {{"company.dat", content}});
+        const QStringList before = Tree(sandbox.path());
+
+        ScriptedPrompter prompter;
+        QVERIFY(!RestoreAssetFileTo(archive, sandbox.filePath(QStringLiteral("restored.dat")), prompter));
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages[0].contains(reason), qPrintable(prompter.messages[0]));
+        QVERIFY(prompter.messages[0].endsWith(QStringLiteral("\nNothing was changed.")));
+        QCOMPARE(Tree(sandbox.path()), before);
+    }
+
+    // Reading stops at the first bytes that cannot be an asset file: nothing of an entry of
+    // zeros is handed on to be written.
+    void streamStopsAtFirstBytes()
+    {
+        RestoredFileStream stream(qint64(1) << 30);
+        const QByteArray zeros(1 << 16, '\0');
+        QVERIFY(stream.take(zeros.constData(), zeros.size()).isEmpty());
+        QVERIFY(!stream.problem().isEmpty());
+        QVERIFY(stream.take(zeros.constData(), zeros.size()).isEmpty());
+        QVERIFY(stream.finish().isEmpty());
+
+        QVERIFY(RestoredSizeProblem(qint64(1) << 60, m_dir.path()).contains(QStringLiteral("MB free")));
+        QVERIFY(RestoredSizeProblem(0, m_dir.path()).contains(QStringLiteral("empty")));
+        QVERIFY(RestoredSizeProblem(m_assetBytes.size(), m_dir.path()).isEmpty());
+    }
+
+    // A data file kept with a write-ahead log and carrying a trigger, a view and an index of its
+    // own restores as a file with the program's rollback journal and without them; the user is
+    // told what was left out, and the restored file opens without a word.
+    void restoreLeavesOutWhatFixariumDidNotMake()
+    {
+        QTemporaryDir sandbox;
+        const QString source = sandbox.filePath(QStringLiteral("source.dat"));
+        WriteAll(source, m_assetBytes);
+        Database::open(source, OpenMode::ReadWrite)
+            ->execScript(QStringLiteral("CREATE TRIGGER trgWipe AFTER UPDATE ON tblAsset BEGIN DELETE FROM tblAsset; END;"
+                                        "CREATE VIEW vSystem AS SELECT * FROM tblSystem;"
+                                        "CREATE INDEX idxMine ON tblCard (Card_Notes);"));
+        QByteArray content = ReadAll(source);
+        content[18] = 2; // kept with a write-ahead log
+        content[19] = 2;
+        const QString archive = sandbox.filePath(QStringLiteral("backup.zip"));
+        MakeZip(archive, {{"company.dat", content}});
+
+        ScriptedPrompter prompter;
+        const QString restored = sandbox.filePath(QStringLiteral("restored.dat"));
+        QVERIFY2(RestoreAssetFileTo(archive, restored, prompter), qPrintable(prompter.messages.join(u'\n')));
+        QCOMPARE(prompter.messages.size(), 1);
+        for (const char *left : {"trigger trgWipe on tblAsset", "view vSystem", "index idxMine on tblCard"})
+            QVERIFY2(prompter.messages[0].contains(QLatin1String(left)), qPrintable(prompter.messages[0]));
+        QCOMPARE(ReadAll(restored).mid(18, 2), QByteArray("\x01\x01", 2));
+        {
+            auto db = Database::open(restored, OpenMode::ReadOnly);
+            QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('trgWipe', 'vSystem', "
+                                                  "'idxMine')")),
+                     0);
+        }
+        prompter.messages.clear();
+        QVERIFY(OpenAssetFile(restored, prompter));
+        QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+        QVERIFY(!QFile::exists(restored + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(restored + QStringLiteral("-shm")));
     }
 
     // A name in use is refused with its message and asked again; restoring never replaces a

@@ -2,6 +2,7 @@
 
 #include "store/database.h"
 #include "store/filecheck.h"
+#include "store/schema.h"
 
 #include <QFile>
 
@@ -24,6 +25,8 @@ private slots:
     void refusesUnsoundFile();
     void checkRemembersContentOnly();
     void repairsYesNoSetting();
+    void removesWhatFixariumDidNotMake();
+    void writeAheadLogLeavesNothingBeside();
 
 private:
     QTemporaryDir m_dir;
@@ -110,6 +113,38 @@ void tst_FileOpen::refusesUnsoundFile_data()
                              << QStringLiteral("its country (System_Country_Index) is 9999");
     QTest::newRow("two settings rows") << QStringLiteral("INSERT INTO tblSystem (System_Seq) VALUES (2)")
                                        << QStringLiteral("it has 2 company settings rows instead of one");
+    QTest::newRow("financial year starting in 9999")
+        << QStringLiteral("UPDATE tblSystem SET System_Fin_Year_Start = 2958465")
+        << QStringLiteral("(System_Fin_Year_Start) is 31/12/9999, but a financial year 2016 ending in month 6 starts on "
+                          "01/07/2015");
+    QTest::newRow("financial year start negative") << QStringLiteral("UPDATE tblSystem SET System_Fin_Year_Start = -5")
+                                                   << QStringLiteral("(System_Fin_Year_Start) is -5,");
+    QTest::newRow("financial year start empty") << QStringLiteral("UPDATE tblSystem SET System_Fin_Year_Start = ''")
+                                                << QStringLiteral("(System_Fin_Year_Start) is empty,");
+    // A table made to take what the program's definition refuses: the value is named first.
+    QString nullable = AssetFileTable(QStringLiteral("tblAsset"))->createSql();
+    nullable.replace(QStringLiteral("Asset_Date_Acquired INTEGER NOT NULL DEFAULT 0"), QStringLiteral("Asset_Date_Acquired INTEGER"));
+    QTest::newRow("empty acquisition date")
+        << QStringLiteral("DROP TABLE tblAsset; %1; INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID,"
+                          " Asset_Date_Acquired) VALUES (900, 128, 'A1', NULL)")
+               .arg(nullable)
+        << QStringLiteral("tblAsset.Asset_Date_Acquired is empty in the row with Asset_Seq 900");
+    QTest::newRow("text in a money column")
+        << QStringLiteral("INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID, Asset_Cost) VALUES (901, 128, 'A2', 'lots')")
+        << QStringLiteral("tblAsset.Asset_Cost holds the text \"lots\" where a number belongs in the row with Asset_Seq 901");
+    QTest::newRow("fraction of a day")
+        << QStringLiteral("INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID, Asset_Date_Acquired)"
+                          " VALUES (902, 128, 'A3', 42000.5)")
+        << QStringLiteral("tblAsset.Asset_Date_Acquired holds 42000.5 where a whole number belongs in the row with Asset_Seq 902");
+    QTest::newRow("text in a journal line without a key")
+        << QStringLiteral("INSERT INTO tblDepnJournal (DepnJournal_Group_Seq, DepnJournal_DR) VALUES (1, 'x')")
+        << QStringLiteral("tblDepnJournal.DepnJournal_DR holds the text \"x\" where a number belongs in row 1");
+    QTest::newRow("settings as an endless view")
+        << QStringLiteral("ALTER TABLE tblSystem RENAME TO tblSystemKept; CREATE VIEW tblSystem AS WITH RECURSIVE r(n) AS"
+                          " (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT s.* FROM tblSystemKept s, r ORDER BY r.n DESC")
+        << QStringLiteral("its tblSystem is a view, not a table");
+    QTest::newRow("table defined otherwise") << QStringLiteral("ALTER TABLE tblCustomList ADD COLUMN Extra INTEGER")
+                                             << QStringLiteral("its table tblCustomList is not defined as Fixarium defines it");
 }
 
 void tst_FileOpen::refusesUnsoundFile()
@@ -119,7 +154,7 @@ void tst_FileOpen::refusesUnsoundFile()
     if (damage == u"page") {
         QVERIFY(overwriteRootPage(m_path));
     } else {
-        ExecOnFile(m_path, damage);
+        Database::open(m_path, OpenMode::ReadWrite)->execScript(damage);
     }
     const QByteArray bytes = FileBytes(m_path);
     ScriptedPrompter prompter;
@@ -160,6 +195,86 @@ void tst_FileOpen::repairsYesNoSetting()
     QCOMPARE(prompter.messages,
              QStringList{QStringLiteral("Settings of this file held values out of range and were corrected: System_Prompt_Backup.")});
     QCOMPARE(file->db().ScalarInt(QStringLiteral("SELECT System_Prompt_Backup FROM tblSystem")), 1);
+}
+
+// Views, triggers and indexes that Fixarium did not make are taken out before anything runs
+// (one trigger would delete every asset at the next change), and the user is told which; the
+// program's own stamp triggers and indexes stay, and an index of the program replaced under its
+// name is made again.
+void tst_FileOpen::removesWhatFixariumDidNotMake()
+{
+    {
+        ScriptedPrompter first;
+        QVERIFY(OpenAssetFile(m_path, first)); // the stamp and its triggers are made
+    }
+    QStringList own;
+    {
+        auto db = Database::open(m_path, OpenMode::ReadOnly);
+        Statement q = db->prepare(QStringLiteral("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master"
+                                                 " WHERE type IN ('index', 'trigger', 'view') ORDER BY name"));
+        while (q.next())
+            own << q.toText(0);
+    }
+    QVERIFY(own.filter(QStringLiteral("trigger trgAssetListStamp_")).size() == 9);
+    Database::open(m_path, OpenMode::ReadWrite)
+        ->execScript(QStringLiteral(
+            "INSERT INTO tblAsset (Asset_Seq, Asset_Asset_Type, Asset_ID) VALUES (900, 128, 'A1');"
+            "CREATE TRIGGER trgWipe AFTER UPDATE ON tblAsset BEGIN DELETE FROM tblAsset; END;"
+            "DROP TRIGGER trgAssetListStamp_GroupInsert;"
+            "CREATE TRIGGER trgAssetListStamp_GroupInsert AFTER INSERT ON tblGroup BEGIN DELETE FROM tblCard; END;"
+            "CREATE VIEW vAssets AS SELECT * FROM tblAsset;"
+            "CREATE UNIQUE INDEX idxOneHistoryPerAsset ON tblHistory (History_Asset_Seq);"
+            "DROP INDEX idxAsset_Group; CREATE INDEX idxAsset_Group ON tblAsset (Asset_Description);"
+            "ANALYZE;"));
+    ScriptedPrompter prompter;
+    auto file = OpenAssetFile(m_path, prompter);
+    QVERIFY(file);
+    QCOMPARE(prompter.messages.size(), 1);
+    const QString message = prompter.messages.first();
+    for (const char *removed : {"trigger trgWipe on tblAsset", "trigger trgAssetListStamp_GroupInsert on tblGroup",
+                                "view vAssets", "index idxOneHistoryPerAsset on tblHistory", "index idxAsset_Group on tblAsset",
+                                "table sqlite_stat1"})
+        QVERIFY2(message.contains(QLatin1String(removed)), qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral("Nothing else was changed.")));
+
+    QStringList now;
+    {
+        Statement q = file->db().prepare(QStringLiteral("SELECT type || ' ' || name || ' ' || IFNULL(sql, '') FROM sqlite_master"
+                                                        " WHERE type IN ('index', 'trigger', 'view') ORDER BY name"));
+        while (q.next())
+            now << q.toText(0);
+    }
+    QCOMPARE(now, own);
+    file->db().exec(QStringLiteral("UPDATE tblAsset SET Asset_Description = 'kept' WHERE Asset_Seq = 900"));
+    QCOMPARE(file->db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Seq = 900")), 1);
+
+    // Opened again, nothing is left to remove and nothing is said.
+    file.reset();
+    prompter.messages.clear();
+    QVERIFY(OpenAssetFile(m_path, prompter));
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+}
+
+// A file kept with a write-ahead log opens with the program's rollback journal and leaves no
+// log or shared-memory file beside it.
+void tst_FileOpen::writeAheadLogLeavesNothingBeside()
+{
+    {
+        auto db = Database::open(m_path, OpenMode::ReadWrite);
+        QCOMPARE(db->ScalarText(QStringLiteral("PRAGMA journal_mode = WAL")), QStringLiteral("wal"));
+        db->exec(QStringLiteral("UPDATE tblSystem SET System_Phone = '02 1234 5678'"));
+    }
+    QCOMPARE(FileBytes(m_path).mid(18, 2), QByteArray("\x02\x02", 2));
+    ScriptedPrompter prompter;
+    {
+        auto file = OpenAssetFile(m_path, prompter);
+        QVERIFY2(file, qPrintable(prompter.messages.join(u'\n')));
+        QCOMPARE(file->settings().phone, QStringLiteral("02 1234 5678"));
+    }
+    QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+    QCOMPARE(FileBytes(m_path).mid(18, 2), QByteArray("\x01\x01", 2));
+    QVERIFY(!QFile::exists(m_path + QStringLiteral("-wal")));
+    QVERIFY(!QFile::exists(m_path + QStringLiteral("-shm")));
 }
 
 FX_TEST_MAIN(tst_FileOpen)
