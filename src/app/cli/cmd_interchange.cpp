@@ -106,11 +106,13 @@ int runScanUpload(const Args &args)
     const QString scanFile = args.positional(1, QStringLiteral("SCANFILE"));
     ConsolePrompter prompter;
     prompter.answer = args.flag(QStringLiteral("yes")) ? Answer::Yes : Answer::No;
-    if (const QString problem = CommandFileProblem(scanFile, FileUse::Read); !problem.isEmpty())
-        return Refuse(prompter, problem);
+    // The asset file's problems are told first, as every command tells them; then the outside
+    // file is refused unless it is a plain file that can be read, before anything is written.
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    if (const QString problem = CommandFileProblem(scanFile, FileUse::Read); !problem.isEmpty())
+        return Refuse(prompter, problem);
     const usecase::ScanUploadOutcome out = usecase::UploadScanFile(*file, prompter, scanFile);
     if (!out.done())
         return 1;
@@ -141,11 +143,13 @@ int runImportCnv(const Args &args)
 {
     const QString cnvFile = args.positional(1, QStringLiteral("CNVFILE"));
     ConsolePrompter prompter;
-    if (const QString problem = CommandFileProblem(cnvFile, FileUse::Read); !problem.isEmpty())
-        return Refuse(prompter, problem);
+    // The asset file's problems are told first, as every command tells them; then the outside
+    // file is refused unless it is a plain file that can be read, before anything is written.
     auto file = OpenFileForCommand(args, prompter);
     if (!file)
         return 1;
+    if (const QString problem = CommandFileProblem(cnvFile, FileUse::Read); !problem.isEmpty())
+        return Refuse(prompter, problem);
     if (!usecase::ImportConversionFile(*file, prompter, cnvFile).done())
         return 1;
     std::printf("%s\n", usecase::ConversionDoneMessage().toUtf8().constData());
