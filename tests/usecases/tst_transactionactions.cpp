@@ -103,6 +103,8 @@ private slots:
     void saleAmountBelowNil();
     void privateUseChangeOfAPooledAsset_data();
     void privateUseChangeOfAPooledAsset();
+    void disposalCreditsTheCostPosted_data();
+    void disposalCreditsTheCostPosted();
     void failingStatementLeavesTheFileAsItWas();
     void revaluationUndoRestoresThePreviousOne();
     void assetHoldingAnOffsetStaysLocked();
@@ -274,6 +276,59 @@ void tst_TransactionActions::privateUseChangeOfAPooledAsset()
     for (const LedgerDifference &d : check.detail.differences)
         differences << d.text();
     QCOMPARE(differences, QStringList());
+}
+
+// A disposal in a later year credits the cost the asset was posted at, though its cost worked
+// out again today would differ: a car whose GST claim was capped at the GST in the 2009-10 car
+// limit (57,180.00: 5,198.18) after the rollover put the 2010-11 limit (57,466.00: 5,224.18)
+// on the tax code, or an asset whose private use has risen since (a fifth of its 1,000.00 GST).
+void tst_TransactionActions::disposalCreditsTheCostPosted_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<double>("privateUse"); // after the rollover; 0: unchanged
+    QTest::addColumn<QString>("credited");
+    // 110,000.00 less 5,198.18; worked out again it would be 104,775.82.
+    QTest::newRow("car limit refreshed") << 2010 << "Motor Vehicles" << "110000" << 0.0 << "104801.82";
+    // 11,000.00 less 1,000.00; worked out again with 20 % private use it would be 10,200.00.
+    QTest::newRow("private use raised") << 2016 << "Plant and Equipment" << "11000" << 20.0 << "10000.00";
+}
+
+void tst_TransactionActions::disposalCreditsTheCostPosted()
+{
+    QFETCH(int, year);
+    QFETCH(QString, group);
+    QFETCH(QString, cost);
+    QFETCH(double, privateUse);
+    QFETCH(QString, credited);
+    QTemporaryDir dir;
+    auto file = MakeCompanyFile(dir.path(), CompanyOptions(year, 6, false, true));
+    QVERIFY(file);
+    const QByteArray costText = cost.toLatin1();
+    const std::int64_t key = EnterAsset(*file, {"1", group, ymd(year - 1, 8, 1), costText.constData()});
+    QVERIFY(key > 0);
+    ScriptedPrompter prompter;
+    QCOMPARE(Roll(*file, prompter).status, ActionStatus::Done);
+    Reopen(file);
+    if (privateUse > 0) {
+        usecase::TransactionInput change = input("1", TranChangePrivateUse, Day());
+        change.privateUse = privateUse;
+        QVERIFY(usecase::PostTransaction(*file, prompter, change).done());
+    }
+    const ActionResult sold =
+        usecase::PostTransaction(*file, prompter, input("1", TranVoluntaryDisposal, ymd(year, 9, 1), "5500"));
+    QVERIFY2(sold.done(), qPrintable(prompter.messages.join(u'\n')));
+    for (int side : {int(SideBook), int(SideTax)}) {
+        const Money credit = file->db().ScalarAmount(
+            QStringLiteral("SELECT SUM(Journal_CR) FROM tblJournal INNER JOIN tblAccount ON Journal_Account_Seq = Account_Seq"
+                           " WHERE Journal_Transaction_Seq = ? AND Journal_Book_Tax = ? AND Account_Name LIKE '% at Cost'"),
+            {sqlKey(sold.key), side});
+        QCOMPARE(credit.toPlain(2), credited);
+    }
+    const ActionOutcome<LedgerCheckResult> check = usecase::CheckBooks(*file, prompter);
+    QVERIFY(check.done());
+    QVERIFY(check.detail.agrees());
 }
 
 // A disposal's proceeds cannot be below nil: every disposal type refuses a negative sale
