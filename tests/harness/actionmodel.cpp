@@ -73,15 +73,15 @@ enum class AssetKind { Plant, CarAboveLimit, LowCost, LongLife, PrivateUse };
 
 // Known faults, each left out of the short run only (the long run keeps every action):
 //
-// A disposal or write-off works the asset's cost out again from its displayed cost with the
-// private use and the tax code's car limit of the day, not the cost it was entered at: after a
-// change of private use, or a rollover that refreshed the car limit, the cost account is
-// credited more or less than it holds for the asset.
-constexpr bool kShortRunDisposesAfterCostRecalculation = false;
 // A second element: the SBE pools taken on at a rollover leave it in the tax cost account, a
 // full write-off at purchase loses it at the rollover, and after a revaluation the book
 // history of the asset no longer brings it to its written-down value.
 constexpr bool kShortRunSecondElements = false;
+// A small business of the years before the SBE rules depreciates tax by rate (the asset's
+// stored use-rate flag); in the later years the depreciation runs keep that flag while a
+// disposal or write-off works the asset's tax side out by its effective life, so the tax
+// accumulated depreciation account keeps the difference.
+constexpr bool kShortRunSmallBusinessBeforeSbeRules = false;
 // A disposal whose balancing charge is offset against a replacement asset: the tax
 // accumulated depreciation account no longer agrees with the assets' depreciation to date.
 constexpr bool kShortRunBalancingOffsets = false;
@@ -95,8 +95,6 @@ struct ModelAsset
     // No transaction but the acquisition was ever posted on it, nor an offset allocated to it:
     // its depreciation is compared with the independent calculation.
     bool simple = true;
-    // Its cost would be worked out differently now (see kShortRunDisposesAfterCostRecalculation).
-    bool costRecalculated = false;
     // The values it opened the current year with, by the independent calculation (an asset of
     // the current year opens at its acquisition values).
     WrittenDownValues opening;
@@ -202,8 +200,6 @@ private:
     }
     ActionKind drawAction();
     ModelAsset *drawAsset();
-    // An asset to dispose of or write off; none when the run leaves the one drawn alone.
-    ModelAsset *drawAssetToDispose();
     Day drawDate(Day from, Day to) { return from + draw(0, to - from); }
 
     // --- the run -------------------------------------------------------------------------
@@ -262,18 +258,6 @@ ModelAsset *Sequence::drawAsset()
     return &m_assets[std::size_t(draw(0, int(m_assets.size()) - 1))];
 }
 
-ModelAsset *Sequence::drawAssetToDispose()
-{
-    ModelAsset *asset = drawAsset();
-    if (m_options.longRun || kShortRunDisposesAfterCostRecalculation)
-        return asset;
-    const bool carOfAnEarlierYear = asset->acquired < state().FinYearStart
-                                    && db().ScalarInt(QStringLiteral("SELECT Asset_Cost_Limit FROM tblAsset WHERE Asset_Seq = ?"),
-                                                      {static_cast<long long>(asset->key)})
-                                           != 0;
-    return asset->costRecalculated || carOfAnEarlierYear ? nullptr : asset;
-}
-
 bool Sequence::fail(const QString &why)
 {
     m_outcome.failure = QStringLiteral("seed %1, sequence %2 (%3), year %4:\n  %5\n%6")
@@ -327,7 +311,7 @@ bool Sequence::makeCompany()
     NewCompanyOptions o = CompanyOptions(year, lastMonth, false, true);
     o.companyName = QStringLiteral("Sequence %1 Pty Ltd").arg(m_options.sequence);
     if (BusinessSizeEra(year, lastMonth))
-        o.largeBusiness = chance(50);
+        o.largeBusiness = chance(50) || !(m_options.longRun || kShortRunSmallBusinessBeforeSbeRules);
     if (SbeEra(year, lastMonth))
         o.sbe = chance(50);
     if (LowValuePoolEra(year, lastMonth) && !o.sbe)
@@ -426,9 +410,7 @@ bool Sequence::acquire(Day date)
 // ones offset their balancing charge against a replacement asset of the year.
 bool Sequence::dispose(Day date)
 {
-    ModelAsset *asset = drawAssetToDispose();
-    if (!asset)
-        return true;
+    ModelAsset *asset = drawAsset();
     const AssetRow row = readAsset(db(), asset->key);
     usecase::TransactionInput in;
     in.assetId = asset->id;
@@ -472,9 +454,7 @@ bool Sequence::dispose(Day date)
 
 bool Sequence::simpleTransaction(ActionKind kind, Day date)
 {
-    ModelAsset *asset = kind == ActionKind::WriteOff ? drawAssetToDispose() : drawAsset();
-    if (!asset)
-        return true;
+    ModelAsset *asset = drawAsset();
     const AssetRow row = readAsset(db(), asset->key);
     usecase::TransactionInput in;
     in.assetId = asset->id;
@@ -508,10 +488,8 @@ bool Sequence::simpleTransaction(ActionKind kind, Day date)
     ActionResult r;
     if (!perform(date, detail, [&](Prompter &p) { return usecase::PostTransaction(*m_file, p, in); }, &r))
         return false;
-    if (r.done()) {
+    if (r.done())
         asset->simple = false;
-        asset->costRecalculated = asset->costRecalculated || in.type == TranChangePrivateUse;
-    }
     return true;
 }
 

@@ -3,9 +3,11 @@
 // the register after every action and the depreciation of the assets with a simple history
 // compared with an independent calculation (see actionmodel.h).
 //
-// Short mode (make test) runs 200 sequences of three or four years; FX_YEARS_SEQUENCES=N runs N
-// sequences of three to eight years, FX_YEARS_SEED=S picks the seed and FX_YEARS_FIRST=K starts
-// at sequence K (so one failing sequence can be run again alone).
+// Short mode (make test) runs 200 sequences of three or four years and leaves out the actions
+// of known faults (see actionmodel.cpp); FX_YEARS_SEQUENCES=N runs N sequences of three to eight
+// years with every action, FX_YEARS_SEED=S picks the seed and FX_YEARS_FIRST=K starts at
+// sequence K. A failure prints the variables that run its sequence again alone (FX_YEARS_SHORT
+// keeps the short mode for that).
 
 #include "actionmodel.h"
 #include "independentdepreciation.h"
@@ -131,7 +133,7 @@ void tst_MultiYear::independentCalculation()
 
 void tst_MultiYear::sequences()
 {
-    const bool longRun = qEnvironmentVariableIsSet("FX_YEARS_SEQUENCES");
+    const bool longRun = qEnvironmentVariableIsSet("FX_YEARS_SEQUENCES") && !qEnvironmentVariableIsSet("FX_YEARS_SHORT");
     const int count = environmentInt("FX_YEARS_SEQUENCES", kShortRunSequences);
     const int first = environmentInt("FX_YEARS_FIRST", 0);
     // Each action commits to disk; a folder in memory, where the machine has one, spares the
@@ -161,7 +163,8 @@ void tst_MultiYear::sequences()
         refused += out.refused;
         compared += out.compared;
         if (!out.failure.isEmpty()) {
-            qWarning("%s", qPrintable(out.failure));
+            qWarning("%s\n  (again: FX_YEARS_SEED=%u FX_YEARS_FIRST=%d FX_YEARS_SEQUENCES=1%s)", qPrintable(out.failure),
+                     options.seed, n, longRun ? "" : " FX_YEARS_SHORT=1");
             failed << QString::number(n);
         } else if (out.years < options.minYears) {
             qWarning("sequence %d (%s) ran %d years", n, qPrintable(out.start), out.years);
