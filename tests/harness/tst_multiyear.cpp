@@ -180,10 +180,7 @@ void tst_MultiYear::sequences()
 int main(int argc, char *argv[])
 {
     QStandardPaths::setTestModeEnabled(true);
-    // A long run takes far longer than Qt Test's default limit of one test function (CTest's
-    // timeout still bounds the whole program).
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    AllowLongTestFunctions();
     QCoreApplication app(argc, argv);
     tst_MultiYear tc;
     QTEST_SET_MAIN_SOURCE_PATH
