@@ -224,6 +224,14 @@ bool TAsset::LoadAssetForTransaction(std::int64_t key)
 {
     if (!LoadAsset(key))
         return false;
+    // A transaction acts on the cost the asset was posted at. Worked out again from the
+    // displayed cost it would follow today's private use and the tax code's car limit, which a
+    // change of private use or a rollover may have moved since.
+    if (const std::optional<AssetRow> row = LoadAssetRow(db(), key)) {
+        cost = row->cost;
+        costLimit = row->costLimit;
+        privateUseList.costWithSec = cost + sec + secYtd;
+    }
     // The cost indexed by the consumer price index from the acquisition to the September 1999
     // quarter, for assets acquired before indexation was frozen; otherwise the cost.
     indexedCost = cost;

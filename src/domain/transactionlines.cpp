@@ -383,8 +383,9 @@ void secondElementPooledLines(TransactionLines &l)
     l.rebuildPool(a.poolType);
 }
 
-// A change of private use. An asset in an SBE pool moves the private-use adjustment out of the
-// pool at the start of the year, with the pool's second-year depreciation on it.
+// A change of private use. An asset in an SBE pool moves the private-use adjustment into the
+// pool (out of it when negative, as for a rise in private use) at the start of the year, with
+// the pool's second-year depreciation on it; the pool account moves as the pool ledger does.
 void privateUseChangeLines(TransactionLines &l)
 {
     TTransaction &t = l.t;
@@ -398,11 +399,14 @@ void privateUseChangeLines(TransactionLines &l)
         return;
     const PoolSlots poolSlots = PoolSlotsOf(pool);
     const Day on = t.file().state().FinYearStart;
-    l.entry.debit(SideTax, poolSlots.privateUse, l.privatePart, on, kDivider);
-    l.entry.credit(SideTax, poolSlots.pool, l.privatePart, on);
     const SystemSettings &settings = t.file().settings();
     const Money rate = pool == PoolGeneral ? settings.generalPoolRates[1] : settings.longLifePoolRates[1];
-    l.poolMovement(pool, l.privatePart, cents(l.privatePart.toLongDouble() * rate.toLongDouble() / 100), Money());
+    const Money depreciation = cents(l.privatePart.toLongDouble() * rate.toLongDouble() / 100);
+    l.entry.debit(SideTax, poolSlots.pool, l.privatePart, on, kDivider);
+    l.entry.credit(SideTax, poolSlots.privateUse, l.privatePart, on);
+    l.entry.debit(SideTax, poolSlots.depreciation, depreciation, on, kDivider);
+    l.entry.credit(SideTax, poolSlots.pool, depreciation, on);
+    l.poolMovement(pool, l.privatePart, depreciation, Money());
     l.rebuildPool(pool);
 }
 

@@ -262,7 +262,9 @@ void tst_Transaction::lines_data()
     row("B long life pool", "", "DR17 CR1 DR7 CR17 DR7 CR17 DR7 CR17");
     row("B general pool disposal", "DR7 CR3 DR2 CR1 DR3 DR9 CR19", "DR2 CR19 CR16");
     row("B second element, pooled", "DR1 DR20 CR2 DR1 CR20", "DR16 DR5 DR20 CR2 DR16 DR5 CR20 DR7 CR16");
-    row("B change of private use, pooled", "", "CR5 DR16");
+    // Private use rises: the adjustment leaves the pool for private use, and the year's
+    // depreciation on it comes back into the pool.
+    row("B change of private use, pooled", "", "CR16 DR5 CR7 DR16");
     row("B pool adjustment", "", "DR16 CR27 DR7 CR16");
     row("B involuntary disposal, indexed", "DR2 CR1 DR3 CR8 CR19", "DR7 CR3 DR2 CR1 DR3 CR8 CR13 CR19 DR8 CR15");
     row("B long life pool disposal", "DR7 CR3 DR2 CR1 DR3 DR9 CR19", "DR2 CR19 CR17");

@@ -270,10 +270,8 @@ int main(int argc, char *argv[])
         const KillOperation *op = operationNamed(QString::fromLocal8Bit(argv[2]));
         return op ? op->run(QString::fromLocal8Bit(argv[3])) : 2;
     }
-    // A long run kills each operation for many minutes: more than Qt Test's default limit of
-    // one test function (CTest's timeout still bounds the whole program).
-    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    // A long run kills each operation for many minutes.
+    AllowLongTestFunctions();
     QGuiApplication app(argc, argv);
     tst_KillHarness tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -55,6 +55,14 @@ QByteArray FileBytes(const QString &path);
 // table and key order: what "the data" of a file is when two states are compared.
 QStringList TableDump(Database &db, const QStringList &skip = {});
 
+// Lifts Qt Test's default limit on one test function, unless the environment sets one: for the
+// harnesses whose long runs take far longer (CTest's timeout still bounds the whole program).
+inline void AllowLongTestFunctions()
+{
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+}
+
 } // namespace fx::test
 
 // Test entry points: keep tests away from the user's folders and settings.

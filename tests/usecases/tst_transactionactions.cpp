@@ -1,8 +1,9 @@
-#include "../domain/postingfixture.h"
+#include "../yearend/rolloverfixture.h"
 
 #include "domain/transactionlist.h"
 #include "ledger/journalpreview.h"
 #include "store/codetables.h"
+#include "usecases/ledgeractions.h"
 #include "usecases/transactionactions.h"
 
 #include <QTemporaryDir>
@@ -100,6 +101,10 @@ private slots:
     void refusals();
     void saleAmountBelowNil_data();
     void saleAmountBelowNil();
+    void privateUseChangeOfAPooledAsset_data();
+    void privateUseChangeOfAPooledAsset();
+    void disposalCreditsTheCostPosted_data();
+    void disposalCreditsTheCostPosted();
     void failingStatementLeavesTheFileAsItWas();
     void revaluationUndoRestoresThePreviousOne();
     void assetHoldingAnOffsetStaysLocked();
@@ -208,6 +213,122 @@ void tst_TransactionActions::refusals()
     QVERIFY(!r.done());
     QCOMPARE(prompter.messages.value(0), message);
     QCOMPARE(ComparableDump(db), before);
+}
+
+// A change of private use of an asset in the general SBE pool moves the pool account as it moves
+// the pool ledger: the adjustment out of the pool into private use, and this year's depreciation
+// (second-year rate 30 %) on it back. The asset (100,000.00 without GST, bought on 1 August 2018
+// by a small business entity) opens 2019-20 at 85,000.00, and the rollover took 25,500.00 of
+// depreciation on it; its private use is raised from none.
+void tst_TransactionActions::privateUseChangeOfAPooledAsset_data()
+{
+    QTest::addColumn<double>("privateUse");
+    QTest::addColumn<QStringList>("journal");
+    QTest::addColumn<QString>("pool");
+    // 20 % of 85,000.00 is 17,000.00; 30 % of it 5,100.00: 85,000.00 - 17,000.00 - (25,500.00 - 5,100.00).
+    QTest::newRow("raised to 20 %") << 20.0
+                                    << QStringList{"1-2820 CR 17000.00", "3-1400 DR 17000.00", "6-1300 CR 5100.00",
+                                                   "1-2820 DR 5100.00"}
+                                    << "open 85000.00 pooled 0.00 adj -17000.00 dep 20400.00 sales 0.00";
+    // 42,500.00 and 12,750.00: the pool closes at half of 85,000.00 less 30 %, 29,750.00.
+    QTest::newRow("raised to 50 %") << 50.0
+                                    << QStringList{"1-2820 CR 42500.00", "3-1400 DR 42500.00", "6-1300 CR 12750.00",
+                                                   "1-2820 DR 12750.00"}
+                                    << "open 85000.00 pooled 0.00 adj -42500.00 dep 12750.00 sales 0.00";
+    // Ten points or less moves nothing.
+    QTest::newRow("raised to 10 %") << 10.0 << QStringList()
+                                    << "open 85000.00 pooled 0.00 adj 0.00 dep 25500.00 sales 0.00";
+}
+
+void tst_TransactionActions::privateUseChangeOfAPooledAsset()
+{
+    QFETCH(double, privateUse);
+    QFETCH(QStringList, journal);
+    QFETCH(QString, pool);
+    QTemporaryDir dir;
+    auto file = MakeCompanyFile(dir.path(), CompanyOptions(2019, 6, true, false));
+    QVERIFY(file);
+    QVERIFY(EnterAsset(*file, {"1", "Plant and Equipment", ymd(2018, 8, 1), "110000"}) > 0);
+    ScriptedPrompter prompter;
+    QCOMPARE(Roll(*file, prompter).status, ActionStatus::Done);
+    Reopen(file);
+    QCOMPARE(PoolRow(*file, PoolGeneral, 2020), QStringLiteral("open 85000.00 pooled 0.00 adj 0.00 dep 25500.00 sales 0.00"));
+
+    usecase::TransactionInput in = input("1", TranChangePrivateUse, Day());
+    in.privateUse = privateUse;
+    const ActionResult posted = usecase::PostTransaction(*file, prompter, in);
+    QVERIFY2(posted.done(), qPrintable(prompter.messages.join(u'\n')));
+    QStringList lines;
+    Statement s = file->db().prepare(QStringLiteral(
+        "SELECT Account_Number, Journal_DR, Journal_CR FROM tblJournal INNER JOIN tblAccount"
+        " ON Journal_Account_Seq = Account_Seq WHERE Journal_Transaction_Seq = ? AND Journal_Book_Tax = 1"
+        " AND (Journal_DR <> 0 OR Journal_CR <> 0) ORDER BY Journal_Seq"));
+    s.bindAll({sqlKey(posted.key)});
+    while (s.next()) {
+        const bool debit = !s.toMoney(1).isZero();
+        lines << QStringLiteral("%1 %2 %3").arg(s.toText(0), debit ? u"DR" : u"CR", (debit ? s.toMoney(1) : s.toMoney(2)).toPlain(2));
+    }
+    QCOMPARE(lines, journal);
+    QCOMPARE(PoolRow(*file, PoolGeneral, 2020), pool);
+    const ActionOutcome<LedgerCheckResult> check = usecase::CheckBooks(*file, prompter);
+    QVERIFY(check.done());
+    QStringList differences;
+    for (const LedgerDifference &d : check.detail.differences)
+        differences << d.text();
+    QCOMPARE(differences, QStringList());
+}
+
+// A disposal in a later year credits the cost the asset was posted at, though its cost worked
+// out again today would differ: a car whose GST claim was capped at the GST in the 2009-10 car
+// limit (57,180.00: 5,198.18) after the rollover put the 2010-11 limit (57,466.00: 5,224.18)
+// on the tax code, or an asset whose private use has risen since (a fifth of its 1,000.00 GST).
+void tst_TransactionActions::disposalCreditsTheCostPosted_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<double>("privateUse"); // after the rollover; 0: unchanged
+    QTest::addColumn<QString>("credited");
+    // 110,000.00 less 5,198.18; worked out again it would be 104,775.82.
+    QTest::newRow("car limit refreshed") << 2010 << "Motor Vehicles" << "110000" << 0.0 << "104801.82";
+    // 11,000.00 less 1,000.00; worked out again with 20 % private use it would be 10,200.00.
+    QTest::newRow("private use raised") << 2016 << "Plant and Equipment" << "11000" << 20.0 << "10000.00";
+}
+
+void tst_TransactionActions::disposalCreditsTheCostPosted()
+{
+    QFETCH(int, year);
+    QFETCH(QString, group);
+    QFETCH(QString, cost);
+    QFETCH(double, privateUse);
+    QFETCH(QString, credited);
+    QTemporaryDir dir;
+    auto file = MakeCompanyFile(dir.path(), CompanyOptions(year, 6, false, true));
+    QVERIFY(file);
+    const QByteArray costText = cost.toLatin1();
+    const std::int64_t key = EnterAsset(*file, {"1", group, ymd(year - 1, 8, 1), costText.constData()});
+    QVERIFY(key > 0);
+    ScriptedPrompter prompter;
+    QCOMPARE(Roll(*file, prompter).status, ActionStatus::Done);
+    Reopen(file);
+    if (privateUse > 0) {
+        usecase::TransactionInput change = input("1", TranChangePrivateUse, Day());
+        change.privateUse = privateUse;
+        QVERIFY(usecase::PostTransaction(*file, prompter, change).done());
+    }
+    const ActionResult sold =
+        usecase::PostTransaction(*file, prompter, input("1", TranVoluntaryDisposal, ymd(year, 9, 1), "5500"));
+    QVERIFY2(sold.done(), qPrintable(prompter.messages.join(u'\n')));
+    for (int side : {int(SideBook), int(SideTax)}) {
+        const Money credit = file->db().ScalarAmount(
+            QStringLiteral("SELECT SUM(Journal_CR) FROM tblJournal INNER JOIN tblAccount ON Journal_Account_Seq = Account_Seq"
+                           " WHERE Journal_Transaction_Seq = ? AND Journal_Book_Tax = ? AND Account_Name LIKE '% at Cost'"),
+            {sqlKey(sold.key), side});
+        QCOMPARE(credit.toPlain(2), credited);
+    }
+    const ActionOutcome<LedgerCheckResult> check = usecase::CheckBooks(*file, prompter);
+    QVERIFY(check.done());
+    QVERIFY(check.detail.agrees());
 }
 
 // A disposal's proceeds cannot be below nil: every disposal type refuses a negative sale
