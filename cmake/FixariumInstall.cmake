@@ -1,7 +1,8 @@
 # Installing and packaging: `cmake --install` lays the programs out in bin/ and their data in
 # share/fixarium-pro/ ("Application Data", "Documents", "Help"), where the programs look for it;
 # the menu entry, the icon and the AppStream metainfo go where the desktop finds them;
-# fixarium-cli's manual page and bash completion where man and bash-completion look.
+# the manual pages (compressed) and fixarium-cli's bash completion where man and bash-completion
+# look.
 # `make package` builds a Debian package of the same layout under /usr.
 
 install(TARGETS fixarium fixarium-cli stsconvert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -12,7 +13,8 @@ install(DIRECTORY "${FX_APPDATA_DIR}" DESTINATION ${FX_INSTALL_DATA_DIR}
 install(DIRECTORY "${FX_DOCUMENTS_DIR}" DESTINATION ${FX_INSTALL_DATA_DIR} FILES_MATCHING PATTERN "*.DAT")
 install(DIRECTORY "${FX_BIN_DIR}/Help" DESTINATION ${FX_INSTALL_DATA_DIR}
     FILES_MATCHING PATTERN "FixariumUserGuide.pdf" PATTERN "FixariumUserGuide.sections")
-install(FILES "${FX_MANPAGE_FILE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+list(TRANSFORM FX_MANPAGES APPEND ".gz" OUTPUT_VARIABLE compressed_manpages)
+install(FILES ${compressed_manpages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES "${FX_COMPLETION_FILE}" DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 install(FILES resources/desktop/${FX_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES resources/desktop/${FX_APP_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

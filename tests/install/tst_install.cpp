@@ -92,7 +92,9 @@ void tst_Install::laysOutEveryFile()
         QStringLiteral("share/applications/" FX_APP_ID ".desktop"),
         QStringLiteral("share/icons/hicolor/scalable/apps/" FX_APP_ID ".svg"),
         QStringLiteral("share/metainfo/" FX_APP_ID ".metainfo.xml"),
-        QStringLiteral("share/man/man1/fixarium-cli.1"),
+        QStringLiteral("share/man/man1/fixarium.1.gz"),
+        QStringLiteral("share/man/man1/fixarium-cli.1.gz"),
+        QStringLiteral("share/man/man1/stsconvert.1.gz"),
         QStringLiteral("share/bash-completion/completions/fixarium-cli"),
     };
     for (const QString &f : files)
