@@ -43,6 +43,12 @@ void tst_Startup::switches_data()
     QTest::newRow("none") << QStringList() << QString() << QString();
     QTest::newRow("all") << QStringList{"INSURANCE", "DEBUG", "TESMOOR", "MAINTENANCE", "SKIP_WEB_UPDATE_DOWNLOAD"}
                          << "debug maintenance tesmoor skip insurance" << QString();
+    // Each word sets its own flag and no other.
+    QTest::newRow("DEBUG") << QStringList{"DEBUG"} << "debug" << QString();
+    QTest::newRow("MAINTENANCE") << QStringList{"MAINTENANCE"} << "maintenance" << QString();
+    QTest::newRow("TESMOOR") << QStringList{"TESMOOR"} << "tesmoor" << QString();
+    QTest::newRow("SKIP_WEB_UPDATE_DOWNLOAD") << QStringList{"SKIP_WEB_UPDATE_DOWNLOAD"} << "skip" << QString();
+    QTest::newRow("INSURANCE") << QStringList{"INSURANCE"} << "insurance" << QString();
     QTest::newRow("lower-case word is no switch") << QStringList{"debug", "Maintenance"} << QString() << QString();
     QTest::newRow("lower-case extension opens") << QStringList{"/data/co.dat"} << QString() << "/data/co.dat";
     QTest::newRow("last file wins") << QStringList{"/a.DAT", "DEBUG", "/b.Dat"} << "debug" << "/b.Dat";

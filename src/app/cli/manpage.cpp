@@ -1,58 +1,45 @@
 // The manual page of fixarium-cli, written from the same specs as its help.
 #include "clidocs.h"
 #include "commands.h"
+#include "roff.h"
 
 #include "store/folders.h"
 
 namespace fx::cli {
 namespace {
 
-// Text as roff reads it: backslashes escaped, option dashes as minus signs, no line taken for
-// a request.
-QString roff(const QString &text)
-{
-    QString out = text;
-    out.replace(u'\\', QStringLiteral("\\e"));
-    out.replace(QStringLiteral("--"), QStringLiteral("\\-\\-"));
-    if (out.startsWith(u'.') || out.startsWith(u'\''))
-        out.prepend(QStringLiteral("\\&"));
-    return out;
-}
-
-QString bold(const QString &text)
-{
-    return QStringLiteral("\\fB") + roff(text) + QStringLiteral("\\fR");
-}
-
-QString italic(const QString &text)
-{
-    return QStringLiteral("\\fI") + roff(text) + QStringLiteral("\\fR");
-}
-
-QString optionTag(const OptionSpec &o)
-{
-    QString tag = bold(o.dashed());
-    if (o.value)
-        tag += u' ' + italic(QLatin1String(o.value));
-    if (o.has(OptionSpec::Repeatable))
-        tag += QStringLiteral(" ...");
-    return tag;
-}
-
 QString commandSection(const CommandSpec &command)
 {
-    QString out = QStringLiteral(".SS\n") + roff(Synopsis(command)) + QStringLiteral("\n");
-    out += roff(QLatin1String(command.summary) + u'.') + u'\n';
+    QString out = QStringLiteral(".SS\n") + Roff(Synopsis(command)) + QStringLiteral("\n");
+    out += Roff(QLatin1String(command.summary) + u'.') + u'\n';
     if (command.details)
-        out += roff(QLatin1String(command.details)) + u'\n';
-    for (const ArgumentSpec &a : command.arguments)
-        out += QStringLiteral(".TP\n") + italic(QLatin1String(a.name)) + u'\n' + roff(QLatin1String(a.meaning)) + u'\n';
-    for (const OptionSpec &o : command.options)
-        out += QStringLiteral(".TP\n") + optionTag(o) + u'\n' + roff(o.description()) + u'\n';
-    return out;
+        out += Roff(QLatin1String(command.details)) + u'\n';
+    return out + RoffArgumentsAndOptions(command);
 }
 
 } // namespace
+
+QString ManPageEnding(const QString &program)
+{
+    QStringList others;
+    for (const char *page : {"fixarium", "fixarium-cli", "stsconvert"}) {
+        if (program != QLatin1String(page))
+            others << QStringLiteral(".BR ") + QString::fromLatin1(page).replace(u'-', QStringLiteral("\\-")) + QStringLiteral(" (1)");
+    }
+    return QStringLiteral(
+        ".SH FILES\n"
+        ".TP\n"
+        ".I share/fixarium\\-pro/Application Data\n"
+        "The template of new company files and the report catalogue.\n"
+        ".TP\n"
+        ".I share/fixarium\\-pro/Help/FixariumUserGuide.pdf\n"
+        "The user guide.\n"
+        ".TP\n"
+        ".I ~/Documents/Fixarium Pro\n"
+        "The user's asset files and backups.\n"
+        ".SH SEE ALSO\n")
+        + others.join(QStringLiteral(",\n")) + u'\n';
+}
 
 QString ManPage()
 {
@@ -109,18 +96,8 @@ QString ManPage()
         ".TP\n"
         ".B 2\n"
         "A mistake in the command's words: an unknown command or option, a missing argument or value, a value\n"
-        "that does not read. Standard error says what was wrong, followed by the command's usage.\n"
-        ".SH FILES\n"
-        ".TP\n"
-        ".I share/fixarium\\-pro/Application Data\n"
-        "The template of new company files and the report catalogue.\n"
-        ".TP\n"
-        ".I share/fixarium\\-pro/Help/FixariumUserGuide.pdf\n"
-        "The user guide.\n"
-        ".TP\n"
-        ".I ~/Documents/Fixarium Pro\n"
-        "The user's asset files and backups.\n");
-    return out;
+        "that does not read. Standard error says what was wrong, followed by the command's usage.\n");
+    return out + ManPageEnding(QStringLiteral("fixarium-cli"));
 }
 
 } // namespace fx::cli

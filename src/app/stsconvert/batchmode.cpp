@@ -18,9 +18,9 @@ using namespace fx::cli;
 
 constexpr unsigned kRepeatable = OptionSpec::Repeatable;
 
-// The batch mode's words, described as the command line describes its commands: the parser
-// reads them from here.
-const CommandSpec &batchCommand()
+} // namespace
+
+const CommandSpec &BatchConversionCommand()
 {
     static const CommandSpec command{
         "stsconvert --batch",
@@ -34,13 +34,13 @@ const CommandSpec &batchCommand()
             {"general-limit", "N", "the general pool limit in years", "25"},
             {"general-rate", "R", "a general pool rate, in order", nullptr, kRepeatable},
             {"general-full", nullptr, "depreciates the general pool fully below $1,000"},
-            {"no-general-full", nullptr, "does not"},
+            {"no-general-full", nullptr, "does not depreciate the general pool fully"},
             {"long-life-rate", "R", "a long-life pool rate, in order", nullptr, kRepeatable},
             {"long-life-full", nullptr, "depreciates the long-life pool fully below $1,000"},
-            {"no-long-life-full", nullptr, "does not"},
+            {"no-long-life-full", nullptr, "does not depreciate the long-life pool fully"},
             {"software-rate", "R", "a software pool rate, in order", nullptr, kRepeatable},
             {"pooling", nullptr, "pools every new low-cost asset from this year (with --yes)"},
-            {"no-pooling", nullptr, "does not"},
+            {"no-pooling", nullptr, "does not pool new low-cost assets"},
             {"pooling-limit", "X", "the low-cost pool limit"},
             {"pool-rate", "R", "a low-cost pool rate, in order", nullptr, kRepeatable},
             {"asset-life", "ID=BOOK,TAX", "a rate asset's book and tax lives", nullptr, kRepeatable},
@@ -53,6 +53,8 @@ const CommandSpec &batchCommand()
     };
     return command;
 }
+
+namespace {
 
 // Up to `count` rates given one per option ("--general-rate 15 --general-rate 30"), in order.
 template<std::size_t N>
@@ -140,7 +142,7 @@ int RunBatchConversion(const QStringList &arguments)
     QTextStream err(stderr);
     ConsolePrompter prompter;
     try {
-        const Args args(arguments, batchCommand());
+        const Args args(arguments, BatchConversionCommand());
         if (args.positional().size() != 2)
             throw UsageError(QStringLiteral("Give the file to convert and the name of the new file."));
         if (args.flag(QStringLiteral("sts")) && args.flag(QStringLiteral("non-sts")))
