@@ -271,7 +271,10 @@ void lowValuePoolDisposalLines(TransactionLines &l)
     l.entry.credit(SideTax, SlotTaxesCollected, l.gst, l.date);
     const Money privateShare = cents(l.taxAdjustedSale.toLongDouble() * l.privateUse / 100);
     const Money poolShare = l.taxAdjustedSale - privateShare;
-    l.poolMovement(PoolLowValue, Money(), Money(), poolShare);
+    // The pool gives up at most its balance; what the sale brings above it is a profit, so the
+    // ledger's sales are what its account is credited with (a later addition to the pool this
+    // year is not reduced by the excess a second time).
+    l.poolMovement(PoolLowValue, Money(), Money(), std::min(poolShare, Max(l.openPoolBalance, Money())));
     if (l.openPoolBalance >= poolShare) {
         l.entry.credit(SideTax, SlotLowValuePool, poolShare, l.date);
         l.entry.credit(SideTax, SlotLowValuePrivate, privateShare, l.date);

@@ -2,6 +2,7 @@
 
 #include "reports/reportcatalogue.h"
 #include "reports/reportparameters.h"
+#include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/day.h"
 #include "store/openfilestate.h"
@@ -147,6 +148,9 @@ PlaceholderValues GeneralPlaceholders(const ReportEntry &e, const ReportParamete
     clean("DATASelectedLocation", p.locationName);
     number("DATAYear", p.year);
     number("DATAFinYearStart", state.FinYearStart.number());
+    // The stored asset kinds, named in the report sources as the program's SQL names them.
+    sql("DetailAssetKind", QString::number(AssetKindDetail));
+    sql("HeaderAssetKind", QString::number(AssetKindHeader));
     sql("DATAAssetListSelectedHeaderSort", p.headerOrder == 1 ? QStringLiteral("tblParent.Asset_Description") : QStringLiteral("1"));
     if (e.asks(Ask::ReportLevel)) {
         int level = e.reportLevels == 2 ? p.reportLevelOf2 : p.reportLevelOf3;

@@ -18,6 +18,7 @@ private slots:
     void checkNamesAnAlteredJournalLine();
     void checkRefusesADateOutsideTheYear();
     void upgradePostsThisYearsPoolDepreciation();
+    void lowValuePoolGivesUpNoMoreThanItsBalance();
 
 private:
     QString sbeCompany();
@@ -181,6 +182,40 @@ void tst_CliBooks::upgradePostsThisYearsPoolDepreciation()
     QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
     const CliRun lines = RunCli({"sql", path, "SELECT Journal_DR + Journal_CR FROM tblJournal WHERE Journal_Date = 42186"});
     QCOMPARE(lines.lines(), (QStringList{"Journal_DR + Journal_CR", "56100000", "56100000"}));
+}
+
+// A low-value pool asset sold for more than the pool holds: the pool gives up its balance and
+// the rest is a profit, and an asset pooled later that year is not reduced by the excess.
+void tst_CliBooks::lowValuePoolGivesUpNoMoreThanItsBalance()
+{
+    const QString path = m_dir.filePath(QStringLiteral("lvp%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Pool Pty Ltd", "--year", "2016", "--non-sbe", "--pooling"}).code, 0);
+    auto passes = [&](const char *after) {
+        const CliRun check = RunCli({"check", path});
+        QVERIFY2(check.code == 0, qPrintable(QStringLiteral("after %1:\n%2%3").arg(QLatin1String(after), check.out, check.err)));
+    };
+    // 800.00 pooled on 1 August 2015: 18.75 % = 150.00, the pool holds 650.00.
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Printer", "--group", "Office Equipment",
+                     "--acquired", "2015-08-01", "--cost", "800", "--tax-code", "FRE", "--tax-method", "4"})
+                 .code,
+             0);
+    passes("the printer");
+    // Sold for 900.00: the pool gives up 650.00, 250.00 is a profit.
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "5", "--date", "2015-10-01", "--sale-amount", "900",
+                     "--tax-code", "FRE"})
+                 .code,
+             0);
+    passes("the sale");
+    // 500.00 pooled on 1 December 2015: 93.75; the pool closes at 406.25.
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "2", "--description", "Scanner", "--group", "Office Equipment",
+                     "--acquired", "2015-12-01", "--cost", "500", "--tax-code", "FRE", "--tax-method", "4"})
+                 .code,
+             0);
+    passes("the scanner");
+    const QStringList pools = RunCli({"pools", path, "--year", "2016"}).lines();
+    QVERIFY2(pools.contains(QStringLiteral("Low-Value\t-1\tActive\t2016\t2015-2016\t0.00\t\t1300.00\t243.75\t650.00"
+                                           "\t406.25\t243.75\t406.25\t\t\t\t\t")),
+             qPrintable(pools.join(u'\n')));
 }
 
 FX_TEST_MAIN(tst_CliBooks)
