@@ -488,16 +488,7 @@ void tst_Import::filesThatAreNotPlainAreRefused()
 {
     QFETCH(QString, kind);
     QFETCH(QString, why);
-    QString path = m_dir->filePath(kind);
-    if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("large")) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kImportFileLimit + 1));
-    } else
-        path = kind;
+    const QString path = MakeHostileOutsideFile(m_dir->path(), kind, kImportFileLimit);
     const QString before = DumpFile(db());
     QString error;
     QVERIFY(!usecase::ImportFileColumns(path, ImportOptions{}, &error));

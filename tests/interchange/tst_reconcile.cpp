@@ -151,16 +151,7 @@ void tst_Reconcile::unreadableFileChangesNothing()
 {
     QFETCH(QString, kind);
     QFETCH(QString, why);
-    QString path = m_dir->filePath(kind);
-    if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
-    else if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("large")) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kScanFileLimit + 1));
-    } else if (kind.startsWith(u'/'))
-        path = kind;
+    const QString path = MakeHostileOutsideFile(m_dir->path(), kind, kScanFileLimit);
     // An earlier upload: the override question comes, and Yes would clear its marks.
     QVERIFY(usecase::UploadScanFile(*m_file, m_prompter, scanFile("0000000001\n")).done());
     m_prompter.answers = {Answer::Yes};

@@ -1,5 +1,7 @@
 #include "testsupport.h"
 
+#include <sys/stat.h>
+
 #include "store/assetlistrebuild.h"
 #include "store/database.h"
 
@@ -145,6 +147,23 @@ QStringList TableDump(Database &db, const QStringList &skip)
         }
     }
     return rows;
+}
+
+QString MakeHostileOutsideFile(const QString &folder, const QString &kind, qint64 limit)
+{
+    if (kind.startsWith(u'/'))
+        return kind;
+    const QString path = QDir(folder).filePath(kind);
+    if (kind == QLatin1String("folder")) {
+        QDir().mkpath(path);
+    } else if (kind == QLatin1String("fifo")) {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+    } else if (kind == QLatin1String("large")) {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.resize(limit + 1);
+    }
+    return path;
 }
 
 } // namespace fx::test

@@ -48,6 +48,11 @@ QStringList RebuiltAssetListRows(Database &db);
 // The same run reduced to its exit status, with standard output split into lines.
 int RunCliStatus(const QStringList &arguments, QStringList *out = nullptr, QString *err = nullptr, int timeoutMs = 60000);
 
+// An outside file of a hostile kind in `folder`, named by `kind`: "folder", "fifo" (a pipe with
+// no writer), "large" (one byte over `limit`), or an absolute path used as it is ("/dev/zero");
+// any other kind names a file that does not exist. Its path.
+QString MakeHostileOutsideFile(const QString &folder, const QString &kind, qint64 limit);
+
 // The whole content of a file (empty when it cannot be read).
 QByteArray FileBytes(const QString &path);
 
