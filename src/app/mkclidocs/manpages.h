@@ -9,7 +9,7 @@ namespace fx {
 QString DesktopManPage();
 
 // The manual page stsconvert(1): the upgrade assistant and its batch mode, the options listed
-// from the spec the batch mode's parser reads.
+// from the option table the batch mode's parser reads.
 QString StsconvertManPage();
 
 } // namespace fx
