@@ -41,7 +41,8 @@ void enterSbePool(RolloverContext &c, const RolloverAsset &a)
     const Money privatePart = RoundToCents(pp);
     const Money pooled = nW - privatePart;
     const Money prior = a.taxPriorDepn;
-    const Money cost = v.cost;
+    // The cost account holds the asset with its second elements; all of it leaves for the pool.
+    const Money cost = v.cost + v.sec + v.secYtd;
     const Money depreciation = RoundToCents(pool.secondYearRate.toLongDouble() / 100 * pooled.toLongDouble());
     const QString text = TransactionTypeName(pool.transactionType);
 

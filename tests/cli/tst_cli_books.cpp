@@ -19,6 +19,7 @@ private slots:
     void checkRefusesADateOutsideTheYear();
     void upgradePostsThisYearsPoolDepreciation();
     void lowValuePoolGivesUpNoMoreThanItsBalance();
+    void sbePoolEntryTakesTheSecondElementsOutOfCost();
 
 private:
     QString sbeCompany();
@@ -216,6 +217,29 @@ void tst_CliBooks::lowValuePoolGivesUpNoMoreThanItsBalance()
     QVERIFY2(pools.contains(QStringLiteral("Low-Value\t-1\tActive\t2016\t2015-2016\t0.00\t\t1300.00\t243.75\t650.00"
                                            "\t406.25\t243.75\t406.25\t\t\t\t\t")),
              qPrintable(pools.join(u'\n')));
+}
+
+// A business that becomes an SBE: its asset enters the general pool at the year end with its
+// cost and its second element, so the tax cost account keeps nothing of it.
+void tst_CliBooks::sbePoolEntryTakesTheSecondElementsOutOfCost()
+{
+    const QString path = m_dir.filePath(QStringLiteral("sec%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Second Element Pty Ltd", "--year", "2010", "--non-sbe"}).code, 0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Lathe", "--group", "Plant and Equipment",
+                     "--acquired", "2009-08-01", "--cost", "20000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "20", "--amount", "2000", "--tax-code", "FRE"}).code, 0);
+    QCOMPARE(RunCli({"check", path}).code, 0);
+    QCOMPARE(RunCli({"rollover", path, "--sbe"}).code, 0);
+    // 20,000.00 and 2,000.00 less 4,026.30 of depreciation: 17,973.70 enters the pool.
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    const QStringList pools = RunCli({"pools", path, "--year", "2011"}).lines();
+    bool pooled = false;
+    for (const QString &line : pools)
+        pooled = pooled || (line.startsWith(QLatin1String("General SBE\t")) && line.contains(QLatin1String("\t17973.70\t")));
+    QVERIFY2(pooled, qPrintable(pools.join(u'\n')));
 }
 
 FX_TEST_MAIN(tst_CliBooks)
