@@ -215,8 +215,8 @@ int CheckAssetAccountsAndHistory(LedgerCheckContext &c, Prompter &prompter)
         return *it;
     };
 
-    ExpectedByAccount cost[2], accumulated[2], reserve;
-    const AccountKey reserveAccount = DefaultAccountOf(c.db, AccountRevaluationReserve);
+    ExpectedByAccount cost[2], accumulated[2];
+    Expected reserve; // every revaluation reserve account together
     int count = 0;
     ForEachAssetAtDate(c.db, c.fy, c.asAt, prompter, [&](const AssetAtDate &at) {
         ++count;
@@ -231,7 +231,7 @@ int CheckAssetAccountsAndHistory(LedgerCheckContext &c, Prompter &prompter)
         cost[SideBook][costAccount].add(costWithSec, f.id);
         // Accumulated depreciation is a credit balance.
         accumulated[SideBook][accumulatedAccount].add(-(f.bookPrior + at.book.YearToDate), f.id);
-        reserve[reserveAccount].add(h.revaluations, f.id);
+        reserve.add(h.revaluations, f.id);
         const bool taxPooled = v.pooled || isPooledMethod(v.taxMethod);
         if (!taxPooled) {
             cost[SideTax][costAccount].add(costWithSec, f.id);
@@ -269,20 +269,13 @@ int CheckAssetAccountsAndHistory(LedgerCheckContext &c, Prompter &prompter)
     }
     // Revaluations are booked to the default reserve; every reserve account together holds them.
     Money reserveLedger;
-    QStringList reserveAssets;
     for (const Account &a : c.accounts) {
         if (a.type == AccountRevaluationReserve)
             reserveLedger += AccountBalance(a, SideBook);
     }
-    Money reserveRegister;
-    for (const auto &[key, e] : reserve) {
-        reserveRegister += e.amount;
-        reserveAssets += e.assets;
-    }
-    if (reserveLedger != reserveRegister)
-        c.add({SideBook, QStringLiteral("Revaluation reserve accounts"),
-               QStringLiteral("revaluations of the assets held"), reserveLedger, reserveRegister,
-               reserveAssets.mid(0, kMostAssetsNamed)});
+    if (reserveLedger != reserve.amount)
+        c.add({SideBook, QStringLiteral("Revaluation reserve accounts"), QStringLiteral("revaluations of the assets held"),
+               reserveLedger, reserve.amount, reserve.assets});
     return count;
 }
 

@@ -406,6 +406,22 @@ struct RunSources
         if (sides.book)
             revaluations.emplace(db, sql, upTo);
     }
+    // An asset's engine inputs to a date with what the run read besides its row (assets are
+    // asked for in key order).
+    BookDepreciationInput bookInput(const AssetDepreciationValues &v, Day to)
+    {
+        BookDepreciationInput in = v.bookInput(to);
+        in.revaluations = revaluations->of(v.seq);
+        return in;
+    }
+    TaxDepreciationInput taxInput(const AssetDepreciationValues &v, Day to)
+    {
+        TaxDepreciationInput in = v.taxInput(to);
+        if (const Money *charge = charges.find(v.seq))
+            in.balancingCharges = *charge;
+        return in;
+    }
+
     SelectionSql sql;
     std::optional<RevaluationIndex> revaluations;
     ForwardIndex<Money> charges;
@@ -425,9 +441,7 @@ RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSe
             const Day effective = gone ? v.sold : toDate;
             Money historyBook, notional, actual;
             if (sides.book) {
-                BookDepreciationInput in = v.bookInput(effective);
-                in.revaluations = sources.revaluations->of(v.seq);
-                const BookDepreciationResult r = CalcBookDepreciation(in, fy);
+                const BookDepreciationResult r = CalcBookDepreciation(sources.bookInput(v, effective), fy);
                 const Money wdv = gone ? Money() : r.ClosingWdv;
                 update.book(r.YearToDate, wdv, effective);
                 historyBook = gone ? Money() : -r.LastPeriod;
@@ -435,10 +449,7 @@ RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSe
                 totals.wdvBook += wdv;
             }
             if (sides.tax) {
-                TaxDepreciationInput in = v.taxInput(effective);
-                if (const Money *charge = sources.charges.find(v.seq))
-                    in.balancingCharges = *charge;
-                const TaxDepreciationResult r = CalcTaxDepreciation(in, fy);
+                const TaxDepreciationResult r = CalcTaxDepreciation(sources.taxInput(v, effective), fy);
                 const Money notionalWdv = gone ? Money() : r.NotionalWdv;
                 const Money actualWdv = gone ? Money() : r.ActualWdv;
                 update.tax(r.NotionalDepreciation, r.ActualDepreciation, notionalWdv, actualWdv, effective);
@@ -717,12 +728,8 @@ void ForEachAssetAtDate(Database &db, const FinYearContext &fy, Day toDate, Prom
     forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
         const bool gone = v.goneBy(toDate);
         const Day effective = gone ? v.sold : toDate;
-        BookDepreciationInput book = v.bookInput(effective);
-        book.revaluations = sources.revaluations->of(v.seq);
-        TaxDepreciationInput tax = v.taxInput(effective);
-        if (const Money *charge = sources.charges.find(v.seq))
-            tax.balancingCharges = *charge;
-        perAsset(AssetAtDate{v, gone, CalcBookDepreciation(book, fy), CalcTaxDepreciation(tax, fy)});
+        perAsset(AssetAtDate{v, gone, CalcBookDepreciation(sources.bookInput(v, effective), fy),
+                             CalcTaxDepreciation(sources.taxInput(v, effective), fy)});
     });
 }
 

@@ -49,30 +49,23 @@ QByteArray RestoredFileStream::take(const char *data, qint64 size)
         m_head.append(data, size);
         if (m_head.size() < kHeadSize && m_head.size() < m_declared)
             return {};
-        decide();
-        if (!m_problem.isEmpty())
-            return {};
-        QByteArray head;
-        head.swap(m_head);
-        m_taken = head.size();
-        if (m_taken > m_limit) {
-            m_problem = QStringLiteral("it is longer than its header says.");
-            return {};
-        }
-        return head;
+        QByteArray head = releaseHead();
+        return m_problem.isEmpty() && withinLimit() ? head : QByteArray();
     }
     m_taken += size;
-    if (m_taken > m_limit) {
-        m_problem = QStringLiteral("it is longer than its header says.");
-        return {};
-    }
-    return QByteArray(data, size);
+    return withinLimit() ? QByteArray(data, size) : QByteArray();
 }
 
 QByteArray RestoredFileStream::finish()
 {
     if (!m_problem.isEmpty() || m_limit >= 0)
         return {};
+    return releaseHead();
+}
+
+// The held first bytes, once they say what the file is; nothing when they refuse it.
+QByteArray RestoredFileStream::releaseHead()
+{
     decide();
     if (!m_problem.isEmpty())
         return {};
@@ -80,6 +73,15 @@ QByteArray RestoredFileStream::finish()
     head.swap(m_head);
     m_taken = head.size();
     return head;
+}
+
+// False, with the problem noted, once more bytes came than the header declares.
+bool RestoredFileStream::withinLimit()
+{
+    if (m_taken <= m_limit)
+        return true;
+    m_problem = QStringLiteral("it is longer than its header says.");
+    return false;
 }
 
 void RestoredFileStream::decide()

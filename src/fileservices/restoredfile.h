@@ -32,6 +32,8 @@ public:
 
 private:
     void decide();
+    QByteArray releaseHead();
+    bool withinLimit();
 
     qint64 m_declared;
     qint64 m_limit = -1; // the bytes the header allows, once it was read

@@ -7,9 +7,9 @@ StartupSwitches ParseSwitches(const QStringList &arguments)
     StartupSwitches s;
     for (const QString &a : arguments) {
         bool known = false;
-        for (const SwitchSpec &spec : kSwitchSpecs) {
-            if (a == QLatin1String(spec.word)) {
-                s.*spec.flag = true;
+        for (const ModeWord &mode : kModeWords) {
+            if (a == QLatin1String(mode.word)) {
+                s.*mode.flag = true;
                 known = true;
             }
         }

@@ -19,14 +19,14 @@ struct StartupSwitches
 
 // One mode word: the word, the flag it sets and what that does. The parser and the manual page
 // fixarium(1) are both made from these.
-struct SwitchSpec
+struct ModeWord
 {
     const char *word;
     bool StartupSwitches::*flag;
     const char *meaning; // one sentence
 };
 
-inline constexpr SwitchSpec kSwitchSpecs[] = {
+inline constexpr ModeWord kModeWords[] = {
     {"DEBUG", &StartupSwitches::debug,
      "Debug mode: a report or a text export shows its SQL query, which may be changed, before it runs."},
     {"MAINTENANCE", &StartupSwitches::maintenance,

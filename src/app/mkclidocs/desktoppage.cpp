@@ -40,8 +40,8 @@ QString DesktopManPage()
         "exactly as shown, in capitals; several may be given, in any order. Other arguments\n"
         "are ignored.\n")
                       .arg(ProgramVersion());
-    for (const SwitchSpec &spec : kSwitchSpecs)
-        out += QStringLiteral(".TP\n") + RoffBold(QLatin1String(spec.word)) + u'\n' + Roff(QLatin1String(spec.meaning)) + u'\n';
+    for (const ModeWord &mode : kModeWords)
+        out += QStringLiteral(".TP\n") + RoffBold(QLatin1String(mode.word)) + u'\n' + Roff(QLatin1String(mode.meaning)) + u'\n';
     out += QStringLiteral(
         ".PP\n"
         "The program also takes the options every Qt program takes, such as\n"
