@@ -268,9 +268,10 @@ BookDepreciationResult CalcBookDepreciation(const BookDepreciationInput &in, con
     }
     if (in.acquired > in.toDate)
         return r;
+    // A full write-off deducts the cost in the year it was bought and each second element of
+    // cost in the year it is incurred.
     if (in.method == MethodFullAtPurchase) {
-        if (isNew)
-            r.YearToDate = in.cost + in.sec;
+        r.YearToDate = (isNew ? in.cost + in.sec : Money()) + in.secYtd;
         return r;
     }
     if (!in.sold.isNull() && in.sold < fy.start)
@@ -347,13 +348,14 @@ TaxDepreciationResult CalcTaxDepreciation(const TaxDepreciationInput &in, const 
         return r;
 
     // A full write-off deducts at most the limited cost (a car's cost above the car limit is
-    // never deductible); accumulated depreciation still takes the whole cost.
+    // never deductible) in the year it was bought, and each second element of cost in the year
+    // it is incurred; accumulated depreciation still takes the whole cost.
     if (in.method == MethodFullAtPurchase) {
-        if (isNew) {
-            r.NotionalDepreciation = in.limitedCost;
-            r.ActualDepreciation = RoundFormula((1000000.0L - pu) * ld(in.limitedCost) / 100 / kScaleLd);
-            r.FullDepreciation = in.cost;
-        }
+        const auto businessShare = [pu](Money amount) { return RoundFormula((1000000.0L - pu) * ld(amount) / 100 / kScaleLd); };
+        const Money limited = isNew ? in.limitedCost : Money();
+        r.NotionalDepreciation = limited + in.secYtd;
+        r.ActualDepreciation = businessShare(limited) + businessShare(in.secYtd);
+        r.FullDepreciation = (isNew ? in.cost : Money()) + in.secYtd;
         return r;
     }
 

@@ -643,14 +643,15 @@ void BuildDepreciationJournal(Database &db, const FinYearContext &fy, int side, 
         db.exec(QStringLiteral("DELETE FROM tblDepnJournal"));
         JournalLines lines;
 
-        // Depreciation posted with the transactions of the range, by account.
+        // Depreciation posted with the transactions of the range, by account: the write-offs of
+        // assets bought and of their second elements, and the pools' depreciation.
         {
             Statement posted = db.prepare(QStringLiteral(
                 "SELECT tblAccount.Account_Seq, tblAccount.Account_Type, Sum(tblJournal.Journal_DR - tblJournal.Journal_CR)"
                 " FROM (tblJournal INNER JOIN tblAccount ON tblJournal.Journal_Account_Seq = tblAccount.Account_Seq)"
                 " INNER JOIN tblTransaction ON tblJournal.Journal_Transaction_Seq = tblTransaction.Transaction_Seq"
                 " WHERE tblAccount.Account_Type IN (3, 4, 7, 14, 16, 17, 18) AND tblJournal.Journal_Depreciation = 1"
-                " AND tblJournal.Journal_Book_Tax = ? AND tblTransaction.Transaction_Type IN (1, 2, 10, 11, 12, 14, 15, 16)"
+                " AND tblJournal.Journal_Book_Tax = ? AND tblTransaction.Transaction_Type IN (1, 2, 10, 11, 12, 14, 15, 16, 20)"
                 " AND tblJournal.Journal_Date >= ? AND tblJournal.Journal_Date <= ?"
                 " GROUP BY tblAccount.Account_Seq, tblAccount.Account_Type"));
             posted.bindAll({side, start, end});

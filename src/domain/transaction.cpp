@@ -334,7 +334,22 @@ QString TTransaction::CheckReadyToPost() const
         return QStringLiteral("Please enter the Transaction Date.");
     if (SaleAmountBelowNil())
         return kSaleAmountBelowNilMessage;
-    return QString();
+    return SecondElementAfterRevaluationMessage();
+}
+
+QString TTransaction::SecondElementAfterRevaluationMessage() const
+{
+    if (type != TranSecondElement && type != TranSecondElementPooled)
+        return QString();
+    const Day revalued(std::int32_t(db().ScalarInt(
+        QStringLiteral("SELECT COALESCE(MAX(History_Date), 0) FROM tblHistory"
+                       " WHERE History_Asset_Seq = ? AND History_Revalue = 1 AND History_Date >= ?"),
+        {static_cast<long long>(asset.seq), date})));
+    if (revalued.isNull())
+        return QString();
+    return QStringLiteral("This asset was revalued on %1, after %2, the date a second element of cost counts from."
+                          " Delete the revaluation, enter the second element of cost, then revalue the asset again.")
+        .arg(revalued.toString(), date.toString());
 }
 
 bool TTransaction::SaleAmountBelowNil() const

@@ -120,10 +120,13 @@ public:
     // not before the asset's latest transaction. Empty when the date may be used.
     QString CheckTransactionDate(Day candidate) const;
     // The checks of OK and Journals: an asset, a type, a date and, for a disposal, proceeds of
-    // nil or more. Empty when it may post.
+    // nil or more, and no second element of cost behind a revaluation. Empty when it may post.
     QString CheckReadyToPost() const;
     // A disposal whose sale amount is below nil (refused: proceeds cannot be negative).
     bool SaleAmountBelowNil() const;
+    // Why a second element of cost cannot be entered now: it counts from the start of the year
+    // (or the acquisition), and a revaluation since then has stated the asset's value without it.
+    QString SecondElementAfterRevaluationMessage() const;
 
     // The sold asset's charge as the balancing window and the ledger see it.
     BalancingDisposal Disposal() const;

@@ -178,12 +178,31 @@ Day secondElementDate(const TransactionLines &l)
     return l.date > l.t.asset.dateAcquired ? l.date : l.t.asset.dateAcquired;
 }
 
+// A second element of an asset written off in full when bought is written off in full when it
+// is incurred: the business share is deductible, the private share is not. The lines are this
+// year's depreciation, counted once by the depreciation journal.
+void fullDepreciationOfSecondElement(TransactionLines &l, int side)
+{
+    const Money value = privateShareOfGst(l) + l.saleAmount;
+    const Money business = side == SideTax ? cents((100 - l.privateUse) * value.toLongDouble() / 100) : value;
+    l.entry.debit(side, SlotDepreciationExpense, business, l.date, kDepreciationDivider);
+    l.entry.debit(side, SlotUnclaimableDepreciation, value - business, l.date, kDepreciation);
+    l.entry.credit(side, SlotAccumulatedDepreciation, value, l.date, kDepreciation);
+    const QString text = QStringLiteral("Full Depreciation of Second Element");
+    if (side == SideBook)
+        l.history(text, secondElementDate(l), -value);
+    else
+        l.taxHistory(text, secondElementDate(l), -value, -value, -value);
+}
+
 void bookSecondElement(TransactionLines &l, bool pooled)
 {
     l.entry.header(SideBook, l.date);
     secondElementEntries(l, SideBook);
     const Day on = secondElementDate(l);
     l.history(QStringLiteral("Second Element of Cost"), on, privateShareOfGst(l) + l.saleAmount);
+    if (!pooled && l.t.asset.bookMethod == MethodFullAtPurchase)
+        fullDepreciationOfSecondElement(l, SideBook);
     if (pooled)
         l.history(QStringLiteral("Second Element of Cost of ") + FormatMoney(l.saleAmount, QStringLiteral("$#,0.00"))
                       + QStringLiteral(" added to Pool"),
@@ -359,6 +378,8 @@ void secondElementLines(TransactionLines &l)
     secondElementEntries(l, SideTax);
     const Money value = l.t.secValue;
     l.taxHistory(l.text, secondElementDate(l), value, value, value);
+    if (l.t.asset.taxMethod == MethodFullAtPurchase)
+        fullDepreciationOfSecondElement(l, SideTax);
 }
 
 // A second element of cost of a pooled asset: its business share joins the pool (the private
@@ -370,7 +391,9 @@ void secondElementPooledLines(TransactionLines &l)
     const PoolSlots poolSlots = PoolSlotsOf(a.poolType);
     const Money poolShare = cents((100 - l.privateUse) * l.saleAmount.toLongDouble() / 100);
     const Money privateGst = privateShareOfGst(l);
-    const Money poolGst = cents(l.gst.toLongDouble() * l.privateUse / 100 * (100 - l.privateUse) / 100);
+    // The pool account takes what the pool ledger takes (the value less its private part);
+    // the GST line carries the remainder, so the two agree to the cent.
+    const Money poolGst = l.t.secValue - l.privatePart - poolShare;
     const Money depreciation = l.t.secDepreciation;
     l.beginTaxSide();
     l.entry.debit(SideTax, poolSlots.pool, poolShare, l.date);

@@ -168,11 +168,18 @@ void sbePoolDisposal(TTransaction &t, const SaleFigures &f)
         t.closePoolBalance = f.openPoolBalance - business;
 }
 
+// A second element of cost's value: the amount with the private share of its GST, which
+// is no input tax, rounded alone as the posting rounds it.
+Money secondElementValue(const SaleFigures &f)
+{
+    return f.saleAmount + cents(ld(f.gst) * f.privateUse / 100);
+}
+
 // A second element of cost: the amount with the private share of its GST joins the cost.
 void sbeSecondElement(TTransaction &t, const SaleFigures &f)
 {
     const TAsset &a = t.asset;
-    t.secValue = cents(ld(f.saleAmount) + ld(f.gst) * f.privateUse / 100);
+    t.secValue = secondElementValue(f);
     t.newCost = f.costWithSec + t.secValue;
     if (!a.IsPriorYearAsset()) {
         t.assessableGain = f.gst > f.cost ? f.gst - f.cost : Money();
@@ -190,7 +197,7 @@ void sbeSecondElementPooled(TTransaction &t, const SaleFigures &f)
     const TAsset &a = t.asset;
     const SystemSettings &settings = t.file().settings();
     const Money rate = a.poolType == PoolGeneral ? settings.generalPoolRates[0] : settings.longLifePoolRates[0];
-    t.secValue = cents(ld(f.saleAmount) + ld(f.gst) * f.privateUse / 100);
+    t.secValue = secondElementValue(f);
     t.privateUseAdjustment = cents(ld(t.secValue) * f.privateUse / 100);
     t.secDepreciation = cents(ld(t.secValue - t.privateUseAdjustment) * ld(rate) / 100);
     t.closePoolBalance = t.secValue + f.openPoolBalance - t.secDepreciation - t.privateUseAdjustment;

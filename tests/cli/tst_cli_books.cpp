@@ -20,6 +20,10 @@ private slots:
     void upgradePostsThisYearsPoolDepreciation();
     void lowValuePoolGivesUpNoMoreThanItsBalance();
     void sbePoolEntryTakesTheSecondElementsOutOfCost();
+    void secondElementOfAnAssetWrittenOffIsWrittenOff_data();
+    void secondElementOfAnAssetWrittenOffIsWrittenOff();
+    void secondElementBehindARevaluationIsRefused();
+    void pooledSecondElementWithPrivateUseAgreesToTheCent();
 
 private:
     QString sbeCompany();
@@ -240,6 +244,82 @@ void tst_CliBooks::sbePoolEntryTakesTheSecondElementsOutOfCost()
     for (const QString &line : pools)
         pooled = pooled || (line.startsWith(QLatin1String("General SBE\t")) && line.contains(QLatin1String("\t17973.70\t")));
     QVERIFY2(pooled, qPrintable(pools.join(u'\n')));
+}
+
+// An asset written off when bought writes off its second element of cost when incurred: the
+// year end carries it as depreciation of earlier years, not as a value nobody deducts.
+void tst_CliBooks::secondElementOfAnAssetWrittenOffIsWrittenOff_data()
+{
+    QTest::addColumn<QString>("acquired");
+    QTest::addColumn<QString>("privateUse");
+    QTest::addColumn<QString>("taxPriorActual");
+    // 500.00 written off in 2022-23 or 2023-24, 2,000.00 of second element in 2023-24: 2,500.00
+    // of depreciation on both sides; with 40 % private use 60 % of each is deductible.
+    QTest::newRow("bought in an earlier year") << "2022-08-01" << "0" << "2500.00";
+    QTest::newRow("bought this year") << "2023-09-01" << "0" << "2500.00";
+    QTest::newRow("private use 40 %") << "2022-08-01" << "40" << "1500.00";
+}
+
+void tst_CliBooks::secondElementOfAnAssetWrittenOffIsWrittenOff()
+{
+    QFETCH(QString, acquired);
+    QFETCH(QString, privateUse);
+    QFETCH(QString, taxPriorActual);
+    const QString path = sbeCompany();
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Desk", "--group", "Office Equipment", "--acquired",
+                     acquired, "--cost", "500", "--tax-code", "FRE", "--tax-method", "3", "--book-method", "3",
+                     "--private-use", privateUse})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "20", "--amount", "2000", "--tax-code", "FRE"}).code, 0);
+    const CliRun before = RunCli({"check", path});
+    QVERIFY2(before.code == 0, qPrintable(before.out + before.err));
+    QCOMPARE(RunCli({"rollover", path, "--sbe"}).code, 0);
+    const CliRun after = RunCli({"check", path});
+    QVERIFY2(after.code == 0, qPrintable(after.out + after.err));
+    const QStringList shown = RunCli({"asset", "show", path, "1"}).lines();
+    for (const QString &expected : {QStringLiteral("Asset_Book_Prior_Depn: 2500.00"), QStringLiteral("Asset_Book_OWDV: 0.00"),
+                                    QStringLiteral("Asset_Tax_Prior_Notional_Depn: 2500.00"),
+                                    QStringLiteral("Asset_Tax_Prior_Actual_Depn: ") + taxPriorActual,
+                                    QStringLiteral("Asset_Tax_Notional_OWDV: 0.00")})
+        QVERIFY2(shown.contains(expected), qPrintable(expected + u'\n' + shown.join(u'\n')));
+}
+
+// A second element counts from the start of the year; a revaluation entered since stated the
+// asset's value without it, so the second element must come first.
+void tst_CliBooks::secondElementBehindARevaluationIsRefused()
+{
+    const QString path = sbeCompany();
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Lathe", "--group", "Plant and Equipment",
+                     "--acquired", "2022-08-01", "--cost", "12000", "--tax-code", "FRE", "--tax-method", "5"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "7", "--date", "2023-10-01", "--amount", "9000"}).code, 0);
+    const CliRun refused = RunCli({"post", path, "--asset", "1", "--type", "22", "--amount", "2000", "--tax-code", "FRE"});
+    QCOMPARE(refused.code, 1);
+    QVERIFY2(refused.err.contains(QLatin1String("This asset was revalued on 01/10/2023, after 01/07/2023, the date a second"
+                                                " element of cost counts from.")),
+             qPrintable(refused.err));
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+}
+
+// A pooled asset with 57 % private use takes a second element of 1,010.00 with GST (91.82):
+// the pool ledger takes 918.18 + 52.34 less 57 % = 417.32, and so must the pool account
+// (rounding the sale and GST shares apart gave 417.33).
+void tst_CliBooks::pooledSecondElementWithPrivateUseAgreesToTheCent()
+{
+    const QString path = sbeCompany();
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
+                     "--acquired", "2022-08-01", "--cost", "30000", "--tax-code", "FRE", "--tax-method", "5",
+                     "--private-use", "57"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "22", "--amount", "1010", "--tax-inclusive", "--tax-code", "GST"})
+                 .code,
+             0);
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
 }
 
 FX_TEST_MAIN(tst_CliBooks)

@@ -73,10 +73,6 @@ enum class AssetKind { Plant, CarAboveLimit, LowCost, LongLife, PrivateUse };
 
 // Known faults, each left out of the short run only (the long run keeps every action):
 //
-// A second element: the SBE pools taken on at a rollover leave it in the tax cost account, a
-// full write-off at purchase loses it at the rollover, and after a revaluation the book
-// history of the asset no longer brings it to its written-down value.
-constexpr bool kShortRunSecondElements = false;
 // A small business of the years before the SBE rules depreciates tax by rate (the asset's
 // stored use-rate flag); in the later years the depreciation runs keep that flag while a
 // disposal or write-off works the asset's tax side out by its effective life, so the tax
@@ -650,8 +646,6 @@ bool Sequence::compareCarriedForward()
 
 bool Sequence::act(ActionKind kind, Day date)
 {
-    if (kind == ActionKind::SecondElement && !m_options.longRun && !kShortRunSecondElements)
-        kind = ActionKind::Revalue;
     if (kind != ActionKind::Acquire && kind != ActionKind::SettleCharge && kind != ActionKind::Depreciate
         && m_assets.empty())
         kind = ActionKind::Acquire;
@@ -771,7 +765,10 @@ SequenceOutcome Sequence::run()
             break;
     }
     m_file.reset();
-    QFile::remove(m_path);
+    if (m_options.keepFile && !m_outcome.failure.isEmpty())
+        QFile::rename(m_path, QStringLiteral("%1/sequence-%2.dat").arg(m_options.folder).arg(m_options.sequence));
+    else
+        QFile::remove(m_path);
     return m_outcome;
 }
 

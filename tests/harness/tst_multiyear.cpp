@@ -7,7 +7,7 @@
 // of known faults (see actionmodel.cpp); FX_YEARS_SEQUENCES=N runs N sequences of three to eight
 // years with every action, FX_YEARS_SEED=S picks the seed and FX_YEARS_FIRST=K starts at
 // sequence K. A failure prints the variables that run its sequence again alone (FX_YEARS_SHORT
-// keeps the short mode for that).
+// keeps the short mode for that; FX_YEARS_KEEP keeps the company files).
 
 #include "actionmodel.h"
 #include "independentdepreciation.h"
@@ -144,6 +144,12 @@ void tst_MultiYear::sequences()
                          : std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
     SequenceOptions options;
+    // FX_YEARS_KEEP keeps the company files of failed sequences for a look at them.
+    if (qEnvironmentVariableIsSet("FX_YEARS_KEEP")) {
+        dir->setAutoRemove(false);
+        options.keepFile = true;
+        qInfo("company files of failed sequences kept in %s", qPrintable(dir->path()));
+    }
     options.folder = dir->path();
     options.seed = quint32(environmentInt("FX_YEARS_SEED", 0));
     options.longRun = longRun;

@@ -65,8 +65,8 @@ void tst_Transitional::initTestCase()
     m_untouched = EnterAsset(*file, {.id = QStringLiteral("201"), .acquired = ymd(2006, 5, 20), .cost = "2200"});
     m_earlier = EnterAsset(*file, {.id = QStringLiteral("202"), .acquired = ymd(2005, 8, 1), .cost = "3300"});
     QVERIFY(m_revalued && m_untouched && m_earlier);
-    QVERIFY(Post(*file, m_revalued, {.type = TranRevalue, .date = ymd(2006, 6, 1), .amount = "9500"}));
     QVERIFY(Post(*file, m_revalued, {.type = TranSecondElement, .date = Day(), .amount = "1100"}));
+    QVERIFY(Post(*file, m_revalued, {.type = TranRevalue, .date = ymd(2006, 6, 1), .amount = "9500"}));
     QVERIFY(Post(*file, m_earlier, {.type = TranVoluntaryDisposal, .date = ymd(2006, 6, 15), .amount = "1500"}));
     // The revalued asset is diminishing value on both sides, so both its histories print.
     file->db().exec(QStringLiteral("UPDATE tblAsset SET Asset_Book_Depreciation_Method = 0 WHERE Asset_Seq = ?"),
