@@ -7,6 +7,7 @@
 #include "domain/transaction.h"
 
 #include "depreciation/runs.h"
+#include "ledger/balancing.h"
 #include "ledger/history.h"
 #include "ledger/journalentry.h"
 #include "pools/pools.h"
@@ -102,9 +103,7 @@ struct TransactionLines
     void beginTaxSide()
     {
         entry.header(SideTax, date);
-        balancingReceived = db.ScalarAmount(
-            QStringLiteral("SELECT SUM(Balance_Amount) FROM tblBalance WHERE Balance_Asset_Seq = ?"),
-            {static_cast<long long>(t.asset.seq)});
+        balancingReceived = OffsetsReceived(db, t.asset.seq);
     }
 };
 
@@ -251,7 +250,7 @@ void disposalLines(TransactionLines &l)
     l.entry.debit(SideTax, SlotBank, l.saleAmount + l.gst, l.date, kDivider);
     if (sbe) {
         const Money indexation = t.type == TranInvoluntaryDisposal ? a.indexedCost - l.cost : Money();
-        const Money depreciation = l.priorTaxDepreciation + l.ytdFull;
+        const Money depreciation = l.priorTaxDepreciation + l.ytdFull - l.balancingReceived;
         l.entry.credit(SideTax, SlotAssetsAtCost, l.costWithSec, l.date);
         l.entry.debit(SideTax, SlotAccumulatedDepreciation, depreciation, l.date);
         assessableGainOrLoss(l);

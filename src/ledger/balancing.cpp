@@ -174,6 +174,22 @@ void ClearBalanceEntries(Database &db)
     db.exec(QStringLiteral("DELETE FROM tblBalanceEntry"));
 }
 
+namespace {
+
+// The accounts with the replacement asset's group accounts: an offset reduces the
+// replacement's depreciable value, so it is credited to the accumulated depreciation account
+// of the replacement's group, where the register counts it.
+PostingAccounts withReplacementGroup(Database &db, const PostingAccounts &accounts, std::int64_t assetSeq)
+{
+    PostingAccounts replacement = accounts;
+    LoadGroupAccounts(db, replacement,
+                      db.ScalarInt(QStringLiteral("SELECT Asset_Group_Seq FROM tblAsset WHERE Asset_Seq = ?"),
+                                   {static_cast<long long>(assetSeq)}));
+    return replacement;
+}
+
+} // namespace
+
 void PostDisposalBalancing(Database &db, const PostingAccounts &accounts, std::int64_t disposalKey,
                            const BalancingDisposal &disposal, const DisposalRelief &relief, Day finYearStart)
 {
@@ -192,8 +208,10 @@ void PostDisposalBalancing(Database &db, const PostingAccounts &accounts, std::i
                 insertLedgerRow(db, disposal, row.assetSeq, -row.allocated, disposalKey);
                 lockAsset(db, row.assetSeq);
             }
-            entry.debit(SideTax, SlotProfitOnSale, row.allocated, date, kDivider);
-            entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
+            const PostingAccounts replacement = withReplacementGroup(db, accounts, row.assetSeq);
+            JournalEntry offset(db, replacement, disposalKey);
+            offset.debit(SideTax, SlotProfitOnSale, row.allocated, date, kDivider);
+            offset.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
             allocationHistory(db, disposalKey, disposal, row, date);
         }
     });
@@ -234,7 +252,8 @@ std::vector<std::int64_t> SettlePendingCharge(Database &db, PostingAccounts &acc
             keys.push_back(k);
             insertLedgerRow(db, d, row.assetSeq, -row.allocated, k);
             lockAsset(db, row.assetSeq);
-            JournalEntry entry(db, accounts, k);
+            const PostingAccounts replacement = withReplacementGroup(db, accounts, row.assetSeq);
+            JournalEntry entry(db, replacement, k);
             entry.header(SideTax, finYearEnd);
             entry.debit(SideTax, SlotUnapportionedBalancingCharge, row.allocated, date, kDivider);
             entry.credit(SideTax, SlotAccumulatedDepreciation, row.allocated, date);
@@ -301,6 +320,14 @@ void CompactBalancingLedger(Database &db)
 bool AssetReceivedBalancingCharge(Database &db, std::int64_t assetSeq)
 {
     return db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblBalance WHERE Balance_Asset_Seq = ?"), {key(assetSeq)}) > 0;
+}
+
+Money OffsetsReceived(Database &db, std::int64_t assetSeq)
+{
+    return db.ScalarAmount(QStringLiteral("SELECT Asset_Cost_Balancing_Adjustment + COALESCE((SELECT SUM(Balance_Amount)"
+                                          " FROM tblBalance WHERE Balance_Asset_Seq = Asset_Seq), 0)"
+                                          " FROM tblAsset WHERE Asset_Seq = ?"),
+                           {key(assetSeq)});
 }
 
 QString AssetReceivedBalancingChargeMessage()

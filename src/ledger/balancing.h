@@ -124,6 +124,10 @@ void CompactBalancingLedger(Database &db);
 
 // An asset that received an offset cannot be deleted.
 bool AssetReceivedBalancingCharge(Database &db, std::int64_t assetSeq);
+// The balancing charges offset against an asset so far, negative: those the year ends
+// compacted into the asset and those still in the balancing ledger. The tax accumulated
+// depreciation account holds them beside the asset's depreciation.
+Money OffsetsReceived(Database &db, std::int64_t assetSeq);
 QString AssetReceivedBalancingChargeMessage();
 
 // What deleting transactions does to the ledger: deleting a disposal removes its rows, every

@@ -2,6 +2,7 @@
 // every asset marked for the SBE pools into the general pool (effective life below the limit)
 // or the long-life pool, on the new year's first day, and the new year's pool totals are made
 // from the pool journal.
+#include "ledger/balancing.h"
 #include "ledger/history.h"
 #include "ledger/posting.h"
 #include "pools/pools.h"
@@ -40,7 +41,9 @@ void enterSbePool(RolloverContext &c, const RolloverAsset &a)
     // The private part is rounded once, so the pooled part and the private part make up nW.
     const Money privatePart = RoundToCents(pp);
     const Money pooled = nW - privatePart;
-    const Money prior = a.taxPriorDepn;
+    // The accumulated depreciation account holds the asset's depreciation and the balancing
+    // charges offset against it; both leave with it.
+    const Money prior = a.taxPriorDepn - OffsetsReceived(c.db, v.seq);
     // The cost account holds the asset with its second elements; all of it leaves for the pool.
     const Money cost = v.cost + v.sec + v.secYtd;
     const Money depreciation = RoundToCents(pool.secondYearRate.toLongDouble() / 100 * pooled.toLongDouble());

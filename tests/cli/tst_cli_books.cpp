@@ -24,6 +24,8 @@ private slots:
     void secondElementOfAnAssetWrittenOffIsWrittenOff();
     void secondElementBehindARevaluationIsRefused();
     void pooledSecondElementWithPrivateUseAgreesToTheCent();
+    void offsetStaysWithTheReplacementAsset_data();
+    void offsetStaysWithTheReplacementAsset();
 
 private:
     QString sbeCompany();
@@ -318,6 +320,50 @@ void tst_CliBooks::pooledSecondElementWithPrivateUseAgreesToTheCent()
     QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "22", "--amount", "1010", "--tax-inclusive", "--tax-code", "GST"})
                  .code,
              0);
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+}
+
+// A copier of 10,000.00 (2008) sold for 12,000.00 on 1/12/2011, its balancing charge of
+// 8,203.54 offset against a van of 30,000.00 bought this year: the offset is credited to the
+// van's group (Motor Vehicles), and leaves that account with the van, whether the van enters
+// the SBE pool at the year end or is sold the year after.
+void tst_CliBooks::offsetStaysWithTheReplacementAsset_data()
+{
+    QTest::addColumn<QList<QStringList>>("after");
+    QTest::newRow("in the year of the offset") << QList<QStringList>{};
+    QTest::newRow("the van enters the SBE pool") << QList<QStringList>{{"rollover", "--sbe"}};
+    QTest::newRow("the van is sold the next year")
+        << QList<QStringList>{{"rollover", "--non-sbe"},
+                              {"post", "--asset", "2", "--type", "3", "--date", "2012-10-01", "--amount", "20000",
+                               "--tax-code", "FRE"}};
+}
+
+void tst_CliBooks::offsetStaysWithTheReplacementAsset()
+{
+    QFETCH(QList<QStringList>, after);
+    const QString path = m_dir.filePath(QStringLiteral("offset%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Offset Pty Ltd", "--year", "2012", "--non-sbe"}).code, 0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Copier", "--group", "Office Equipment",
+                     "--acquired", "2008-07-01", "--cost", "10000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "2", "--description", "Van", "--group", "Motor Vehicles", "--acquired",
+                     "2011-09-01", "--cost", "30000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "4", "--date", "2011-12-01", "--amount", "12000",
+                     "--tax-code", "FRE", "--balancing-offset", "--allocate", "2"})
+                 .code,
+             0);
+    const QStringList offset = RunCli({"journal", path}).lines().filter(QStringLiteral("\t0.00\t8203.54\t01/09/2011"));
+    QVERIFY2(offset.size() == 1 && offset[0].contains(QLatin1String("Motor Vehicles Accumulated Depreciation")),
+             qPrintable(offset.join(u'\n')));
+    for (QStringList command : after) {
+        command.insert(1, path);
+        const CliRun r = RunCli(command);
+        QVERIFY2(r.code == 0, qPrintable(command.join(u' ') + u'\n' + r.err));
+    }
     const CliRun check = RunCli({"check", path});
     QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
 }

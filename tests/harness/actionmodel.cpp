@@ -78,9 +78,6 @@ enum class AssetKind { Plant, CarAboveLimit, LowCost, LongLife, PrivateUse };
 // disposal or write-off works the asset's tax side out by its effective life, so the tax
 // accumulated depreciation account keeps the difference.
 constexpr bool kShortRunSmallBusinessBeforeSbeRules = false;
-// A disposal whose balancing charge is offset against a replacement asset: the tax
-// accumulated depreciation account no longer agrees with the assets' depreciation to date.
-constexpr bool kShortRunBalancingOffsets = false;
 
 // What the harness knows of an asset it entered.
 struct ModelAsset
@@ -423,7 +420,7 @@ bool Sequence::dispose(Day date)
     QString detail = QStringLiteral("dispose %1 (type %2, sale %3").arg(asset->id).arg(in.type).arg(money(*in.amount));
     ModelAsset *replacement = nullptr;
     if ((in.type == TranVoluntaryDisposal || in.type == TranInvoluntaryDisposal) && chance(33)
-        && (m_options.longRun || kShortRunBalancingOffsets)) {
+) {
         std::vector<ModelAsset *> candidates;
         for (ModelAsset &a : m_assets) {
             if (a.key != asset->key && a.acquired >= state().FinYearStart)
