@@ -560,6 +560,11 @@ bool TAsset::TaxUsesRate() const
     const OpenFileState &state = m_file.state();
     if (state.CountryIndex != 0)
         return true;
+    // An asset carried through a year end keeps the basis its depreciation was worked out on
+    // (the stored flag the depreciation runs read): rules that change with a new year apply
+    // to the assets acquired under them.
+    if (rolled)
+        return useRate;
     if (!state.LargeBusiness && !state.ThisYear.sbe)
         return true;
     return !dateAcquired.isNull() && dateAcquired < kUseRateCutOff;

@@ -7,6 +7,7 @@
 #include "register/choosers.h"
 #include "store/assetfile.h"
 #include "store/codetables.h"
+#include "store/conversions.h"
 #include "store/prompter.h"
 
 #include <algorithm>
@@ -251,10 +252,20 @@ SettlementResult SettleBalancingCharge(AssetFile &file, Prompter &prompter, cons
     Database &db = file.db();
     const std::int64_t soldKey = AssetWithId(db, soldAssetId);
     const std::vector<PendingCharge> pending = LoadPendingCharges(db);
-    const auto charge = std::find_if(pending.begin(), pending.end(),
-                                     [&](const PendingCharge &c) { return c.disposal.soldSeq == soldKey; });
+    // The sold asset is found by its ID as the charge keeps it: a year end removes the sold
+    // asset but keeps its charge, due the year after.
+    const QString typed = soldAssetId.trimmed();
+    const auto namesTheSoldAsset = [&](const PendingCharge &c) {
+        const QString id = c.disposal.soldId.trimmed();
+        if (soldKey != 0 && c.disposal.soldSeq == soldKey)
+            return true;
+        if (IsAllDigits(typed) && IsAllDigits(id))
+            return AssetIdNumeric(typed) == AssetIdNumeric(id);
+        return !typed.isEmpty() && QString::compare(typed, id, Qt::CaseInsensitive) == 0;
+    };
+    const auto charge = std::find_if(pending.begin(), pending.end(), namesTheSoldAsset);
     SettlementResult result;
-    if (soldKey == 0 || charge == pending.end()) {
+    if (charge == pending.end()) {
         refuse(prompter, QStringLiteral("There is no pending balancing charge for the asset \"%1\".").arg(soldAssetId));
         return result;
     }

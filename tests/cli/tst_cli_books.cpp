@@ -26,6 +26,8 @@ private slots:
     void pooledSecondElementWithPrivateUseAgreesToTheCent();
     void offsetStaysWithTheReplacementAsset_data();
     void offsetStaysWithTheReplacementAsset();
+    void assetKeepsItsRateWhenTheRulesChange();
+    void chargeDueNextYearIsSettledAfterTheYearEnd();
 
 private:
     QString sbeCompany();
@@ -366,6 +368,58 @@ void tst_CliBooks::offsetStaysWithTheReplacementAsset()
     }
     const CliRun check = RunCli({"check", path});
     QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+}
+
+// A small business depreciates plant of 11,000.00 from 1/8/2000 at the 20 % rate of the rules
+// of its year: 2,013.15 in 2000-01 (334 days). The rules of 2001-02 work new assets out by
+// effective life; the plant keeps its rate, in the runs and in its sale on 1/9/2001 for
+// 5,500.00: 8,986.85 x 20 % x 63 / 365 = 310.23, a loss of 3,176.62.
+void tst_CliBooks::assetKeepsItsRateWhenTheRulesChange()
+{
+    const QString path = m_dir.filePath(QStringLiteral("rate%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Small Pty Ltd", "--year", "2001", "--business", "small"}).code, 0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Plant", "--group", "Plant and Equipment",
+                     "--acquired", "2000-08-01", "--cost", "11000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"rollover", path, "--non-sbe"}).code, 0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "3", "--date", "2001-09-01", "--amount", "5500",
+                     "--tax-code", "FRE"})
+                 .code,
+             0);
+    const QStringList tax = RunCli({"journal", path}).lines().filter(QStringLiteral("\tTax\t"));
+    for (const char *line : {"Depreciation Expense\t310.23\t0.00", "Loss on Sale of Assets\t3176.62\t0.00"})
+        QVERIFY2(!tax.filter(QLatin1String(line)).isEmpty(), qPrintable(QLatin1String(line) + u'\n' + tax.join(u'\n')));
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+}
+
+// A charge left to offset later is due the year after the sale; the year end removes the
+// sold copier but not its charge, which is settled by the copier's ID against a van bought
+// in the new year, so that year can end.
+void tst_CliBooks::chargeDueNextYearIsSettledAfterTheYearEnd()
+{
+    const QString path = m_dir.filePath(QStringLiteral("due%1.dat").arg(++m_files));
+    QCOMPARE(RunCli({"new", path, "--company", "Offset Pty Ltd", "--year", "2012", "--non-sbe"}).code, 0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Copier", "--group", "Office Equipment",
+                     "--acquired", "2008-07-01", "--cost", "10000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"post", path, "--asset", "1", "--type", "4", "--date", "2011-12-01", "--amount", "12000",
+                     "--tax-code", "FRE", "--balancing-offset"})
+                 .code,
+             0);
+    QCOMPARE(RunCli({"rollover", path, "--non-sbe"}).code, 0);
+    QCOMPARE(RunCli({"asset", "add", path, "--id", "2", "--description", "Van", "--group", "Motor Vehicles", "--acquired",
+                     "2012-09-01", "--cost", "30000", "--tax-code", "FRE"})
+                 .code,
+             0);
+    const CliRun settled = RunCli({"balancing", "settle", path, "--asset", "1", "--allocate", "2"});
+    QVERIFY2(settled.code == 0, qPrintable(settled.err));
+    QCOMPARE(RunCli({"balancing", path}).lines().size(), 1); // the heading alone
+    const CliRun check = RunCli({"check", path});
+    QVERIFY2(check.code == 0, qPrintable(check.out + check.err));
+    QCOMPARE(RunCli({"rollover", path, "--non-sbe"}).code, 0);
 }
 
 FX_TEST_MAIN(tst_CliBooks)

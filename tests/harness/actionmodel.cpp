@@ -71,14 +71,6 @@ constexpr Weighted kActionMix[] = {
 
 enum class AssetKind { Plant, CarAboveLimit, LowCost, LongLife, PrivateUse };
 
-// Known faults, each left out of the short run only (the long run keeps every action):
-//
-// A small business of the years before the SBE rules depreciates tax by rate (the asset's
-// stored use-rate flag); in the later years the depreciation runs keep that flag while a
-// disposal or write-off works the asset's tax side out by its effective life, so the tax
-// accumulated depreciation account keeps the difference.
-constexpr bool kShortRunSmallBusinessBeforeSbeRules = false;
-
 // What the harness knows of an asset it entered.
 struct ModelAsset
 {
@@ -304,7 +296,7 @@ bool Sequence::makeCompany()
     NewCompanyOptions o = CompanyOptions(year, lastMonth, false, true);
     o.companyName = QStringLiteral("Sequence %1 Pty Ltd").arg(m_options.sequence);
     if (BusinessSizeEra(year, lastMonth))
-        o.largeBusiness = chance(50) || !(m_options.longRun || kShortRunSmallBusinessBeforeSbeRules);
+        o.largeBusiness = chance(50);
     if (SbeEra(year, lastMonth))
         o.sbe = chance(50);
     if (LowValuePoolEra(year, lastMonth) && !o.sbe)

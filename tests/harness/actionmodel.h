@@ -23,7 +23,6 @@ struct SequenceOptions
     int maxYears = 8;
     int minActions = 3;    // per year, besides the year end
     int maxActions = 8;
-    bool longRun = false;  // also the action kinds the short run leaves out
     bool keepFile = false; // a failed sequence's company file stays, named by its sequence
 };
 

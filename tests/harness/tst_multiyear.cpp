@@ -3,9 +3,8 @@
 // the register after every action and the depreciation of the assets with a simple history
 // compared with an independent calculation (see actionmodel.h).
 //
-// Short mode (make test) runs 200 sequences of three or four years and leaves out the actions
-// of known faults (see actionmodel.cpp); FX_YEARS_SEQUENCES=N runs N sequences of three to eight
-// years with every action, FX_YEARS_SEED=S picks the seed and FX_YEARS_FIRST=K starts at
+// Short mode (make test) runs 200 sequences of three or four years; FX_YEARS_SEQUENCES=N runs
+// N sequences of three to eight years, FX_YEARS_SEED=S picks the seed and FX_YEARS_FIRST=K starts at
 // sequence K. A failure prints the variables that run its sequence again alone (FX_YEARS_SHORT
 // keeps the short mode for that; FX_YEARS_KEEP keeps the company files).
 
@@ -152,7 +151,6 @@ void tst_MultiYear::sequences()
     }
     options.folder = dir->path();
     options.seed = quint32(environmentInt("FX_YEARS_SEED", 0));
-    options.longRun = longRun;
     options.maxYears = longRun ? 8 : 4;
     options.maxActions = longRun ? 10 : 6;
 
