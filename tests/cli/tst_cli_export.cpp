@@ -26,16 +26,17 @@ private slots:
     void codesAreKeptByBackupImportAndRollover();
 
 private:
-    QString sampleCopy(const QString &name);
+    // A writable copy of a sample company in the test's folder.
+    QString sampleCopy(const QString &name, const QString &sample = QStringLiteral("Riverbend Pty Ltd SBE.DAT"));
     QTemporaryDir m_dir;
     QString m_path;
 };
 
-QString tst_CliExport::sampleCopy(const QString &name)
+QString tst_CliExport::sampleCopy(const QString &name, const QString &sample)
 {
     const QString path = m_dir.filePath(name);
     QFile::remove(path);
-    if (!QFile::copy(InstallDocumentsFolder() + QStringLiteral("Riverbend Pty Ltd SBE.DAT"), path))
+    if (!QFile::copy(InstallDocumentsFolder() + sample, path))
         return {};
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
@@ -175,9 +176,8 @@ void tst_CliExport::olderFileExportsWithAccountNumbers()
 
 void tst_CliExport::codesAreKeptByBackupImportAndRollover()
 {
-    const QString path = m_dir.filePath(QStringLiteral("kept.dat"));
-    QVERIFY(QFile::copy(InstallDocumentsFolder() + QStringLiteral("Riverbend Pty Ltd Non-SBE.DAT"), path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString path = sampleCopy(QStringLiteral("kept.dat"), QStringLiteral("Riverbend Pty Ltd Non-SBE.DAT"));
+    QVERIFY(!path.isEmpty());
     {
         auto db = Database::open(path, OpenMode::ReadWrite);
         db->exec(QStringLiteral("UPDATE tblAccount SET Account_Ledger_Code = 'L' || Account_Number,"

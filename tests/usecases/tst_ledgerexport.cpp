@@ -83,6 +83,16 @@ std::optional<qint64> cents(const QString &text)
     return qint64(std::llround(text.toDouble() * 100));
 }
 
+// A writable copy of a sample company, opened.
+std::unique_ptr<AssetFile> openSampleCopy(const QString &sample, const QString &path)
+{
+    if (!QFile::copy(InstallDocumentsFolder() + sample, path))
+        return nullptr;
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ScriptedPrompter prompter;
+    return OpenAssetFile(path, prompter);
+}
+
 qint64 centsOf(Money m)
 {
     return RoundToCents(m).raw() / 100;
@@ -126,12 +136,8 @@ void tst_LedgerExport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     for (const char *name : kSamples) {
-        const QString copy = QDir(m_dir.path()).filePath(QString::fromLatin1(name));
-        QVERIFY(QFile::copy(InstallDocumentsFolder() + QString::fromLatin1(name), copy));
-        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ScriptedPrompter prompter;
-        Sample s{OpenAssetFile(copy, prompter)};
-        QVERIFY2(s.file, qPrintable(prompter.messages.join(u'\n')));
+        Sample s{openSampleCopy(QString::fromLatin1(name), QDir(m_dir.path()).filePath(QString::fromLatin1(name)))};
+        QVERIFY2(s.file, name);
         m_samples.push_back(std::move(s));
     }
     // The first company has its own ledger's codes; the second has none, and takes the account numbers.
@@ -358,11 +364,7 @@ void tst_LedgerExport::periodAcrossTheLimitIsSplit()
 {
     // A busy month: 120 disposals of three lines each, entered straight into the journal,
     // on top of the company's own transactions.
-    const QString path = QDir(m_dir.path()).filePath(QStringLiteral("busy.dat"));
-    QVERIFY(QFile::copy(InstallDocumentsFolder() + QString::fromLatin1(kSamples[1]), path));
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    ScriptedPrompter prompter;
-    auto file = OpenAssetFile(path, prompter);
+    auto file = openSampleCopy(QString::fromLatin1(kSamples[1]), QDir(m_dir.path()).filePath(QStringLiteral("busy.dat")));
     QVERIFY(file);
     Database &db = file->db();
     const Day day = file->state().FinYearStart + 40;
@@ -384,6 +386,7 @@ void tst_LedgerExport::periodAcrossTheLimitIsSplit()
     input.request = {SideBook, file->state().FinYearStart, file->state().FinYearEnd, false};
     input.path = QDir(m_dir.path()).filePath(QStringLiteral("busy.csv"));
     input.useAccountNumbers = usecase::ExportChoice::Yes;
+    ScriptedPrompter prompter;
     const auto result = usecase::ExportLedgerJournals(*file, prompter, input);
     QVERIFY2(result.done(), qPrintable(prompter.messages.join(u'\n')));
     QVERIFY(result.detail.lines > 360);
