@@ -172,6 +172,11 @@ void tst_CliExport::olderFileExportsWithAccountNumbers()
         ++rows;
     }
     QVERIFY(rows > 10);
+    // Only the current year's journals are kept.
+    const CliRun early = RunCli(args + QStringList{QStringLiteral("--from"), QStringLiteral("2011-06-30")});
+    QCOMPARE(early.code, 2);
+    QVERIFY2(early.err.contains(QStringLiteral("The period must lie in the current financial year (01/07/2011 to 30/06/2012)")),
+             qPrintable(early.err));
 }
 
 void tst_CliExport::codesAreKeptByBackupImportAndRollover()

@@ -182,6 +182,9 @@ int runLedgerExport(const Args &args)
     if (const QString problem = CommandFileProblem(input.path, FileUse::CreateFile); !problem.isEmpty())
         return Refuse(prompter, problem);
     const DateRange period = periodOptions(args, *file);
+    if (const QString problem = LedgerExportPeriodProblem(MakeFinYearContext(file->state()), period.from, period.to);
+        !problem.isEmpty())
+        throw UsageError(QStringLiteral("--from and --to: ") + problem);
     input.request.from = period.from;
     input.request.to = period.to;
     const auto result = usecase::ExportLedgerJournals(*file, prompter, input);
