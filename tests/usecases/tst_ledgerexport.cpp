@@ -186,6 +186,7 @@ void tst_LedgerExport::journalsMatchTheTrialBalance_data()
     QTest::addColumn<bool>("summary");
     QTest::addColumn<int>("firstMonth"); // months after the year's start
     QTest::addColumn<int>("lastMonth");
+    QTest::addColumn<int>("trimDays"); // the period starts this many days into its first month, ends as many before its last ends
     for (int sample = 0; sample < 2; ++sample) {
         for (LedgerCsvFormat format : {LedgerCsvFormat::Cloud, LedgerCsvFormat::Plain}) {
             for (int side : {int(SideBook), int(SideTax)}) {
@@ -193,15 +194,20 @@ void tst_LedgerExport::journalsMatchTheTrialBalance_data()
                     QTest::addRow("%s %s %s %s", sample == 0 ? "SBE" : "non-SBE",
                                   format == LedgerCsvFormat::Cloud ? "cloud" : "plain", side == SideTax ? "tax" : "book",
                                   summary ? "summarised" : "detailed")
-                        << sample << int(format) << side << summary << 0 << 11;
+                        << sample << int(format) << side << summary << 0 << 11 << 0;
                 }
             }
         }
     }
     // A period that starts inside the year: what the months before it moved stays out.
-    QTest::newRow("SBE cloud book, September to March") << 0 << int(LedgerCsvFormat::Cloud) << int(SideBook) << false << 2 << 8;
+    QTest::newRow("SBE cloud book, September to March") << 0 << int(LedgerCsvFormat::Cloud) << int(SideBook) << false << 2 << 8 << 0;
     QTest::newRow("non-SBE plain tax summarised, October to May")
-        << 1 << int(LedgerCsvFormat::Plain) << int(SideTax) << true << 3 << 10;
+        << 1 << int(LedgerCsvFormat::Plain) << int(SideTax) << true << 3 << 10 << 0;
+    // Parts of months at both ends: the depreciation of those days only.
+    QTest::newRow("SBE plain tax detailed, 15 August to 16 February")
+        << 0 << int(LedgerCsvFormat::Plain) << int(SideTax) << false << 1 << 7 << 14;
+    QTest::newRow("non-SBE cloud book summarised, 15 July to 16 June")
+        << 1 << int(LedgerCsvFormat::Cloud) << int(SideBook) << true << 0 << 11 << 14;
 }
 
 void tst_LedgerExport::journalsMatchTheTrialBalance()
@@ -212,11 +218,12 @@ void tst_LedgerExport::journalsMatchTheTrialBalance()
     QFETCH(bool, summary);
     QFETCH(int, firstMonth);
     QFETCH(int, lastMonth);
+    QFETCH(int, trimDays);
     AssetFile &file = *m_samples[std::size_t(sample)].file;
     const Day yearStart = file.state().FinYearStart;
     const QDate start = yearStart.toQDate();
-    const Day from = Day::fromQDate(start.addMonths(firstMonth));
-    const Day to = Day::fromQDate(start.addMonths(lastMonth + 1).addDays(-1));
+    const Day from = Day::fromQDate(start.addMonths(firstMonth).addDays(trimDays));
+    const Day to = Day::fromQDate(start.addMonths(lastMonth + 1).addDays(-1 - trimDays));
 
     usecase::LedgerExportInput input;
     input.request = {side, from, to, summary};
