@@ -71,7 +71,8 @@ std::vector<ImportField> ImportFieldsFor(ImportKind kind, bool openingValueColum
                 field("Phone #"), field("Mobile #"), field("Fax #"), field("Email"), field("Identifiers"),
                 field("Salutation"), field("Contact Name"), field("Notes")};
     case ImportKind::Accounts:
-        return {field("Account Number", true), field("Account Name", true), field("Account Type", true)};
+        return {field("Account Number", true), field("Account Name", true), field("Account Type", true),
+                field("Ledger Code"), field("Tax Rate")};
     case ImportKind::BookOwdv:
         return {field("Asset ID", true), field("Book OWDV", true)};
     }

@@ -8,7 +8,8 @@ namespace {
 
 const QString kAccountColumns = QStringLiteral(
     "Account_Seq, Account_Type, Account_Name, Account_Number, Account_Class, Account_Default, Account_Pool_Order,"
-    " Account_Balance_Book, Account_Balance_Tax, Account_DR_Book, Account_CR_Book, Account_DR_Tax, Account_CR_Tax");
+    " Account_Balance_Book, Account_Balance_Tax, Account_DR_Book, Account_CR_Book, Account_DR_Tax, Account_CR_Tax,"
+    " Account_Ledger_Code, Account_Tax_Rate");
 
 Account readAccount(const Statement &q)
 {
@@ -26,6 +27,8 @@ Account readAccount(const Statement &q)
     a.crBook = q.toMoney(10);
     a.drTax = q.toMoney(11);
     a.crTax = q.toMoney(12);
+    a.ledgerCode = q.toText(13);
+    a.taxRate = LedgerTaxRateOr(q.toText(14));
     return a;
 }
 
@@ -93,6 +96,19 @@ bool ClassBalanceIsDebit(int accountClass)
     return accountClass != ClassLiability;
 }
 
+QStringList LedgerTaxRateChoices()
+{
+    return {QString::fromUtf16(kDefaultLedgerTaxRate), QStringLiteral("GST on Capital"), QStringLiteral("GST Free Capital"),
+            QStringLiteral("GST on Expenses"), QStringLiteral("GST Free Expenses"), QStringLiteral("GST on Income"),
+            QStringLiteral("GST Free Income"), QStringLiteral("Input Taxed")};
+}
+
+QString LedgerTaxRateOr(const QString &taxRate)
+{
+    const QString trimmed = taxRate.trimmed();
+    return trimmed.isEmpty() ? QString::fromUtf16(kDefaultLedgerTaxRate) : trimmed;
+}
+
 BalanceEntry BalanceEntryFor(Money signedBalance)
 {
     return {Abs(signedBalance), signedBalance >= Money()};
@@ -135,6 +151,22 @@ AccountSaveResult SaveAccount(Database &db, Prompter &prompter, const Account &a
         result.field = AccountField::Name;
         return result;
     }
+    const QString ledgerCode = account.ledgerCode.trimmed();
+    // An account without a code keeps the column empty (NULL), as a file upgraded to it has it.
+    const SqlParam storedCode = ledgerCode.isEmpty() ? SqlParam(nullptr) : SqlParam(ledgerCode);
+    const QString taxRate = LedgerTaxRateOr(account.taxRate);
+    if (ledgerCode.size() > kLedgerCodeWidth) {
+        prompter.message(QStringLiteral("The ledger code may have at most %1 characters.").arg(kLedgerCodeWidth),
+                         MessageKind::Warning);
+        result.field = AccountField::LedgerCode;
+        return result;
+    }
+    if (taxRate.size() > kLedgerTaxRateWidth) {
+        prompter.message(QStringLiteral("The tax rate may have at most %1 characters.").arg(kLedgerTaxRateWidth),
+                         MessageKind::Warning);
+        result.field = AccountField::TaxRate;
+        return result;
+    }
     if (number != QStringView(kPlaceholderAccountNumber)) {
         // The number column compares without regard to letter case.
         Statement q = db.prepare(QStringLiteral("SELECT Account_Seq FROM tblAccount WHERE Account_Number = ?"));
@@ -157,21 +189,22 @@ AccountSaveResult SaveAccount(Database &db, Prompter &prompter, const Account &a
     InUnitOfWork(db, [&] {
         if (mode == EditMode::New) {
             db.exec(QStringLiteral("INSERT INTO tblAccount (Account_Type, Account_Name, Account_Number, Account_Class,"
-                                   " Account_Default, Account_Pool_Order, Account_Balance_Book, Account_Balance_Tax)"
-                                   " VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
+                                   " Account_Default, Account_Pool_Order, Account_Balance_Book, Account_Balance_Tax,"
+                                   " Account_Ledger_Code, Account_Tax_Rate)"
+                                   " VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
                     {account.type, name, number, account.accountClass, PoolOrderForType(account.type),
-                     account.balanceBook, account.balanceTax});
+                     account.balanceBook, account.balanceTax, storedCode, taxRate});
             result.key = db.lastInsertId();
         } else {
             // A default account that changes its type stops being the default (the SET
             // expressions see the row as it was).
             db.exec(QStringLiteral("UPDATE tblAccount SET Account_Type = ?, Account_Class = ?, Account_Pool_Order = ?,"
                                    " Account_Name = ?, Account_Number = ?, Account_Balance_Book = ?,"
-                                   " Account_Balance_Tax = ?,"
+                                   " Account_Balance_Tax = ?, Account_Ledger_Code = ?, Account_Tax_Rate = ?,"
                                    " Account_Default = CASE WHEN Account_Type = ? THEN Account_Default ELSE 0 END"
                                    " WHERE Account_Seq = ?"),
                     {account.type, account.accountClass, PoolOrderForType(account.type), name, number,
-                     account.balanceBook, account.balanceTax, account.type, account.seq});
+                     account.balanceBook, account.balanceTax, storedCode, taxRate, account.type, account.seq});
             result.key = account.seq;
         }
     });

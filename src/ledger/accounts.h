@@ -4,6 +4,7 @@
 #include "store/money.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -62,6 +63,12 @@ enum AccountTypeCode : int {
 };
 static_assert(AccountLongLifeSbePoolAdjustments + 1 == kAccountTypeCount, "every account type has its name");
 
+// The tax rate an account carries in the user's ledger unless another is entered.
+inline constexpr char16_t kDefaultLedgerTaxRate[] = u"BAS Excluded";
+// The longest ledger code and tax-rate name an account keeps.
+inline constexpr int kLedgerCodeWidth = 20;
+inline constexpr int kLedgerTaxRateWidth = 50;
+
 // One row of tblAccount.
 struct Account
 {
@@ -75,6 +82,8 @@ struct Account
     Money balanceBook; // retained balance: debit positive, credit negative
     Money balanceTax;
     Money drBook, crBook, drTax, crTax;
+    QString ledgerCode; // the account's code in the user's own ledger; empty when not entered
+    QString taxRate = QString::fromUtf16(kDefaultLedgerTaxRate); // the name of its tax rate there
 };
 
 // Sort key of the pool-account lists: 1 for the low-value pool, 2 for depreciation expense,
@@ -88,6 +97,11 @@ bool ClassHasRetainedBalance(int accountClass);
 // A retained balance is entered as a debit for asset and equity accounts, as a credit for
 // liabilities.
 bool ClassBalanceIsDebit(int accountClass);
+// The tax-rate names the account window offers (any other name may be typed): the rates an
+// Australian ledger names for journals, "BAS Excluded" first.
+QStringList LedgerTaxRateChoices();
+// The tax-rate name as kept: trimmed, the default when empty.
+QString LedgerTaxRateOr(const QString &taxRate);
 
 // A retained balance as the account window enters it: its size and DR (debit) or CR.
 struct BalanceEntry
@@ -107,7 +121,7 @@ std::vector<Account> LoadAccountList(Database &db);
 enum class EditMode { Edit = 2, New = 3 };
 
 // The field a refused save points at, so the window can put the focus there.
-enum class AccountField { None, Number, Name };
+enum class AccountField { None, Number, Name, LedgerCode, TaxRate };
 
 struct AccountSaveResult
 {
@@ -121,7 +135,8 @@ inline constexpr char16_t kPlaceholderAccountNumber[] = u"xxxx";
 
 // Validates and writes an account in one unit of work: number and name must not be blank
 // after trimming, and the number must be unused by any other account unless it is the
-// placeholder "xxxx". The pool order follows the type. Refusals are shown through the
+// placeholder "xxxx"; the ledger code and the tax-rate name must fit their columns (an empty
+// tax rate is the default one). The pool order follows the type. Refusals are shown through the
 // prompter and write nothing. In new mode account.seq is ignored and the new key returned.
 AccountSaveResult SaveAccount(Database &db, Prompter &prompter, const Account &account, EditMode mode);
 

@@ -38,7 +38,8 @@ const std::vector<MigrationStep> &MigrationSteps()
         {DataVersion(5, 0), DataVersion(6, 0), &MakeUnratedBuildingsNonDepreciable},
         {DataVersion(6, 0), DataVersion(7, 0), &AddReplacementValues},
         {DataVersion(7, 0), DataVersion(8, 0), &AddRateTypes},
-        {DataVersion(8, 0), kCurrentDataVersion, &MendBooksAcrossYears},
+        {DataVersion(8, 0), DataVersion(8, 100), &MendBooksAcrossYears},
+        {DataVersion(8, 100), kCurrentDataVersion, &AddLedgerCodes},
     };
     return steps;
 }

@@ -29,7 +29,7 @@ struct MigrationStep
     void (*run)(MigrationContext &context) = nullptr;
 };
 
-// The steps in the order they run; each leads to the next one's version, the last to the current version (8.01).
+// The steps in the order they run; each leads to the next one's version, the last to the current version (8.02).
 const std::vector<MigrationStep> &MigrationSteps();
 
 // The index of the first step a file at `version` runs: the step of its own version, or for a

@@ -1,6 +1,7 @@
 #include "migrations/migrationsteps.h"
 
 #include "depreciation/depreciation.h"
+#include "ledger/accounts.h"
 #include "pools/pools.h"
 #include "store/calendar.h"
 #include "store/codetables.h"
@@ -425,6 +426,14 @@ void MendBooksAcrossYears(MigrationContext &c)
 {
     carryEarlierYearsProfitAndLoss(c.db);
     postThisYearsPoolDepreciation(c.db);
+}
+
+void AddLedgerCodes(MigrationContext &c)
+{
+    AddColumnIfMissing(c.db, QStringLiteral("tblAccount"), QStringLiteral("Account_Ledger_Code"));
+    AddColumnIfMissing(c.db, QStringLiteral("tblAccount"), QStringLiteral("Account_Tax_Rate"));
+    c.db.exec(QStringLiteral("UPDATE tblAccount SET Account_Tax_Rate = ? WHERE IFNULL(Account_Tax_Rate, '') = ''"),
+              {QString::fromUtf16(kDefaultLedgerTaxRate)});
 }
 
 } // namespace fx

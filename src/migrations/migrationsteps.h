@@ -66,5 +66,8 @@ void AddRateTypes(MigrationContext &c);
 // and loss must have been. An SBE pool asset taken on from an earlier year gets this year's
 // pool depreciation in the journal, as the pool ledger has it.
 void MendBooksAcrossYears(MigrationContext &c);
+// 8.02: each account's code in the user's own ledger (empty until entered) and the name of its
+// tax rate there ("BAS Excluded").
+void AddLedgerCodes(MigrationContext &c);
 
 } // namespace fx

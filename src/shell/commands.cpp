@@ -77,6 +77,8 @@ QList<CommandDef> buildCommands()
     t << separator(FileExport);
     t << action(ExportLocationBarcodes, FileExport, QStringLiteral("&Location Barcode File"));
     t << action(ExportAssetBarcodes, FileExport, QStringLiteral("Ass&et Barcode File"));
+    t << separator(FileExport);
+    t << action(ExportLedgerJournals, FileExport, QStringLiteral("Journals for &Your Ledger..."));
     t << separator(MenuFile);
     t << action(FileExit, MenuFile, QStringLiteral("E&xit"));
 

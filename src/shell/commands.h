@@ -78,6 +78,7 @@ inline const QString ExportGroups = QStringLiteral("export.groups");
 inline const QString ExportCards = QStringLiteral("export.cards");
 inline const QString ExportLocationBarcodes = QStringLiteral("export.locationBarcodes");
 inline const QString ExportAssetBarcodes = QStringLiteral("export.assetBarcodes");
+inline const QString ExportLedgerJournals = QStringLiteral("export.ledgerJournals");
 inline const QString FileExit = QStringLiteral("file.exit");
 inline const QString EditCut = QStringLiteral("edit.cut");
 inline const QString EditCopy = QStringLiteral("edit.copy");

@@ -291,6 +291,8 @@ std::vector<TableDef> buildSchema()
                      {QStringLiteral("Account_CR_Book"), K::Money},
                      {QStringLiteral("Account_DR_Tax"), K::Money},
                      {QStringLiteral("Account_CR_Tax"), K::Money},
+                     {QStringLiteral("Account_Ledger_Code"), K::Text, 20},
+                     {QStringLiteral("Account_Tax_Rate"), K::Text, 50},
                  },
                  {
                  }});

@@ -55,7 +55,7 @@ const TableDef *AssetFileTable(const QString &name);
 
 // Marks an SQLite database as an asset file (PRAGMA application_id).
 constexpr int kAssetFileApplicationId = 0x46584150; // "FXAP"
-// Data version of the current structure, held x 10000 (8.0).
-constexpr long long kCurrentDataVersion = 80100;
+// Data version of the current structure, held x 10000 (8.02).
+constexpr long long kCurrentDataVersion = 80200;
 
 } // namespace fx

@@ -365,6 +365,11 @@ Refusal applyAccount(AssetFile &file, const ImportRecord &r)
     account.number = r[0];
     account.accountClass = DefaultClassForType(type).value_or(account.accountClass);
     account.poolOrder = PoolOrderForType(type);
+    // The ledger code and tax rate change only when the file has them; otherwise they are kept.
+    if (r.has(3))
+        account.ledgerCode = r[3];
+    if (r.has(4))
+        account.taxRate = r[4];
     RecordPrompter prompter;
     if (SaveAccount(db, prompter, account, existing != 0 ? EditMode::Edit : EditMode::New).saved)
         return {};

@@ -54,7 +54,7 @@ void tst_CliLedger::accounts()
     QCOMPARE(lines.size(), 43); // header and 42 accounts
     QVERIFY(lines[0].startsWith(QStringLiteral("Seq\tNumber\tName\tType\tTypeName\tClass\tClassName\tDefault")));
     QCOMPARE(lines[1], QStringLiteral("2\t1-1110\tCheque account\t2\tBank\t1\tAsset\tTrue\t0\t-123.4567\t0.00\t0.00\t0.00"
-                                      "\t0.00\t0.00"));
+                                      "\t0.00\t0.00\t\tBAS Excluded"));
 }
 
 void tst_CliLedger::taxCodes()
@@ -113,7 +113,7 @@ void tst_CliLedger::trialBalanceKeepsEarlierYearsOutOfThisYear()
     QStringList lines;
     QCOMPARE(run({QStringLiteral("accounts"), path}, &lines), 0);
     QVERIFY(lines.contains(QStringLiteral("7\t6-1300\tDepreciation Expense\t7\tDepreciation Expense\t6\tExpense\tTrue\t2"
-                                          "\t0.00\t0.00\t1923.94\t0.00\t0.00\t0.00")));
+                                          "\t0.00\t0.00\t1923.94\t0.00\t0.00\t0.00\t\tBAS Excluded")));
 }
 
 FX_TEST_MAIN(tst_CliLedger)

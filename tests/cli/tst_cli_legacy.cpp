@@ -90,7 +90,7 @@ void tst_CliLegacy::importOfACompanyFile()
     QVERIFY2(lines.contains(QStringLiteral("tblAsset\t5")), qPrintable(output));
     QVERIFY(lines.contains(QStringLiteral("tblSystem\t1")));
     auto db = Database::open(target, OpenMode::ReadOnly);
-    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), qint64(80100));
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), qint64(80200));
     // A second import never replaces the file.
     QCOMPARE(run({"import-legacy", jet, target}, nullptr, &errors), 1);
     QVERIFY(errors.contains(QStringLiteral("already exists")));
@@ -113,17 +113,17 @@ void tst_CliLegacy::upgrade()
     QString output;
     QString errors;
     QCOMPARE(run({"upgrade", path, "--backup", backup}, &output, &errors), 0);
-    QCOMPARE(output, QStringLiteral("%1 is upgraded from data version 3.11 to 8.01.\n").arg(path));
+    QCOMPARE(output, QStringLiteral("%1 is upgraded from data version 3.11 to 8.02.\n").arg(path));
     // The 3.11 file went through the assistant: its backup, and the listed asset kept its
     // transactions without --yes.
     QVERIFY(QFile::exists(backup));
     QVERIFY2(errors.contains(QStringLiteral("0000000100")), qPrintable(errors));
     auto db = Database::open(path, OpenMode::ReadOnly);
-    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), qint64(80100));
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), qint64(80200));
     QCOMPARE(db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Type = 7")), qint64(1));
     db.reset();
     QCOMPARE(run({"upgrade", path}, &output), 0);
-    QCOMPARE(output, QStringLiteral("%1 is at data version 8.01 already.\n").arg(path));
+    QCOMPARE(output, QStringLiteral("%1 is at data version 8.02 already.\n").arg(path));
 }
 
 void tst_CliLegacy::upgradeDeletingTransactions()

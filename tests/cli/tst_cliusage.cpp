@@ -24,6 +24,7 @@ QString sampleValue(const QString &placeholder, const QString &folder)
         {QStringLiteral("DATE"), QStringLiteral("2016-06-30")}, {QStringLiteral("YYYY"), QStringLiteral("2016")},
         {QStringLiteral("ID"), QStringLiteral("A1")},           {QStringLiteral("N"), QStringLiteral("6")},
         {QStringLiteral("TITLE"), QStringLiteral("Fixed Asset Register")}, {QStringLiteral("STATEMENT"), QStringLiteral("SELECT 1")},
+        {QStringLiteral("KIND"), QStringLiteral("accounts")},
     };
     if (placeholder == u"OUT" || placeholder == u"ZIP" || placeholder == u"NEWFILE")
         return folder + QStringLiteral("/output-") + placeholder.toLower();
@@ -144,7 +145,7 @@ void tst_CliUsage::words_data()
                                                  "       fixarium-cli asset show FILE ID [OPTIONS]");
 
     QTest::newRow("version") << QStringList{"--version"} << 0
-                             << QStringLiteral("fixarium-cli (Fixarium Pro) " FX_VERSION "\nData version 8.01\n") << QString();
+                             << QStringLiteral("fixarium-cli (Fixarium Pro) " FX_VERSION "\nData version 8.02\n") << QString();
     QTest::newRow("help of one command")
         << QStringList{"info", "--help"} << 0
         << QStringLiteral("Usage: fixarium-cli info FILE [OPTIONS]\n\n"

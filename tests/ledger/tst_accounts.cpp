@@ -95,19 +95,37 @@ void tst_Accounts::saveRules_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("ledgerCode");
+    QTest::addColumn<QString>("taxRate");
 
     const int edit = int(EditMode::Edit), fresh = int(EditMode::New);
     const int none = int(AccountField::None), num = int(AccountField::Number), nam = int(AccountField::Name);
     const QString dup = QStringLiteral("This Account Number already exists.");
-    QTest::newRow("blank number") << fresh << qint64(0) << "   " << "Name" << "Please enter Account Number" << num;
-    QTest::newRow("blank name") << fresh << qint64(0) << "9-9999" << " " << "Please enter Account Name" << nam;
-    QTest::newRow("new duplicate") << fresh << qint64(0) << "1-2110" << "Copy" << dup << num;
-    QTest::newRow("duplicate ignores case and blanks") << fresh << qint64(0) << " 1-2110 " << "Copy" << dup << num;
-    QTest::newRow("new unique") << fresh << qint64(0) << "9-9999" << "New" << QString() << none;
-    QTest::newRow("edit keeps own number") << edit << qint64(29) << "1-2210" << "Renamed" << QString() << none;
-    QTest::newRow("edit onto another number") << edit << qint64(29) << "1-2110" << "Renamed" << dup << num;
+    QTest::newRow("blank number") << fresh << qint64(0) << "   " << "Name" << "Please enter Account Number" << num
+        << QString() << QString();
+    QTest::newRow("blank name") << fresh << qint64(0) << "9-9999" << " " << "Please enter Account Name" << nam
+        << QString() << QString();
+    QTest::newRow("new duplicate") << fresh << qint64(0) << "1-2110" << "Copy" << dup << num << QString() << QString();
+    QTest::newRow("duplicate ignores case and blanks") << fresh << qint64(0) << " 1-2110 " << "Copy" << dup << num
+        << QString() << QString();
+    QTest::newRow("new unique") << fresh << qint64(0) << "9-9999" << "New" << QString() << none
+        << QString() << QString();
+    QTest::newRow("edit keeps own number") << edit << qint64(29) << "1-2210" << "Renamed" << QString() << none
+        << QString() << QString();
+    QTest::newRow("edit onto another number") << edit << qint64(29) << "1-2110" << "Renamed" << dup << num
+        << QString() << QString();
     QTest::newRow("quote in typed text") << fresh << qint64(0) << "1'1; DROP TABLE tblAccount; --" << "O'Brien's"
-                                         << QString() << none;
+                                         << QString() << none << QString() << QString();
+    // The code and tax rate in the user's own ledger: trimmed, an empty rate is the default one.
+    const int code = int(AccountField::LedgerCode), rate = int(AccountField::TaxRate);
+    QTest::newRow("ledger code and rate") << fresh << qint64(0) << "9-9999" << "New" << QString() << none
+                                          << " 4-1000 " << " GST on Capital ";
+    QTest::newRow("ledger code too long") << fresh << qint64(0) << "9-9999" << "New"
+                                          << "The ledger code may have at most 20 characters." << code
+                                          << QString(21, u'9') << QString();
+    QTest::newRow("tax rate too long") << edit << qint64(29) << "1-2210" << "Renamed"
+                                       << "The tax rate may have at most 50 characters." << rate << QString()
+                                       << QString(51, u'x');
 }
 
 void tst_Accounts::saveRules()
@@ -118,11 +136,15 @@ void tst_Accounts::saveRules()
     QFETCH(QString, name);
     QFETCH(QString, message);
     QFETCH(int, field);
+    QFETCH(QString, ledgerCode);
+    QFETCH(QString, taxRate);
 
     Database &db = m_file->db();
     const auto before = db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAccount"));
     Account a = newAccount(1, number, name);
     a.seq = key;
+    a.ledgerCode = ledgerCode;
+    a.taxRate = taxRate;
     ScriptedPrompter prompter;
     const AccountSaveResult result = SaveAccount(db, prompter, a, EditMode(mode));
     QCOMPARE(result.saved, message.isEmpty());
@@ -135,6 +157,8 @@ void tst_Accounts::saveRules()
         QVERIFY(stored);
         QCOMPARE(stored->number, number.trimmed());
         QCOMPARE(stored->name, name.trimmed());
+        QCOMPARE(stored->ledgerCode, ledgerCode.trimmed());
+        QCOMPARE(stored->taxRate, taxRate.trimmed().isEmpty() ? QStringLiteral("BAS Excluded") : taxRate.trimmed());
     }
 }
 

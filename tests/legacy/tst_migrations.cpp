@@ -116,7 +116,8 @@ void tst_Migrations::firstStep_data()
     QTest::newRow("4.32 from its own step") << qint64(43200) << qint64(43200);
     QTest::newRow("7.5 from 8.0") << qint64(75000) << qint64(80000);
     QTest::newRow("8.0 from its own step") << qint64(80000) << qint64(80000);
-    QTest::newRow("8.01 runs nothing") << qint64(80100) << qint64(0);
+    QTest::newRow("8.01 from its own step") << qint64(80100) << qint64(80100);
+    QTest::newRow("8.02 runs nothing") << qint64(80200) << qint64(0);
 }
 
 void tst_Migrations::firstStep()
@@ -244,7 +245,7 @@ void tst_Migrations::failedStepChangesNothing()
     ScriptedPrompter prompter;
     QVERIFY(!openUpgraded(path, prompter));
     QCOMPARE(prompter.messages.size(), 1);
-    QVERIFY2(prompter.messages.front().startsWith(QStringLiteral("Upgrading old.dat to data version 8.01 failed at the step "
+    QVERIFY2(prompter.messages.front().startsWith(QStringLiteral("Upgrading old.dat to data version 8.02 failed at the step "
                                                                  "from 4.2 to 4.3: ")),
              qPrintable(prompter.messages.front()));
     QVERIFY(prompter.messages.front().endsWith(QStringLiteral("\nNothing was changed.")));

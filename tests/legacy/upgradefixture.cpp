@@ -250,6 +250,8 @@ void MakeOldRelease(const QString &path, std::int64_t version)
         db->exec(QStringLiteral("UPDATE tblSystem SET System_Full_Depreciation_Limit = 1"));
 
     QMap<QString, QStringList> dropped;
+    if (before(8, 100))
+        dropped[QStringLiteral("tblAccount")] << QStringLiteral("Account_Ledger_Code") << QStringLiteral("Account_Tax_Rate");
     if (before(7, 0)) {
         dropped[QStringLiteral("tblGroup")] << QStringLiteral("Group_Book_Rate_Type") << QStringLiteral("Group_Tax_Rate_Type");
         dropped[QStringLiteral("tblAsset")] << QStringLiteral("Asset_Book_Rate_Type") << QStringLiteral("Asset_Tax_Rate_Type");

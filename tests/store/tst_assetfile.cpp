@@ -87,12 +87,12 @@ void tst_AssetFile::gates_data()
     QTest::newRow("2.9999 pre-SBE") << qint64(29999) << preSbe;
     QTest::newRow("3.0 beta") << qint64(30000) << beta;
     QTest::newRow("3.1 beta") << qint64(31000) << beta;
-    QTest::newRow("8.02 later") << qint64(80200) << later;
+    QTest::newRow("8.03 later") << qint64(80300) << later;
     QTest::newRow("3.11 without an upgrade")
         << qint64(31100)
         << QStringLiteral("This data file was created by an earlier version of Fixarium and must be upgraded before it "
                           "can be opened.");
-    QTest::newRow("8.01 opens") << qint64(80100) << QString();
+    QTest::newRow("8.02 opens") << qint64(80200) << QString();
 }
 
 void tst_AssetFile::gates()

@@ -6,8 +6,11 @@
 #include "shell/textexport.h"
 #include "store/database.h"
 #include "ui/shell/exportdialog.h"
+#include "ui/common/fields.h"
+#include "ui/shell/ledgerexportdialog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QFile>
 #include <QListWidget>
@@ -58,6 +61,8 @@ private slots:
     void debugShowsTheSelect();
     void journalsNeedTheJournalBuilder();
     void barcodeExtract();
+    void ledgerJournals();
+    void ledgerPeriodOutsideTheYear();
 
 private:
     MainWindow &openWindow(const StartupSwitches &switches = {});
@@ -225,6 +230,67 @@ void tst_ExportDialog::barcodeExtract()
     QCOMPARE(m_shell->files.titles.last(), QStringLiteral("Extract Assets to ..."));
     QCOMPARE(m_shell->files.suggestedNames.last(), QStringLiteral("ASTBARCODE.TXT"));
     QCOMPARE(m_shell->prompter.messages.size(), 1);
+}
+
+void tst_ExportDialog::ledgerJournals()
+{
+    MainWindow &w = openWindow();
+    Database &db = w.assetFile()->db();
+    const Day day = w.assetFile()->state().FinYearStart + 10;
+    db.exec(QStringLiteral("INSERT INTO tblTransaction (Transaction_Type, Transaction_Date) VALUES (1, ?)"), {day});
+    const std::int64_t t = db.lastInsertId();
+    for (const auto &[account, dr, cr] : {std::tuple{1, 100, 0}, {2, 0, 100}})
+        db.exec(QStringLiteral("INSERT INTO tblJournal (Journal_Transaction_Seq, Journal_Account_Seq, Journal_DR, Journal_CR,"
+                               " Journal_Date, Journal_Book_Tax) VALUES (?, ?, ?, ?, ?, 0)"),
+                {static_cast<long long>(t), account, Money::fromUnits(dr), Money::fromUnits(cr), day});
+    db.exec(QStringLiteral("UPDATE tblAccount SET Account_Ledger_Code = '610' WHERE Account_Seq = 1"));
+    QVERIFY(w.commandAction(cmd::ExportLedgerJournals)->isVisible());
+    QCOMPARE(w.commandAction(cmd::ExportLedgerJournals)->text(), QStringLiteral("Journals for &Your Ledger..."));
+
+    ScriptedDialogs dialogs;
+    dialogs.steps << [](QDialog &d) {
+        auto &dialog = dynamic_cast<LedgerExportDialog &>(d);
+        // Book, the whole year, detailed and the cloud layout unless chosen otherwise.
+        const LedgerExportRequest r = dialog.request();
+        if (r.side != SideBook || r.summary || dialog.format() != LedgerCsvFormat::Cloud)
+            return int(QDialog::Rejected);
+        dialog.toMonth()->setCurrentIndex(0);
+        return int(QDialog::Accepted);
+    };
+    const QString target = m_dir->filePath(QStringLiteral("JOURNALS.csv"));
+    m_shell->files.answers << target;
+    m_shell->prompter.answers << Answer::Yes; // the account without a code takes its number
+    w.runCommand(cmd::ExportLedgerJournals);
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Journals for Your Ledger")});
+    QCOMPARE(m_shell->files.suggestedNames, QStringList{QStringLiteral("JOURNALS.csv")});
+    QCOMPARE(m_shell->prompter.questions.size(), 1);
+    QVERIFY(m_shell->prompter.questions[0].contains(QStringLiteral("1-1110 Business Cheque Account")));
+    const QByteArray date = day.toString().toUtf8();
+    QCOMPARE(readFile(target), QByteArray("Narration,Date,Description,AccountCode,TaxRate,Amount\r\n"
+                                          "Asset Acquisition (transaction 1),") + date
+                                   + ",Plant and Equipment at Cost,610,BAS Excluded,100.00\r\n"
+                                     "Asset Acquisition (transaction 1),"
+                                   + date + ",Business Cheque Account,1-1110,BAS Excluded,-100.00\r\n");
+    QVERIFY(m_shell->prompter.messages.last().startsWith(QStringLiteral("1 journal (2 lines) written to:\n")));
+}
+
+void tst_ExportDialog::ledgerPeriodOutsideTheYear()
+{
+    MainWindow &w = openWindow();
+    const OpenFileState &state = w.assetFile()->state();
+    LedgerExportDialog dialog(state, m_shell->prompter);
+    dialog.byDates()->setChecked(true);
+    dialog.fromDate()->setValue(state.FinYearStart - 1);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(m_shell->prompter.messages.last().startsWith(QStringLiteral("The period must lie in the current financial year")));
+    dialog.fromDate()->setValue(state.FinYearEnd);
+    dialog.toDate()->setValue(state.FinYearEnd - 1);
+    dialog.accept();
+    QVERIFY(m_shell->prompter.messages.last().startsWith(QStringLiteral("The period ends before it starts")));
+    dialog.toDate()->setValue(state.FinYearEnd);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 FX_WIDGET_TEST_MAIN(tst_ExportDialog)

@@ -188,8 +188,15 @@ void tst_LedgerWindows::editRetainedBalance()
     QCOMPARE(d->numberEdit()->text(), QStringLiteral("1-1110"));
     d->bookBalanceEdit()->setText(QStringLiteral("100"));
     d->bookSideBox()->setCurrentIndex(1); // CR
+    // The code and tax rate in the user's own ledger: the rate starts at the default.
+    QCOMPARE(d->ledgerCodeEdit()->text(), QString());
+    QCOMPARE(d->taxRateBox()->currentText(), QStringLiteral("BAS Excluded"));
+    d->ledgerCodeEdit()->setText(QStringLiteral(" 090 "));
+    d->taxRateBox()->setCurrentText(QStringLiteral("GST on Capital"));
     QTest::mouseClick(button(d, "cmdOK"), Qt::LeftButton);
     QCOMPARE(LoadAccount(m_file->db(), 2)->balanceBook, -Money::fromUnits(100));
+    QCOMPARE(LoadAccount(m_file->db(), 2)->ledgerCode, QStringLiteral("090"));
+    QCOMPARE(LoadAccount(m_file->db(), 2)->taxRate, QStringLiteral("GST on Capital"));
 
     // Shown again as 100 CR.
     clickCell(w->view(), w->model()->rowOf(2), 0);
@@ -198,6 +205,8 @@ void tst_LedgerWindows::editRetainedBalance()
     QCOMPARE(d->bookBalanceEdit()->text(), QStringLiteral("100.00"));
     QCOMPARE(d->bookSideBox()->currentText(), QStringLiteral("CR"));
     QCOMPARE(d->taxSideBox()->currentText(), QStringLiteral("DR"));
+    QCOMPARE(d->ledgerCodeEdit()->text(), QStringLiteral("090"));
+    QCOMPARE(d->taxRateBox()->currentText(), QStringLiteral("GST on Capital"));
     d->reject();
 }
 

@@ -190,7 +190,7 @@ void tst_TransitionalWizard::openingA314FileShowsTheWizard()
     QCOMPARE(QFile::exists(backup), finish);
     m_shell->window->releaseFile();
     auto db = Database::open(path, OpenMode::ReadOnly);
-    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), finish ? qint64(80100) : qint64(31400));
+    QCOMPARE(db->ScalarInt(QStringLiteral("SELECT System_Data_Version FROM tblSystem")), finish ? qint64(80200) : qint64(31400));
 }
 
 FX_WIDGET_TEST_MAIN(tst_TransitionalWizard)

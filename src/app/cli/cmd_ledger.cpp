@@ -27,12 +27,13 @@ int runAccounts(const Args &args)
     if (!file)
         return 1;
     PrintTabbedRow({"Seq", "Number", "Name", "Type", "TypeName", "Class", "ClassName", "Default", "PoolOrder",
-                    "BalanceBook", "BalanceTax", "DRBook", "CRBook", "DRTax", "CRTax"});
+                    "BalanceBook", "BalanceTax", "DRBook", "CRBook", "DRTax", "CRTax", "LedgerCode", "TaxRate"});
     for (const Account &a : LoadAccountList(file->db())) {
         PrintTabbedRow({QString::number(a.seq), a.number, a.name, QString::number(a.type), AccountTypeName(a.type),
                         QString::number(a.accountClass), AccountClassName(a.accountClass), trueFalse(a.isDefault),
                         QString::number(a.poolOrder), PlainAmount(a.balanceBook), PlainAmount(a.balanceTax),
-                        PlainAmount(a.drBook), PlainAmount(a.crBook), PlainAmount(a.drTax), PlainAmount(a.crTax)});
+                        PlainAmount(a.drBook), PlainAmount(a.crBook), PlainAmount(a.drTax), PlainAmount(a.crTax),
+                        a.ledgerCode, a.taxRate});
     }
     return 0;
 }
@@ -154,7 +155,8 @@ const CommandSpec kAccountsCommand{
     {{"FILE", "the asset file"}},
     {kPasswordOption},
     runAccounts,
-    "One tab-separated line per account with its balances, amounts as plain decimals.",
+    "One tab-separated line per account with its balances, amounts as plain decimals, then its code and tax rate in "
+    "the user's own ledger (the ledger code is empty until entered).",
 };
 
 const CommandSpec kTaxCodesCommand{

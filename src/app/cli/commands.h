@@ -49,6 +49,8 @@ extern const CommandSpec kLabelsCommand;
 extern const CommandSpec kImportCnvCommand;
 extern const CommandSpec kScanUploadCommand;
 extern const CommandSpec kScanReconcileCommand;
+extern const CommandSpec kExportCommand;
+extern const CommandSpec kLedgerExportCommand;
 
 // In the order help lists them.
 inline const CommandSpec *const kCommands[] = {
@@ -86,6 +88,8 @@ inline const CommandSpec *const kCommands[] = {
     &kRestoreCommand,
     &kImportCommand,
     &kImportCnvCommand,
+    &kExportCommand,
+    &kLedgerExportCommand,
     &kScanUploadCommand,
     &kScanReconcileCommand,
     &kLabelsCommand,

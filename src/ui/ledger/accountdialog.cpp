@@ -63,6 +63,17 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
     m_name = new QLineEdit(m_account.name, this);
     m_name->setObjectName(QStringLiteral("txtName"));
     m_name->setMaxLength(50);
+    m_ledgerCode = new QLineEdit(m_account.ledgerCode, this);
+    m_ledgerCode->setObjectName(QStringLiteral("txtLedgerCode"));
+    m_ledgerCode->setMaxLength(kLedgerCodeWidth);
+    m_ledgerCode->setToolTip(QStringLiteral("The code of this account in your own ledger, written into the journals "
+                                            "exported for it"));
+    m_taxRate = new QComboBox(this);
+    m_taxRate->setObjectName(QStringLiteral("cboTaxRate"));
+    m_taxRate->setEditable(true);
+    m_taxRate->addItems(LedgerTaxRateChoices());
+    m_taxRate->lineEdit()->setMaxLength(kLedgerTaxRateWidth);
+    m_taxRate->setCurrentText(m_account.taxRate);
 
     m_balances = new QGroupBox(this);
     m_balances->setObjectName(QStringLiteral("grpBalance"));
@@ -106,6 +117,8 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
     form->addRow(QStringLiteral("Account C&lass"), classRow);
     form->addRow(QStringLiteral("Account &Number"), m_number);
     form->addRow(QStringLiteral("Account N&ame"), m_name);
+    form->addRow(QStringLiteral("Le&dger Code"), m_ledgerCode);
+    form->addRow(QStringLiteral("Tax &Rate"), m_taxRate);
 
     QDialogButtonBox *buttons = MakeOkCancelButtons(this);
 
@@ -130,7 +143,9 @@ AccountDialog::AccountDialog(AssetFile &file, Prompter &prompter, EditMode mode,
     setTabOrder(m_type, m_class);
     setTabOrder(m_class, m_number);
     setTabOrder(m_number, m_name);
-    setTabOrder(m_name, m_bookBalance);
+    setTabOrder(m_name, m_ledgerCode);
+    setTabOrder(m_ledgerCode, m_taxRate);
+    setTabOrder(m_taxRate, m_bookBalance);
     setTabOrder(m_bookBalance, m_bookSide);
     setTabOrder(m_bookSide, m_taxBalance);
     setTabOrder(m_taxBalance, m_taxSide);
@@ -177,6 +192,8 @@ void AccountDialog::accept()
     }
     a.number = m_number->text();
     a.name = m_name->text();
+    a.ledgerCode = m_ledgerCode->text();
+    a.taxRate = m_taxRate->currentText();
     a.balanceBook = SignedBalance(*book, m_bookSide->currentIndex() == kDebit);
     a.balanceTax = SignedBalance(*tax, m_taxSide->currentIndex() == kDebit);
     const auto result = usecase::SaveAccount(m_file, m_prompter, a, m_mode);
@@ -185,6 +202,10 @@ void AccountDialog::accept()
             m_number->setFocus();
         else if (result.detail.field == AccountField::Name)
             m_name->setFocus();
+        else if (result.detail.field == AccountField::LedgerCode)
+            m_ledgerCode->setFocus();
+        else if (result.detail.field == AccountField::TaxRate)
+            m_taxRate->setFocus();
         return;
     }
     m_savedKey = result.key;

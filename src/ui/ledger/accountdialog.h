@@ -18,8 +18,8 @@ namespace fx::ui {
 
 class MoneyField;
 
-// "Edit Account": type, class, number, name and the retained book and tax balances of one
-// account. In edit mode type and class are shown read-only; a new account starts with the
+// "Edit Account": type, class, number, name, the code and tax rate in the user's own ledger and
+// the retained book and tax balances of one account. In edit mode type and class are shown read-only; a new account starts with the
 // type it was given and the class that type normally has. The balances show only for
 // balance-sheet classes and are read-only once the file has been rolled over.
 class AccountDialog : public QDialog
@@ -37,6 +37,8 @@ public:
     QComboBox *classBox() const { return m_class; }
     QLineEdit *numberEdit() const { return m_number; }
     QLineEdit *nameEdit() const { return m_name; }
+    QLineEdit *ledgerCodeEdit() const { return m_ledgerCode; }
+    QComboBox *taxRateBox() const { return m_taxRate; }
     QGroupBox *balancePanel() const { return m_balances; }
     MoneyField *bookBalanceEdit() const { return m_bookBalance; }
     MoneyField *taxBalanceEdit() const { return m_taxBalance; }
@@ -62,6 +64,8 @@ private:
     QLabel *m_classText = nullptr;
     QLineEdit *m_number = nullptr;
     QLineEdit *m_name = nullptr;
+    QLineEdit *m_ledgerCode = nullptr;
+    QComboBox *m_taxRate = nullptr;
     QGroupBox *m_balances = nullptr;
     MoneyField *m_bookBalance = nullptr;
     MoneyField *m_taxBalance = nullptr;

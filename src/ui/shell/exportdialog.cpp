@@ -1,6 +1,5 @@
 #include "ui/shell/exportdialog.h"
 
-#include "interchange/reconciliation.h"
 
 #include "store/assetfile.h"
 #include "store/folders.h"
@@ -10,6 +9,7 @@
 #include "ui/common/filechooser.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/shellregistry.h"
+#include "usecases/exportactions.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -228,32 +228,10 @@ void RunTextExport(MainWindow &window, ExportKind kind)
         if (!rebuild || !rebuild(window, *file))
             return;
     }
-    const QString sql = ExportSelectSql(info, options.fields);
     if (window.switches().debug)
-        ShowDebugSql(&window, sql);
-    QList<QStringList> rows;
-    try {
-        rows = ExportRows(file->db(), info, options.fields);
-    } catch (const DbError &e) {
-        window.prompter().message(QStringLiteral("The data could not be read for the export:\n") + e.message(),
-                                  MessageKind::Error);
-        return;
-    }
-    if (rows.isEmpty()) {
-        window.prompter().message(NothingToExportMessage());
-        return;
-    }
-    const auto path = chooseTarget(window, QStringLiteral("Export Data to ..."), info.fileName);
-    if (!path)
-        return;
-    QStringList header;
-    if (options.header) {
-        for (int i : options.fields)
-            header << info.fields[i].caption;
-    }
-    QString error;
-    if (!WriteExportFile(*path, header, rows, options.delimiter, window.prompter(), &error))
-        window.prompter().message(QStringLiteral("The file %1 could not be written: %2").arg(*path, error), MessageKind::Error);
+        ShowDebugSql(&window, ExportSelectSql(info, options.fields));
+    usecase::ExportText(*file, window.prompter(), kind, options,
+                        [&] { return chooseTarget(window, QStringLiteral("Export Data to ..."), info.fileName); });
 }
 
 void RunBarcodeExtract(MainWindow &window, bool locations)
@@ -261,30 +239,11 @@ void RunBarcodeExtract(MainWindow &window, bool locations)
     AssetFile *file = window.assetFile();
     if (!file)
         return;
-    // A location above 9999 would be written with another location's code.
-    if (const QString problem = locations ? LocationCodeProblem(file->db()) : QString(); !problem.isEmpty()) {
-        window.prompter().message(problem, MessageKind::Warning);
-        return;
-    }
-    const auto path = chooseTarget(window,
-                                   locations ? QStringLiteral("Extract Locations to ...") : QStringLiteral("Extract Assets to ..."),
-                                   locations ? QStringLiteral("LOCBARCODE.TXT") : QStringLiteral("ASTBARCODE.TXT"));
-    if (!path)
-        return;
-    QString error;
-    try {
-        const QStringList lines = locations ? LocationBarcodeLines(file->db()) : AssetBarcodeLines(file->db());
-        if (!WriteTextLines(*path, lines, &error)) {
-            window.prompter().message(QStringLiteral("The file %1 could not be written: %2").arg(*path, error),
-                                      MessageKind::Error);
-            return;
-        }
-    } catch (const DbError &e) {
-        window.prompter().message(QStringLiteral("The data could not be read for the extract:\n") + e.message(),
-                                  MessageKind::Error);
-        return;
-    }
-    window.prompter().message(locations ? LocationsExtractedMessage(*path) : AssetsExtractedMessage(*path));
+    usecase::ExtractBarcodes(*file, window.prompter(), locations, [&] {
+        return chooseTarget(window,
+                            locations ? QStringLiteral("Extract Locations to ...") : QStringLiteral("Extract Assets to ..."),
+                            locations ? QStringLiteral("LOCBARCODE.TXT") : QStringLiteral("ASTBARCODE.TXT"));
+    });
 }
 
 } // namespace fx::ui

@@ -22,6 +22,7 @@
 #include "ui/shell/exportdialog.h"
 #include "ui/shell/mainwindow.h"
 #include "ui/shell/settingsviews.h"
+#include "ui/shell/ledgerexportdialog.h"
 #include "ui/shell/shellregistry.h"
 #include "ui/yearend/yearendviews.h"
 #include "usecases/fileactions.h"
@@ -149,6 +150,7 @@ void RegisterShellWindows(ShellRegistry &r)
     r.addAction(cmd::ExportCards, [](MainWindow &w) { RunTextExport(w, ExportKind::Cards); });
     r.addAction(cmd::ExportLocationBarcodes, [](MainWindow &w) { RunBarcodeExtract(w, true); });
     r.addAction(cmd::ExportAssetBarcodes, [](MainWindow &w) { RunBarcodeExtract(w, false); });
+    r.addAction(cmd::ExportLedgerJournals, [](MainWindow &w) { RunLedgerExport(w); });
     r.addAction(cmd::FileExit, [](MainWindow &w) { w.fileExit(); });
 
     r.addAction(cmd::EditCut, [](MainWindow &) {
