@@ -552,6 +552,44 @@ QString option(const QStringList &args, const QString &name, const QString &fall
     return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
 }
 
+constexpr const char *kUsage =
+    "Usage: fixarium-bench [--assets N] [--seed S] [--file PATH] [--keep]\n"
+    "       fixarium-bench --generate FILE [--assets N] [--seed S]\n"
+    "       fixarium-bench --compare FILE [--pairs P] [--to YYYY-MM-DD] [--only depreciate,run,info,rebuild,csv,pdf]\n"
+    "       fixarium-bench --time-run FILE [--to YYYY-MM-DD]\n"
+    "       fixarium-bench --time-rebuild FILE\n"
+    "\n"
+    "Generates an asset file of N assets (100,000 by default) and times the full open, the book and\n"
+    "tax runs, the asset-list rebuild and the depreciation journals, with each step's peak memory.\n"
+    "--generate only writes the file. --compare times the command line against the SQLite floor in\n"
+    "interleaved pairs on fresh copies of FILE. --time-run and --time-rebuild time one step after\n"
+    "opening FILE.\n";
+
+// The options the program takes, each with whether a value follows it.
+struct BenchOption
+{
+    const char *name;
+    bool takesValue;
+};
+constexpr BenchOption kOptions[] = {{"--assets", true},  {"--seed", true},      {"--file", true},
+                                    {"--keep", false},   {"--generate", true},  {"--compare", true},
+                                    {"--pairs", true},   {"--to", true},        {"--only", true},
+                                    {"--time-run", true}, {"--time-rebuild", true}};
+
+// Empty when every argument is a known option with its value; else what is wrong.
+QString argumentError(const QStringList &args)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const auto known = std::find_if(std::begin(kOptions), std::end(kOptions),
+                                        [&](const BenchOption &o) { return args[i] == QLatin1String(o.name); });
+        if (known == std::end(kOptions))
+            return QStringLiteral("Unknown argument: %1").arg(args[i]);
+        if (known->takesValue && ++i >= args.size())
+            return QStringLiteral("%1 needs a value").arg(QLatin1String(known->name));
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -559,6 +597,14 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Fixarium Pro"));
     const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (const QString error = argumentError(args); !error.isEmpty()) {
+        std::fprintf(stderr, "%s\n\n%s", qPrintable(error), kUsage);
+        return 2;
+    }
     const int count = option(args, QStringLiteral("--assets"), QStringLiteral("100000")).toInt();
     const std::uint64_t seed = option(args, QStringLiteral("--seed"), QStringLiteral("1")).toULongLong();
     const Day toDate = Day::parse(option(args, QStringLiteral("--to"), QStringLiteral("2016-06-30"))).value_or(Day());
