@@ -4,6 +4,7 @@
 #include "ledger/journalpreview.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
+#include "store/assetlistrebuild.h"
 #include "store/calendar.h"
 #include "store/database.h"
 #include "store/prompter.h"
@@ -994,6 +995,7 @@ bool TAsset::SaveAsset()
 {
     Database &d = db();
     UnitOfWork uow(d);
+    AssetListStampKeeper listStamp(d);
     // When the file refuses a write, everything rolls back: a new asset then has no key.
     struct KeyOnFailure
     {
@@ -1032,6 +1034,7 @@ bool TAsset::SaveAsset()
         }
         if (changed)
             UpdateAssetListRow(d, seq);
+        listStamp.renew();
         uow.commit();
         keyOnFailure.committed = true;
         rowChanged = changed;
@@ -1124,6 +1127,7 @@ bool TAsset::SaveAsset()
         UpdateAssetListRow(d, seq);
         AddAssetListCounts(d, seq, flags);
     }
+    listStamp.renew();
     uow.commit();
     keyOnFailure.committed = true;
 
@@ -1144,6 +1148,7 @@ void TAsset::DeleteAsset()
         return;
     Database &d = db();
     InUnitOfWork(d, [&] {
+        AssetListStampKeeper listStamp(d);
         const std::optional<SbePoolEntry> posted = postedPoolEntry();
         const SqlParams key{static_cast<long long>(seq)};
         DeleteFromAssetList(d, seq);
@@ -1154,6 +1159,7 @@ void TAsset::DeleteAsset()
         d.exec(QStringLiteral("DELETE FROM tblService WHERE Service_Asset_Seq = ?"), key);
         d.exec(QStringLiteral("DELETE FROM tblBalance WHERE Balance_Sold_Seq = ?"), key);
         d.exec(QStringLiteral("DELETE FROM tblAsset WHERE Asset_Seq = ?"), key);
+        listStamp.renew();
     });
     ResetAsset();
 }

@@ -717,6 +717,15 @@ bool AssetListIsCurrent(Database &db)
     return s.next() && s.toInt(0) == schemaVersion(db) && s.toInt(1) == kAssetListDefinition;
 }
 
+AssetListStampKeeper::AssetListStampKeeper(Database &db) : m_db(db), m_wasCurrent(AssetListIsCurrent(db)) {}
+
+void AssetListStampKeeper::renew()
+{
+    // An action that changed nothing the triggers watch finds the stamp in place and writes nothing.
+    if (m_wasCurrent && m_db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetListStamp")) == 0)
+        writeStamp(m_db);
+}
+
 bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep)
 {
     if (AssetListIsCurrent(db))

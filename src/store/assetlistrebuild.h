@@ -41,6 +41,22 @@ bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep 
 // The tblAsset columns the list is built from (the stamp's triggers watch these).
 QStringList AssetListSourceColumns();
 
+// Keeps the stamp through an action whose changes reach the list by the in-session upkeep
+// (register/assetlist.h), so the next open does not rebuild a list that is right. Made in the
+// action's unit of work before its first change, it notes whether the list is current; renew()
+// after the upkeep stamps it current again (the triggers removed the stamp on the change). A
+// list that was not current is left to the next open's rebuild.
+class AssetListStampKeeper
+{
+public:
+    explicit AssetListStampKeeper(Database &db);
+    void renew();
+
+private:
+    Database &m_db;
+    bool m_wasCurrent;
+};
+
 // The stamp's table and triggers, each with its statement as SQLite keeps it in the schema.
 struct AssetListStampObject
 {

@@ -3,6 +3,7 @@
 #include "domain/asset.h"
 #include "register/assetlist.h"
 #include "register/assetlistview.h"
+#include "store/assetlistrebuild.h"
 #include "store/codetables.h"
 #include "store/database.h"
 
@@ -103,11 +104,14 @@ QStringList tst_AssetListTree::ids(const AssetListViewOptions &options)
 void tst_AssetListTree::upkeepEqualsRebuild()
 {
     Database &db = m_file->db();
+    RebuildAssetList(db); // the fixture's cards were written by hand, which removed the stamp
     const std::int64_t a = save(QStringLiteral("1"), 1, m_header, 1, 3);
     const std::int64_t b = save(QStringLiteral("2"), 1, m_header, 1);
     const std::int64_t c = save(QStringLiteral("3"), 3, 0, 2, 3);
     save(QStringLiteral("X-4"), 3);
     QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
+    // The saves keep the list's stamp: the next open has nothing to rebuild.
+    QVERIFY(AssetListIsCurrent(db));
 
     TAsset asset(*m_file);
     // A group change moves the asset's "Group" and "Header" rows in every view.
@@ -136,6 +140,7 @@ void tst_AssetListTree::upkeepEqualsRebuild()
     header.description = QStringLiteral("Boiler house");
     QVERIFY(header.SaveAsset());
     QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
+    QVERIFY(AssetListIsCurrent(db));
 
     // Disposal marks and renames, with the asset rows changed as their postings change them.
     InUnitOfWork(db, [&] {
@@ -157,6 +162,8 @@ void tst_AssetListTree::upkeepEqualsRebuild()
         ClearAssetListSold(db, c);
     });
     QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
+    // The hand-made changes above removed the stamp; deletes keep it once it is back.
+    RebuildAssetList(db);
 
     // Deleting a detail and a header.
     QVERIFY(asset.LoadAsset(b));
@@ -165,6 +172,7 @@ void tst_AssetListTree::upkeepEqualsRebuild()
     QVERIFY(header.LoadAsset(m_header));
     header.DeleteAsset();
     QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
+    QVERIFY(AssetListIsCurrent(db));
     // Branch rows whose count fell to 0 stay in the table and are never shown.
     QVERIFY(db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetList WHERE AssetList_Asset_Count = 0")) > 0);
 }
