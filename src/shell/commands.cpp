@@ -151,14 +151,15 @@ QList<CommandDef> buildCommands()
     t << view(CcBalancingCharges, MenuTransactions, QStringLiteral("Pending &Balancing Charge"),
               QStringLiteral("Pending Balancing Charges"));
     t << view(CcJournalList, MenuTransactions, QStringLiteral("&Journals"), QStringLiteral("Journal List"));
-    t << menu(MenuAssetCount, MenuCommandCentre, QStringLiteral("&Asset Count"));
+    t << menu(MenuAssetCount, MenuCommandCentre, QStringLiteral("Asset C&ount"));
     t << action(CcUpload, MenuAssetCount, QStringLiteral("&Upload Scanned Information"));
     t << view(CcReconcile, MenuAssetCount, QStringLiteral("&Reconcile Assets"), QStringLiteral("Asset Reconciliation"));
-    t << menu(MenuCardFile, MenuCommandCentre, QStringLiteral("&Card File"));
+    t << menu(MenuCardFile, MenuCommandCentre, QStringLiteral("Car&d File"));
     t << view(CcCards, MenuCardFile, QStringLiteral("C&ards"), QStringLiteral("View Card File"));
     t << view(CcIdentifiers, MenuCardFile, QStringLiteral("I&dentifiers"), QStringLiteral("Identifiers"));
 
     t << menu(MenuTools, QString(), QStringLiteral("&Tools"));
+    t << action(ToolsDepreciate, MenuTools, QStringLiteral("&Depreciate to..."), [](const ShellContext &c) { return c.fileOpen; });
 
     // The window list below these entries is the main window's own.
     t << menu(MenuWindow, QString(), QStringLiteral("&Window"));

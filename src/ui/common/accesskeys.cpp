@@ -135,6 +135,15 @@ void FixAccessKeys(QWidget *root)
     if (!root)
         return;
     for (QLabel *label : root->findChildren<QLabel *>()) {
+        // A caption's key gives the focus only to a buddy that takes it: a composite field (a
+        // box with its chooser button) passes the focus on to its box, so the caption points
+        // there.
+        if (QWidget *buddy = label->buddy(); buddy && buddy->focusPolicy() == Qt::NoFocus && buddy->focusProxy()) {
+            QWidget *target = buddy;
+            while (target->focusProxy())
+                target = target->focusProxy();
+            label->setBuddy(target);
+        }
         if (!IsCaptionWithLiteralAccessKey(label))
             continue;
         if (QWidget *field = fieldBeside(label))
