@@ -24,6 +24,28 @@ using namespace fx;
 using namespace fx::test;
 using namespace fx::ui;
 
+namespace {
+
+// A window with a field and a box after it to move the focus to.
+template<typename Field>
+struct FieldAndNext
+{
+    QWidget window;
+    Field *field = nullptr;
+    QLineEdit *next = nullptr;
+    explicit FieldAndNext(Field *made)
+    {
+        auto *layout = new QHBoxLayout(&window);
+        made->setParent(&window);
+        field = made;
+        next = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+    }
+};
+
+} // namespace
+
 class tst_CommonWidgets : public QObject
 {
     Q_OBJECT
@@ -76,14 +98,11 @@ private slots:
     // is expected; a date put in afterwards clears the mark.
     void dayFieldSaysWhatIsExpected()
     {
-        QWidget window;
-        auto *layout = new QHBoxLayout(&window);
-        auto *field = new DayField(&window);
-        auto *next = new QLineEdit(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
+        FieldAndNext<DayField> f(new DayField);
+        DayField *field = f.field;
+        QLineEdit *next = f.next;
         field->setPivot(30);
-        activate(window);
+        activate(f.window);
 
         typeInto(field, QStringLiteral("15082015"));
         moveTo(next);
@@ -139,20 +158,17 @@ private slots:
     // its own check (which would only ask for a date) does not run.
     void leavingABadDateSaysWhy()
     {
-        QWidget window;
-        auto *layout = new QHBoxLayout(&window);
-        auto *field = new DayField(&window);
-        auto *next = new QLineEdit(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
+        FieldAndNext<DayField> f(new DayField);
+        DayField *field = f.field;
+        QLineEdit *next = f.next;
         ScriptedPrompter prompter;
-        auto *checks = new LeaveChecks(&window, &prompter);
+        auto *checks = new LeaveChecks(&f.window, &prompter);
         int checked = 0;
         checks->add(field, [&] {
             ++checked;
             return !field->value().isNull();
         });
-        activate(window);
+        activate(f.window);
         typeInto(field, QStringLiteral("29/02/2025"));
         moveTo(next);
         QCOMPARE(prompter.messages, QStringList{TypedDayProblem(QStringLiteral("29/02/2025"), 0)});
@@ -177,13 +193,10 @@ private slots:
     {
         QFETCH(bool, allowNegative);
         QFETCH(QString, value);
-        QWidget window;
-        auto *layout = new QHBoxLayout(&window);
-        auto *field = new MoneyField(&window, 0, allowNegative);
-        auto *next = new QLineEdit(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
-        activate(window);
+        FieldAndNext<MoneyField> f(new MoneyField(nullptr, 0, allowNegative));
+        MoneyField *field = f.field;
+        QLineEdit *next = f.next;
+        activate(f.window);
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("-"));
         QCOMPARE(field->problem(), allowNegative ? QString() : NegativeAmountProblem());

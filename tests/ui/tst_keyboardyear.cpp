@@ -73,6 +73,13 @@ QString focusName()
     return QString();
 }
 
+// The title of the document window in front.
+QString activeTitle(MainWindow &w)
+{
+    QMdiSubWindow *sub = w.documentArea()->activeSubWindow();
+    return sub ? sub->windowTitle() : QString();
+}
+
 } // namespace
 
 class tst_KeyboardYear : public QObject
@@ -103,12 +110,9 @@ void tst_KeyboardYear::assetSaleAndYearEndByKeys()
 
     // The asset: Command Centre > Acquisitions > Asset List, New.
     pressMenu(&w, 'c', "al");
-    QMdiSubWindow *list = w.documentArea()->activeSubWindow();
-    QVERIFY(list);
-    QCOMPARE(list->windowTitle(), QStringLiteral("Asset List"));
+    QTRY_COMPARE(activeTitle(w), QStringLiteral("Asset List"));
     alt('n');
-    QTRY_VERIFY(w.documentArea()->activeSubWindow() &&
-                w.documentArea()->activeSubWindow()->windowTitle() == u"Asset Information");
+    QTRY_COMPARE(activeTitle(w), QStringLiteral("Asset Information"));
     alt('m');
     QCOMPARE(focusName(), QStringLiteral("txtName"));
     typeHere(QStringLiteral("Press"));
@@ -134,8 +138,7 @@ void tst_KeyboardYear::assetSaleAndYearEndByKeys()
 
     // The sale: Command Centre > Transactions > Assets Transactions; asset, type, date, amount.
     pressMenu(&w, 'c', "tr");
-    QTRY_VERIFY(w.documentArea()->activeSubWindow() &&
-                w.documentArea()->activeSubWindow()->windowTitle() == u"Asset Transaction");
+    QTRY_COMPARE(activeTitle(w), QStringLiteral("Asset Transaction"));
     QCOMPARE(focusName(), QStringLiteral("txtAssetId"));
     typeHere(assetId);
     press(Qt::Key_Tab);

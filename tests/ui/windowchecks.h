@@ -4,6 +4,8 @@
 // access keys (no two alike in a window, none taken from the menu bar, each reaching a field
 // or button), the tab order (top to bottom, left to right within each group of fields),
 // captions shown whole, and the focus kept on the page after a tab is switched by its key.
+#include "ui/common/accesskeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -17,21 +19,7 @@
 
 namespace fx::test {
 
-// The access key of a caption ("Asset &Group" gives G), or a null character.
-inline QChar AccessKeyOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        if (text[i + 1].isLetterOrNumber())
-            return text[i + 1].toUpper();
-    }
-    return {};
-}
+using ui::AccessKeyOf;
 
 // The access keys of the menu bar's menus that are shown.
 inline QSet<QChar> MenuBarKeys(QMenuBar *bar)

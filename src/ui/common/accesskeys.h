@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QChar>
+
 class QLabel;
+class QString;
 class QWidget;
 
 namespace fx::ui {
@@ -12,6 +15,10 @@ namespace fx::ui {
 // pointed at the control that takes it. Labels that show values are left alone. Safe to run
 // again.
 void FixAccessKeys(QWidget *root);
+
+// The access key of a caption ("Asset &Group" gives G, upper case), or a null character: the
+// letter or digit after an "&" that is not doubled.
+QChar AccessKeyOf(const QString &text);
 
 // Whether a caption (a form row's label, or a text ending in a colon) would show its access
 // key's "&" literally: it has one but no buddy.

@@ -1,5 +1,7 @@
 #include "ui/common/keyboardrules.h"
 
+#include "ui/common/accesskeys.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
@@ -18,21 +20,6 @@ namespace fx::ui {
 namespace {
 
 const char *const kFocusRuleSet = "fxKeepFocusOnPage";
-
-QChar accessKeyOf(const QString &text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        if (text[i + 1].isLetterOrNumber())
-            return text[i + 1].toUpper();
-    }
-    return {};
-}
 
 bool shown(const QWidget *w)
 {
@@ -60,7 +47,7 @@ bool actInWindow(QWidget *window, QChar key)
         if (!shown(bar))
             continue;
         for (int i = 0; i < bar->count(); ++i) {
-            if (bar->isTabVisible(i) && bar->isTabEnabled(i) && accessKeyOf(bar->tabText(i)) == key) {
+            if (bar->isTabVisible(i) && bar->isTabEnabled(i) && AccessKeyOf(bar->tabText(i)) == key) {
                 bar->setCurrentIndex(i);
                 return true;
             }
@@ -68,13 +55,13 @@ bool actInWindow(QWidget *window, QChar key)
     }
     for (QLabel *label : window->findChildren<QLabel *>()) {
         QWidget *buddy = label->buddy();
-        if (buddy && shown(label) && shown(buddy) && accessKeyOf(label->text()) == key) {
+        if (buddy && shown(label) && shown(buddy) && AccessKeyOf(label->text()) == key) {
             buddy->setFocus(Qt::ShortcutFocusReason);
             return true;
         }
     }
     for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
-        if (shown(button) && !qobject_cast<QTabBar *>(button->parentWidget()) && accessKeyOf(button->text()) == key) {
+        if (shown(button) && !qobject_cast<QTabBar *>(button->parentWidget()) && AccessKeyOf(button->text()) == key) {
             if (button->focusPolicy() != Qt::NoFocus)
                 button->setFocus(Qt::ShortcutFocusReason);
             button->animateClick();
@@ -82,7 +69,7 @@ bool actInWindow(QWidget *window, QChar key)
         }
     }
     for (QGroupBox *box : window->findChildren<QGroupBox *>()) {
-        if (shown(box) && box->isCheckable() && accessKeyOf(box->title()) == key) {
+        if (shown(box) && box->isCheckable() && AccessKeyOf(box->title()) == key) {
             box->setFocus(Qt::ShortcutFocusReason);
             box->setChecked(!box->isChecked());
             return true;

@@ -10,15 +10,25 @@
 namespace fx::ui {
 namespace {
 
-// The windows to arrange, in the order they were opened: shown and not minimised.
-QList<QMdiSubWindow *> arrangeable(QMdiArea *area)
+// The area's bounds and the windows to arrange in it, in the order they were opened: shown and
+// not minimised.
+struct Arrangement
 {
+    QRect bounds;
     QList<QMdiSubWindow *> windows;
+};
+
+Arrangement arrangementOf(QMdiArea *area)
+{
+    Arrangement a;
+    if (!area)
+        return a;
+    a.bounds = QRect(QPoint(0, 0), area->viewport()->size());
     for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isVisible() && !sub->isMinimized())
-            windows << sub;
+            a.windows << sub;
     }
-    return windows;
+    return a;
 }
 
 // Puts a window at `place`, its size at least its minimum, moved back inside `bounds` where
@@ -42,10 +52,7 @@ void placeWithin(QMdiSubWindow *sub, QRect place, const QRect &bounds)
 
 void CascadeDocumentWindows(QMdiArea *area)
 {
-    if (!area)
-        return;
-    const QRect bounds(QPoint(0, 0), area->viewport()->size());
-    const QList<QMdiSubWindow *> windows = arrangeable(area);
+    const auto [bounds, windows] = arrangementOf(area);
     if (windows.isEmpty())
         return;
     const int titleHeight = windows.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first());
@@ -66,10 +73,7 @@ void CascadeDocumentWindows(QMdiArea *area)
 
 void TileDocumentWindows(QMdiArea *area)
 {
-    if (!area)
-        return;
-    const QRect bounds(QPoint(0, 0), area->viewport()->size());
-    const QList<QMdiSubWindow *> windows = arrangeable(area);
+    const auto [bounds, windows] = arrangementOf(area);
     if (windows.isEmpty())
         return;
     const int n = int(windows.size());
