@@ -111,7 +111,7 @@ QList<CommandDef> buildCommands()
     t << view(SetupCustomLists, MenuSetup, QStringLiteral("Custom Lists"), QStringLiteral("Custom Lists"),
               [](const ShellContext &c) { return c.switches.insurance; });
     t << view(SetupTaxCodes, MenuSetup, QStringLiteral("&Tax Code List"), QStringLiteral("Tax Code List"));
-    t << view(SetupPreferences, MenuSetup, QStringLiteral("&Preferences"), QStringLiteral("Preferences"));
+    t << view(SetupPreferences, MenuSetup, QStringLiteral("Pr&eferences"), QStringLiteral("Preferences"));
     t << separator(MenuSetup);
     t << action(SetupCheckUpdates, MenuSetup, QStringLiteral("Check for program updates"));
 
@@ -154,7 +154,7 @@ QList<CommandDef> buildCommands()
     t << menu(MenuAssetCount, MenuCommandCentre, QStringLiteral("Asset C&ount"));
     t << action(CcUpload, MenuAssetCount, QStringLiteral("&Upload Scanned Information"));
     t << view(CcReconcile, MenuAssetCount, QStringLiteral("&Reconcile Assets"), QStringLiteral("Asset Reconciliation"));
-    t << menu(MenuCardFile, MenuCommandCentre, QStringLiteral("Car&d File"));
+    t << menu(MenuCardFile, MenuCommandCentre, QStringLiteral("&Card File"));
     t << view(CcCards, MenuCardFile, QStringLiteral("C&ards"), QStringLiteral("View Card File"));
     t << view(CcIdentifiers, MenuCardFile, QStringLiteral("I&dentifiers"), QStringLiteral("Identifiers"));
 
