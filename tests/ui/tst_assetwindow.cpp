@@ -305,8 +305,8 @@ void tst_AssetWindow::acquisitionDateRules_data()
                                        "1 Oct 2024."
                                     << 0;
     QTest::newRow("no year") << 0 << "8/10"
-                             << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, for example "
-                                "8/10/2025."
+                             << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, with the "
+                                "year after the month."
                              << 0;
 }
 

@@ -139,8 +139,8 @@ private slots:
                                         << "\"1 Oct 2024\" is not a date. Type the month as a number: 1/10/2024 rather "
                                            "than 1 Oct 2024.";
         QTest::newRow("no year") << "8/10"
-                                 << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, for "
-                                    "example 8/10/2025.";
+                                 << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, with the year "
+                                    "after the month.";
         QTest::newRow("three-digit year") << "15/08/201"
                                           << "\"15/08/201\" is not a date. The year has two or four digits: type the "
                                              "date as dd/mm/yyyy.";

@@ -154,8 +154,7 @@ QString TypedDayProblem(const QString &text, int pivot)
     static const QRegularExpression parts(QStringLiteral("^(\\d{1,4})\\s*[-/. ]\\s*(\\d{1,2})(?:\\s*[-/. ]\\s*(\\d+))?$"));
     const auto m = parts.match(t);
     if (m.hasMatch() && m.captured(3).isEmpty() && m.captured(1).size() <= 2)
-        return lead + QStringLiteral("The year is missing: type the date as dd/mm/yyyy, for example %1/%2/2025.")
-                          .arg(m.captured(1), m.captured(2));
+        return lead + QStringLiteral("The year is missing: type the date as dd/mm/yyyy, with the year after the month.");
     if (m.hasMatch()) {
         const QString y = m.captured(3);
         if (m.captured(1).size() == 4)

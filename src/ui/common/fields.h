@@ -54,11 +54,11 @@ protected:
 private:
     void commitText();
     void render();
-    bool m_allowNegative = false;
-    QString m_problem;
     Money m_value;
     bool m_editing = false;
     int m_tag = 0;
+    bool m_allowNegative = false;
+    QString m_problem;
     QString m_format = QStringLiteral("#,0.00;-#,0.00");
 };
 

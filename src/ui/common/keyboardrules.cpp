@@ -123,8 +123,16 @@ void KeepFocusOnSwitchedPage(QTabWidget *tabs)
             if (!page || !tabs->isVisible() || (focus && (page->isAncestorOf(focus) || focus == tabs->tabBar())))
                 return;
             // The focus elsewhere in this window (a button, a field of the page left) or nowhere
-            // moves onto the page; the focus in another window stays there.
-            if (focus && focus->window() != tabs->window())
+            // moves onto the page; the focus in another window, or in another document window
+            // of the same main window, stays there.
+            QWidget *owner = tabs->window();
+            for (QWidget *w = tabs->parentWidget(); w; w = w->parentWidget()) {
+                if (qobject_cast<QMdiSubWindow *>(w)) {
+                    owner = w;
+                    break;
+                }
+            }
+            if (focus && !owner->isAncestorOf(focus))
                 return;
             if (QWidget *first = FirstFieldOf(page))
                 first->setFocus(Qt::TabFocusReason);
