@@ -113,7 +113,12 @@ void TTax::CalculateTax()
             else
                 NetAmount = RoundToCents((d.toLongDouble() * l / 100 + GrossAmount.toLongDouble()) / (g / 100 + 1 + l / 100));
         }
-        GstAmount = RoundToCents(NetAmount.toLongDouble() * g / 100);
+        // Below the threshold an inclusive amount splits as plain GST does, so the gross stays
+        // the amount entered (72,000.00 holds 6,545.45 GST, not 6,545.46).
+        if (TaxInclusive && GrossAmount <= t)
+            GstAmount = GrossAmount - NetAmount;
+        else
+            GstAmount = RoundToCents(NetAmount.toLongDouble() * g / 100);
         if (NetAmount > d) {
             const Money luxuryPart = RoundToCents((NetAmount + GstAmount - t).toLongDouble() / (g / 100 + 1));
             LctAmount = RoundToCents(luxuryPart.toLongDouble() * l / 100);

@@ -111,7 +111,11 @@ void ResetReportParameters(ReportParameters &p, const OpenFileState &state, Day 
     p.journalsText = JournalChoiceTexts().at(0);
     p.transactions = 0;
     p.transactionsText = TransactionChoiceTexts().at(0);
-    const int month = today.isNull() ? state.LastMonth : today.month();
+    // Today's month while the file's year runs; its last month once the year is over (or before
+    // it starts), so a closed year's reports open at its year end.
+    const bool inYear = !today.isNull() && !state.FinYearStart.isNull() && !state.FinYearEnd.isNull() &&
+                        today >= state.FinYearStart && today <= state.FinYearEnd;
+    const int month = inYear || (!today.isNull() && state.FinYearEnd.isNull()) ? today.month() : state.LastMonth;
     p.depreciatedTo = LastDayOfMonthInYear(month, state);
     p.monthTo = p.depreciatedTo;
     p.dateFrom = state.FinYearStart;

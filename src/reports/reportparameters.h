@@ -74,7 +74,8 @@ Day FirstDayOfMonthInYear(int month, const OpenFileState &state);
 void SetSingleAssetParameters(ReportParameters &p, const QString &assetId, int bookTax);
 
 // The reset of the prompt dialog's "Defaults" button and of every file open. `today` gives
-// the current calendar month.
+// the month the dates default to while it lies in the file's year; otherwise they default to
+// the year end.
 void ResetReportParameters(ReportParameters &p, const OpenFileState &state, Day today = Day::today());
 
 // The parameter set of the program run.

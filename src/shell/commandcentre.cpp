@@ -31,7 +31,8 @@ QList<CommandCentrePage> buildPages()
                                {link(CcTransaction, QStringLiteral("Asset Transaction")),
                                 link(CcTransactionList, QStringLiteral("Transaction List")),
                                 link(CcBalancingCharges, QStringLiteral("Pending Balancing Charges")),
-                                link(CcJournalList, QStringLiteral("Journal List"))}};
+                                link(CcJournalList, QStringLiteral("Journal List")),
+                                link(ToolsDepreciate, QStringLiteral("Depreciate to..."))}};
     pages << CommandCentrePage{QStringLiteral("Asset C&ount"), QStringLiteral("ASSET COUNT"),
                                {link(CcUpload, QStringLiteral("Upload Scanned Information")),
                                 link(CcReconcile, QStringLiteral("Reconcile Assets"))}};

@@ -113,7 +113,7 @@ QList<CommandDef> buildCommands()
     t << view(SetupCustomLists, MenuSetup, QStringLiteral("Custom Lists"), QStringLiteral("Custom Lists"),
               [](const ShellContext &c) { return c.switches.insurance; });
     t << view(SetupTaxCodes, MenuSetup, QStringLiteral("&Tax Code List"), QStringLiteral("Tax Code List"));
-    t << view(SetupPreferences, MenuSetup, QStringLiteral("&Preferences"), QStringLiteral("Preferences"));
+    t << view(SetupPreferences, MenuSetup, QStringLiteral("Pr&eferences"), QStringLiteral("Preferences"));
     t << separator(MenuSetup);
     t << action(SetupCheckUpdates, MenuSetup, QStringLiteral("Check for program updates"));
 
@@ -153,7 +153,7 @@ QList<CommandDef> buildCommands()
     t << view(CcBalancingCharges, MenuTransactions, QStringLiteral("Pending &Balancing Charge"),
               QStringLiteral("Pending Balancing Charges"));
     t << view(CcJournalList, MenuTransactions, QStringLiteral("&Journals"), QStringLiteral("Journal List"));
-    t << menu(MenuAssetCount, MenuCommandCentre, QStringLiteral("&Asset Count"));
+    t << menu(MenuAssetCount, MenuCommandCentre, QStringLiteral("Asset C&ount"));
     t << action(CcUpload, MenuAssetCount, QStringLiteral("&Upload Scanned Information"));
     t << view(CcReconcile, MenuAssetCount, QStringLiteral("&Reconcile Assets"), QStringLiteral("Asset Reconciliation"));
     t << menu(MenuCardFile, MenuCommandCentre, QStringLiteral("&Card File"));
@@ -161,6 +161,7 @@ QList<CommandDef> buildCommands()
     t << view(CcIdentifiers, MenuCardFile, QStringLiteral("I&dentifiers"), QStringLiteral("Identifiers"));
 
     t << menu(MenuTools, QString(), QStringLiteral("&Tools"));
+    t << action(ToolsDepreciate, MenuTools, QStringLiteral("&Depreciate to..."), [](const ShellContext &c) { return c.fileOpen; });
 
     // The window list below these entries is the main window's own.
     t << menu(MenuWindow, QString(), QStringLiteral("&Window"));

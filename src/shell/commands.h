@@ -94,6 +94,7 @@ inline const QString SetupTaxCodes = QStringLiteral("setup.taxCodes");
 inline const QString SetupPreferences = QStringLiteral("setup.preferences");
 inline const QString SetupCheckUpdates = QStringLiteral("setup.checkUpdates");
 inline const QString ReportsIndex = QStringLiteral("reports.index");
+inline const QString ToolsDepreciate = QStringLiteral("tools.depreciate");
 inline const QString ReportsBarcodes = QStringLiteral("reports.barcodes");
 inline const QString BarcodesEdit = QStringLiteral("barcodes.edit");
 inline const QString BarcodesProperties = QStringLiteral("barcodes.properties");

@@ -122,6 +122,27 @@ FieldProblem CheckTaxNumbers(const QString &abn, const QString &acn, const QStri
     return {};
 }
 
+QString AbnCheckProblem(const QString &abn)
+{
+    QString digits;
+    for (const QChar c : abn)
+        if (c.isDigit())
+            digits += c;
+    if (digits.size() != 11)
+        return {};
+    // The ABN rule: take 1 from the first digit, weight the digits 10, 1, 3, 5, ... 19; the sum
+    // divides by 89.
+    static constexpr int kWeights[11] = {10, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19};
+    int sum = 0;
+    for (int i = 0; i < 11; ++i)
+        sum += (digits[i].digitValue() - (i == 0 ? 1 : 0)) * kWeights[i];
+    if (sum % 89 == 0)
+        return {};
+    return QStringLiteral("The ABN %1 fails the ABN check: its check digits do not match the rest, so a digit is probably "
+                          "mistyped or two are swapped. Check it against the business's ABN record.")
+        .arg(abn.trimmed());
+}
+
 QList<TemplateGroup> LoadTemplateGroups(Database &db)
 {
     QList<TemplateGroup> groups;

@@ -54,6 +54,9 @@ QString DefaultDataFileName(const QString &companyName);
 int MaskedDigitCount(const QString &text);
 // ABN, ACN and TFN, when given, must be complete (11, 9 and 9 digits).
 FieldProblem CheckTaxNumbers(const QString &abn, const QString &acn, const QString &tfn);
+// What is wrong with a whole ABN whose check digits do not add up (a digit mistyped or two
+// swapped); empty when they do, or when the ABN is empty or incomplete.
+QString AbnCheckProblem(const QString &abn);
 // A tax number typed as plain digits is laid out like the input mask ("99 999 999 999").
 QString ApplyDigitMask(const QString &mask, const QString &text);
 inline const QString kAbnMask = QStringLiteral("99 999 999 999");

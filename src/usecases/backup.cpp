@@ -20,6 +20,24 @@ QString BackupQuestionText()
            + QStringLiteral("\r\nDo you wish to backup at this time?");
 }
 
+QString BackupDialogTitle(const QString &filePath)
+{
+    return QStringLiteral("Back Up \"%1\" (suggested name: QUORV, month, day)").arg(QFileInfo(filePath).fileName());
+}
+
+QString BackupDoneText(const QString &filePath, const QString &archivePath, const QDate &today)
+{
+    return QStringLiteral("The backup is complete.\n\n%1\nholds a copy of \"%2\" as it was on %3.\n\n"
+                          "To bring it back, use File > Restore.")
+        .arg(QDir::toNativeSeparators(archivePath), QFileInfo(filePath).fileName(), today.toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+QString RestoreDoneText(const QString &archivePath, const QString &target)
+{
+    return QStringLiteral("The backup %1 was restored to\n%2\nand is now open.")
+        .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(target));
+}
+
 QString ReplaceArchiveQuestion(const QString &path)
 {
     return QDir::toNativeSeparators(path) + QStringLiteral(" already exists.") + QStringLiteral("\n")

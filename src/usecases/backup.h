@@ -37,6 +37,14 @@ BackupResult BackUpAssetFile(Database &db, const QString &filePath, const Backup
                              const ChooseArchivePath &chooseArchive, const QDate &today = QDate::currentDate(),
                              QString *archivePath = nullptr);
 
+// The title of the save dialog, saying what the archive will hold: the file, and that the
+// suggested name is "QUORV" with today's month and day.
+QString BackupDialogTitle(const QString &filePath);
+// What the user is told once the backup is written.
+QString BackupDoneText(const QString &filePath, const QString &archivePath, const QDate &today);
+// What the user is told once a backup is restored and open.
+QString RestoreDoneText(const QString &archivePath, const QString &target);
+
 // The texts of the backup question and of the replace question.
 QString BackupQuestionTitle();
 QString BackupQuestionText();

@@ -1,6 +1,7 @@
 #include "usecases/restore.h"
 
 #include "fileservices/restorearchive.h"
+#include "store/assetfile.h"
 #include "store/folders.h"
 #include "store/prompter.h"
 #include "usecases/actionguard.h"
@@ -45,6 +46,11 @@ bool RestoreAssetFileTo(const QString &archive, const QString &target, Prompter 
                              .arg(removed.join(QStringLiteral(", "))),
                          MessageKind::Warning);
     return status == ActionStatus::Done;
+}
+
+void StartRestoredSession(AssetFile &file)
+{
+    file.db().ExecSql(QStringLiteral("UPDATE tblTransaction SET Transaction_Saved = 1 WHERE Transaction_Saved = 0"));
 }
 
 } // namespace fx

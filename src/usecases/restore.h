@@ -10,6 +10,7 @@
 
 namespace fx {
 
+class AssetFile;
 class Prompter;
 
 struct RestoreDialogs
@@ -28,5 +29,10 @@ std::optional<QString> RestoreAssetFile(Prompter &prompter, const RestoreDialogs
 // Restores `archive` into the new file `target`. False when refused or failed; the reason
 // ("Restore failed: ...") was shown and nothing was written.
 bool RestoreAssetFileTo(const QString &archive, const QString &target, Prompter &prompter);
+
+// A restored file, once open, starts a session of its own: what was posted in the session the
+// backup was taken in (the year end's pool depreciation, say) is not this session's entry and
+// stays out of its session report.
+void StartRestoredSession(AssetFile &file);
 
 } // namespace fx

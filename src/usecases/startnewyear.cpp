@@ -41,4 +41,19 @@ StartNewYearOutcome StartNewYear(EndOfYearWizard &wizard, Prompter &prompter)
     return outcome;
 }
 
+QString NewYearStartedText(const RolloverResult &r)
+{
+    const auto years = [](int endYear) { return QStringLiteral("%1-%2").arg(endYear - 1).arg(endYear % 100, 2, 10, QLatin1Char('0')); };
+    QString text = QStringLiteral("The financial year %1 is closed and %2 has started.").arg(years(r.closedYear), years(r.newYear));
+    QStringList lines;
+    lines << QStringLiteral("Assets depreciated to the year end and carried forward: %1").arg(r.assetsRolled);
+    if (r.assetsRemoved > 0)
+        lines << QStringLiteral("Assets sold or written off and removed: %1").arg(r.assetsRemoved);
+    if (r.assetsPooledLowValue > 0)
+        lines << QStringLiteral("Assets put into the low-value pool: %1").arg(r.assetsPooledLowValue);
+    if (r.assetsPooledSbe > 0)
+        lines << QStringLiteral("Assets put into an SBE pool: %1").arg(r.assetsPooledSbe);
+    return text + QStringLiteral("\n\n") + lines.join(u'\n');
+}
+
 } // namespace fx

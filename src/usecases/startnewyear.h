@@ -33,4 +33,8 @@ struct StartNewYearOutcome
 // kept and the wizard is back on its ready page (its own edits still undone by Cancel).
 StartNewYearOutcome StartNewYear(EndOfYearWizard &wizard, Prompter &prompter);
 
+// What the user is told once the new year has started: the years, and what became of the
+// assets.
+QString NewYearStartedText(const RolloverResult &result);
+
 } // namespace fx

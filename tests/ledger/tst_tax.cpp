@@ -81,7 +81,10 @@ void tst_Tax::split_data()
                               << QStringList{"55.55", "0.00", "0.00", "55.55"};
     QTest::newRow("consolidated below threshold") << 2 << 0.0 << 10.0 << 25.0 << "57466" << "75375" << false << true
                                                   << "50000"
-                                                  << QStringList{"45454.55", "4545.46", "0.00", "50000.01"};
+                                                  << QStringList{"45454.55", "4545.45", "0.00", "50000.00"};
+    QTest::newRow("consolidated car above the car limit") << 2 << 0.0 << 10.0 << 33.0 << "80567" << "91387" << false
+                                                          << true << "72000"
+                                                          << QStringList{"65454.55", "6545.45", "0.00", "72000.00"};
     QTest::newRow("consolidated above threshold") << 2 << 0.0 << 10.0 << 25.0 << "57466" << "75375" << false << true
                                                   << "80000"
                                                   << QStringList{"68933.67", "6893.37", "4172.96", "80000.00"};

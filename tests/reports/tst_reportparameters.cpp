@@ -40,8 +40,8 @@ class TestReportParameters : public QObject
     Q_OBJECT
 
 private slots:
-    // The depreciated-to date is the last day of the current calendar month taken in the
-    // file's financial year: a month below the year's first month lies in the next calendar year.
+    // The depreciated-to date is the last day of the current calendar month while today lies in
+    // the file's financial year, and the year end once the year is over (or before it starts).
     void resetDates_data()
     {
         QTest::addColumn<int>("year");
@@ -51,9 +51,11 @@ private slots:
         QTest::addColumn<QString>("dateFrom");
         QTest::newRow("June year, August") << 2016 << 6 << "15/08/2015" << "31/08/2015" << "01/07/2015";
         QTest::newRow("June year, February") << 2016 << 6 << "03/02/2016" << "29/02/2016" << "01/07/2015";
-        QTest::newRow("June year, today in a later year") << 2016 << 6 << "10/03/2019" << "31/03/2016" << "01/07/2015";
+        QTest::newRow("June year, today in a later year") << 2016 << 6 << "10/03/2019" << "30/06/2016" << "01/07/2015";
+        QTest::newRow("June year, today before it") << 2016 << 6 << "10/03/2015" << "30/06/2016" << "01/07/2015";
         QTest::newRow("December year") << 2016 << 12 << "20/11/2016" << "30/11/2016" << "01/01/2016";
-        QTest::newRow("March year, April") << 2016 << 3 << "01/04/2017" << "30/04/2015" << "01/04/2015";
+        QTest::newRow("March year, April after it") << 2016 << 3 << "01/04/2017" << "31/03/2016" << "01/04/2015";
+        QTest::newRow("March year, April in it") << 2016 << 3 << "01/04/2015" << "30/04/2015" << "01/04/2015";
     }
 
     void resetDates()
@@ -69,8 +71,8 @@ private slots:
         QCOMPARE(p.monthTo.toString(), depreciatedTo);
         QCOMPARE(p.dateTo.toString(), depreciatedTo);
         QCOMPARE(p.dateFrom.toString(), dateFrom);
-        QCOMPARE(p.monthFrom, Day::parse(today)->month());
-        QCOMPARE(p.monthToNumber, Day::parse(today)->month());
+        QCOMPARE(p.monthFrom, Day::parse(depreciatedTo)->month());
+        QCOMPARE(p.monthToNumber, Day::parse(depreciatedTo)->month());
         QCOMPARE(p.year, year);
     }
 

@@ -333,7 +333,8 @@ private slots:
         ReportCatalogue catalogue;
         catalogue.open(m_cataloguePath, false);
         ReportParameters p;
-        ResetReportParameters(p, m_file->state());
+        // A date within the fixture's year, before any of its sales: every asset is brought to it.
+        ResetReportParameters(p, m_file->state(), Day::fromYmd(2015, 12, 15));
         ScriptedPrompter prompter;
         test::RecordingFrontEnd frontEnd;
         ReportRunContext c{*m_file, catalogue, p, prompter, frontEnd, nullptr, false};

@@ -65,6 +65,7 @@ private slots:
     void conversionImportOnlyInItsYear();
     void commandCentreLinks();
     void choosers();
+    void noMenuUsesALetterTwice();
 };
 
 void tst_Commands::restrictedPassword_data()
@@ -270,6 +271,43 @@ void tst_Commands::choosers()
     QCOMPARE(s.reportsName, QStringLiteral("Tax && Book"));
     QCOMPARE(ChooserListHeight(4, 1.0), 65);
     QCOMPARE(ChooserListHeight(2, 1.5), 53);
+}
+
+// Within a menu, no two entries share an access key (Alt and the letter would only cycle
+// between them): the menu bar's menus and the Command Centre's sub-menus alike.
+void tst_Commands::noMenuUsesALetterTwice()
+{
+    const auto keyOf = [](const QString &caption) {
+        for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+            if (caption[i] == u'&' && caption[i + 1] == u'&')
+                ++i;
+            else if (caption[i] == u'&')
+                return caption[i + 1].toUpper();
+        }
+        return QChar();
+    };
+    QStringList menus{QString()};
+    for (const CommandDef &d : ShellCommands()) {
+        if (d.kind == CommandKind::Menu)
+            menus << d.id;
+    }
+    QStringList faults;
+    for (const ShellContext &c : {everything(2016, true), everything(2016, false), everything(2001, true)}) {
+        for (const QString &menu : menus) {
+            QHash<QChar, QStringList> owners;
+            for (const CommandDef *d : ShownEntries(menu, c)) {
+                const QString caption = CommandCaption(*d, c);
+                if (!keyOf(caption).isNull())
+                    owners[keyOf(caption)] << caption;
+            }
+            for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+                if (it.value().size() > 1)
+                    faults << menu + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+            }
+        }
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 FX_TEST_MAIN(tst_Commands)

@@ -263,6 +263,14 @@ void tst_NewFileAssistant::defaultsAndNames()
     QCOMPARE(ApplyDigitMask(kAcnMask, QStringLiteral("12345")), QStringLiteral("123 45"));
     QVERIFY(!CheckTaxNumbers(QStringLiteral("12 345 678 901"), QStringLiteral("123 456 789"), QString()));
     QVERIFY(CheckTaxNumbers(QStringLiteral("12345678901"), QString(), QString())); // not laid out as the mask
+    // The ABN check digits: a whole ABN that fails them is said to be wrong; the incomplete and
+    // the empty are left to the other checks.
+    QVERIFY(AbnCheckProblem(QStringLiteral("51 824 753 556")).isEmpty());
+    QVERIFY(AbnCheckProblem(QStringLiteral("53 004 085 616")).isEmpty());
+    QVERIFY(AbnCheckProblem(QStringLiteral("51 824 753 565")).contains(u"fails the ABN check"));
+    QVERIFY(AbnCheckProblem(QStringLiteral("12 345 678 901")).startsWith(u"The ABN 12 345 678 901 fails"));
+    QVERIFY(AbnCheckProblem(QStringLiteral("51 824")).isEmpty());
+    QVERIFY(AbnCheckProblem(QString()).isEmpty());
 }
 
 void tst_NewFileAssistant::groupsDroppedWithTheirLinks()

@@ -296,6 +296,18 @@ void tst_AssetWindow::acquisitionDateRules_data()
                                           " year 2013 or later."
                                        << 0;
     QTest::newRow("SBE file, 2012 on") << 2 << "01/07/2012" << "" << 20120701;
+    // Text that is no date is told what is wrong with it.
+    QTest::newRow("no leap day") << 0 << "29/02/2015"
+                                 << "\"29/02/2015\" is not a date. 2015 is not a leap year: February 2015 has 28 days." << 0;
+    QTest::newRow("no 31st") << 0 << "31/02/2016" << "\"31/02/2016\" is not a date. February 2016 has 29 days." << 0;
+    QTest::newRow("month in words") << 0 << "1 Oct 2015"
+                                    << "\"1 Oct 2015\" is not a date. Type the month as a number: 1/10/2024 rather than "
+                                       "1 Oct 2024."
+                                    << 0;
+    QTest::newRow("no year") << 0 << "8/10"
+                             << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, with the "
+                                "year after the month."
+                             << 0;
 }
 
 void tst_AssetWindow::acquisitionDateRules()
@@ -404,6 +416,12 @@ void tst_AssetWindow::motorVehicleAboveCarLimit()
     const TAsset &a = w.form().asset();
     QCOMPARE(a.costLimit, Money::fromUnits(57466));
     QVERIFY(a.cost > a.costLimit);
+    // The page says why less GST is claimed than the tax holds.
+    auto *cap = child<QLabel>(&w, "lblGstCap");
+    QVERIFY(cap->isVisible());
+    QCOMPARE(cap->text(), GstCreditCapText(a, m_file->state().MoneyFormat));
+    QVERIFY(cap->text().contains(u"$57,466.00"));
+    QVERIFY(a.claimableGst < a.gstAmount);
     // Above the car limit the low-value pool boxes stay hidden.
     QVERIFY(!child<QCheckBox>(&w, "chkLowValuePool")->isVisible());
     QVERIFY(!child<QCheckBox>(&w, "chkPooledInFuture")->isVisible());

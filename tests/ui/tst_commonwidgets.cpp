@@ -6,6 +6,7 @@
 #include "ui/common/accesskeys.h"
 #include "ui/common/fields.h"
 #include "ui/common/gridcolumns.h"
+#include "ui/common/leavechecks.h"
 #include "ui/common/popupplacement.h"
 #include "ui/common/printer.h"
 
@@ -22,6 +23,28 @@
 using namespace fx;
 using namespace fx::test;
 using namespace fx::ui;
+
+namespace {
+
+// A window with a field and a box after it to move the focus to.
+template<typename Field>
+struct FieldAndNext
+{
+    QWidget window;
+    Field *field = nullptr;
+    QLineEdit *next = nullptr;
+    explicit FieldAndNext(Field *made)
+    {
+        auto *layout = new QHBoxLayout(&window);
+        made->setParent(&window);
+        field = made;
+        next = new QLineEdit(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+    }
+};
+
+} // namespace
 
 class tst_CommonWidgets : public QObject
 {
@@ -75,14 +98,11 @@ private slots:
     // is expected; a date put in afterwards clears the mark.
     void dayFieldSaysWhatIsExpected()
     {
-        QWidget window;
-        auto *layout = new QHBoxLayout(&window);
-        auto *field = new DayField(&window);
-        auto *next = new QLineEdit(&window);
-        layout->addWidget(field);
-        layout->addWidget(next);
+        FieldAndNext<DayField> f(new DayField);
+        DayField *field = f.field;
+        QLineEdit *next = f.next;
         field->setPivot(30);
-        activate(window);
+        activate(f.window);
 
         typeInto(field, QStringLiteral("15082015"));
         moveTo(next);
@@ -95,12 +115,96 @@ private slots:
         QCOMPARE(field->text(), QStringLiteral("31/02/2015"));
         QVERIFY(!field->isValidText());
         QVERIFY(field->value().isNull());
-        QCOMPARE(field->problem(), DateFormProblem());
-        QVERIFY(field->problem().contains(u"dd/mm/yyyy"));
+        QCOMPARE(field->problem(), QStringLiteral("\"31/02/2015\" is not a date. February 2015 has 28 days."));
 
         field->setValue(Day::fromYmd(2016, 6, 30));
         QVERIFY(field->problem().isEmpty());
         QVERIFY(field->isValidText());
+    }
+
+    // A text that is no date is told what is wrong with it, not only that a date is wanted.
+    void datesSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("no 31st") << "31/02/2025" << "\"31/02/2025\" is not a date. February 2025 has 28 days.";
+        QTest::newRow("no leap day") << "29/02/2025"
+                                     << "\"29/02/2025\" is not a date. 2025 is not a leap year: February 2025 has 28 days.";
+        QTest::newRow("run together") << "31042025" << "\"31042025\" is not a date. April 2025 has 30 days.";
+        QTest::newRow("year first") << "2025-06-31" << "\"2025-06-31\" is not a date. June 2025 has 30 days.";
+        QTest::newRow("month 13") << "15/13/2025"
+                                  << "\"15/13/2025\" is not a date. There is no month 13: type the day first, then the "
+                                     "month (dd/mm/yyyy).";
+        QTest::newRow("month in words") << "1 Oct 2024"
+                                        << "\"1 Oct 2024\" is not a date. Type the month as a number: 1/10/2024 rather "
+                                           "than 1 Oct 2024.";
+        QTest::newRow("no year") << "8/10"
+                                 << "\"8/10\" is not a date. The year is missing: type the date as dd/mm/yyyy, with the year "
+                                    "after the month.";
+        QTest::newRow("three-digit year") << "15/08/201"
+                                          << "\"15/08/201\" is not a date. The year has two or four digits: type the "
+                                             "date as dd/mm/yyyy.";
+        QTest::newRow("a date") << "15/08/2015" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void datesSayWhatIsWrong()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, problem);
+        QCOMPARE(TypedDayProblem(typed, 30), problem);
+    }
+
+    // A window's date box left with a text that is no date is refused with what is wrong, and
+    // its own check (which would only ask for a date) does not run.
+    void leavingABadDateSaysWhy()
+    {
+        FieldAndNext<DayField> f(new DayField);
+        DayField *field = f.field;
+        QLineEdit *next = f.next;
+        ScriptedPrompter prompter;
+        auto *checks = new LeaveChecks(&f.window, &prompter);
+        int checked = 0;
+        checks->add(field, [&] {
+            ++checked;
+            return !field->value().isNull();
+        });
+        activate(f.window);
+        typeInto(field, QStringLiteral("29/02/2025"));
+        moveTo(next);
+        QCOMPARE(prompter.messages, QStringList{TypedDayProblem(QStringLiteral("29/02/2025"), 0)});
+        QCOMPARE(checked, 0);
+        QCOMPARE(QApplication::focusWidget(), field);
+        typeInto(field, QStringLiteral("28/02/2025"));
+        moveTo(next);
+        QCOMPARE(checked, 1);
+        QCOMPARE(prompter.messages.size(), 1);
+    }
+
+    // A minus in an amount box that takes no negatives is refused with a word; where negatives
+    // are allowed it is taken.
+    void minusInAnAmount_data()
+    {
+        QTest::addColumn<bool>("allowNegative");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("no negatives") << false << "500.0000";
+        QTest::newRow("negatives allowed") << true << "-500.0000";
+    }
+    void minusInAnAmount()
+    {
+        QFETCH(bool, allowNegative);
+        QFETCH(QString, value);
+        FieldAndNext<MoneyField> f(new MoneyField(nullptr, 0, allowNegative));
+        MoneyField *field = f.field;
+        QLineEdit *next = f.next;
+        activate(f.window);
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("-"));
+        QCOMPARE(field->problem(), allowNegative ? QString() : NegativeAmountProblem());
+        QCOMPARE(field->toolTip(), field->problem());
+        QTest::keyClicks(field, QStringLiteral("500"));
+        QVERIFY(field->problem().isEmpty());
+        moveTo(next);
+        QCOMPARE(field->value().toPlain(), value);
     }
 
     // A click beyond what was typed in a masked box puts the caret where typing goes on.

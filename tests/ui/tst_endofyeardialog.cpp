@@ -82,10 +82,12 @@ void tst_EndOfYearDialog::pagesOfAFileEnteringTheSbeRules()
     QCOMPARE(d.newYearLabel()->text(), QStringLiteral("2002"));
     QVERIFY(d.finishButton()->isEnabled());
     QVERIFY(!d.nextButton()->isEnabled());
+    QVERIFY(d.finishButton()->isDefault()); // Enter finishes on the last page
     d.goBack();
     QCOMPARE(d.page(), int(EoyPageSoftwarePool));
     QVERIFY(!d.finishButton()->isEnabled());
     QVERIFY(d.nextButton()->isEnabled());
+    QVERIFY(d.nextButton()->isDefault());
 
     // Cancel: the marks and the lives are as they were.
     d.cancelWizard();
@@ -159,6 +161,11 @@ void tst_EndOfYearDialog::startNewYearCommand()
     QVERIFY(w.assetFile());
     QCOMPARE(w.assetFile()->state().CurrentYear, 2017);
     QVERIFY(w.assetFile()->state().Rolled);
+    // The user is told that the new year has started, and what became of the asset.
+    const QStringList said = f.prompter.messages.filter(QStringLiteral("has started"));
+    QCOMPARE(said.size(), 1);
+    QVERIFY2(said.first().startsWith(u"The financial year 2015-16 is closed and 2016-17 has started."), qPrintable(said.first()));
+    QVERIFY(said.first().contains(u"Assets depreciated to the year end and carried forward: 1"));
 }
 
 FX_WIDGET_TEST_MAIN(tst_EndOfYearDialog)

@@ -5,10 +5,14 @@
 #include "fileservices/restorearchive.h"
 #include "fileservices/updatecheck.h"
 #include "fileservices/ziparchive.h"
+#include "store/assetfile.h"
+#include "store/database.h"
 #include "store/folders.h"
 #include "store/settings.h"
 #include "ui/fileservices/updatedialog.h"
 #include "ui/shell/settingsviews.h"
+#include "usecases/backup.h"
+#include "usecases/restore.h"
 
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -81,7 +85,10 @@ private slots:
             QCOMPARE(f.files.suggestedNames, QStringList{DefaultBackupName(QDate::currentDate())});
             QCOMPARE(entries(archive), QStringList{QStringLiteral("close.dat")});
         }
-        QVERIFY(f.prompter.messages.isEmpty());
+        // A backup that was written says so, and where.
+        QCOMPARE(f.prompter.messages,
+                 written ? QStringList{BackupDoneText(m_dir->filePath(QStringLiteral("close.dat")), archive, QDate::currentDate())}
+                         : QStringList());
     }
 
     // File > Backup asks no question; File > Restore refuses a name in use, restores under the
@@ -92,21 +99,31 @@ private slots:
         MainWindow &w = f.make();
         const QString company = makeFile(QStringLiteral("menu.dat"), false);
         QVERIFY(w.openAssetFile(company));
+        // A transaction of this session (the year end's pool depreciation, say) goes into the backup.
+        QVERIFY(w.assetFile()->db().ExecSql(
+            QStringLiteral("INSERT INTO tblTransaction (Transaction_Type, Transaction_Description, Transaction_Saved) "
+                           "VALUES (14, 'EOY General Pool Depreciation', 0)")));
         const QString archive = m_dir->filePath(QStringLiteral("menu.zip"));
         f.files.answers << archive;
         w.runCommand(cmd::FileBackup);
         QVERIFY(f.prompter.questions.isEmpty());
         QCOMPARE(entries(archive), QStringList{QStringLiteral("menu.dat")});
         QCOMPARE(w.assetFile()->path(), company); // still open and in use
+        QCOMPARE(f.files.titles, QStringList{BackupDialogTitle(company)});
+        QVERIFY(f.files.titles.first().contains(u"menu.dat"));
 
         const QString restored = m_dir->filePath(QStringLiteral("menu restored.dat"));
         f.files.answers << archive << company << restored;
         w.runCommand(cmd::FileRestore);
         QCOMPARE(f.files.titles.mid(1), (QStringList{"Restore", "Restore To", "Restore To"}));
-        QCOMPARE(f.prompter.messages, QStringList{RestoreTargetInUseMessage(company)});
+        QCOMPARE(f.prompter.messages, (QStringList{BackupDoneText(company, archive, QDate::currentDate()),
+                                                   RestoreTargetInUseMessage(company), RestoreDoneText(archive, restored)}));
         QVERIFY(w.assetFile());
         QCOMPARE(w.assetFile()->path(), restored);
         QCOMPARE(w.lastFolder(), m_dir->path() + u'/');
+        // The restored file's session has entered nothing yet.
+        QCOMPARE(w.assetFile()->db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction WHERE Transaction_Saved = 0")), 0);
+        QCOMPARE(w.assetFile()->db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblTransaction")), 1);
     }
 
     // The download window: its texts, and with SKIP_WEB_UPDATE_DOWNLOAD its Download button

@@ -5,6 +5,9 @@
 #include "ui/common/help.h"
 #include "ui/register/assetlistwindow.h"
 
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QUrl>
 
@@ -25,6 +28,8 @@ private slots:
     void windowHelpButtonAndF1();
     void menuAndWhatsNew();
     void missingGuideIsReported();
+    void guideWithoutAViewerOffersItsPath_data();
+    void guideWithoutAViewerOffersItsPath();
 
 private:
     static QUrl guideAt(int page);
@@ -114,6 +119,44 @@ void tst_Help::missingGuideIsReported()
     QVERIFY(m_opened.isEmpty());
     QCOMPARE(prompter.messages,
              QStringList{QStringLiteral("Cannot find file: ") + empty.path() + QStringLiteral("/Help/FixariumUserGuide.pdf")});
+}
+
+void tst_Help::guideWithoutAViewerOffersItsPath_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("folderOpens");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<int>("messages");
+    const QString guide = InstallFolder() + QStringLiteral("Help/FixariumUserGuide.pdf");
+    QTest::newRow("copy the path") << Answer::Yes << true << guide << 0;
+    QTest::newRow("open the folder") << Answer::No << true << QString() << 0;
+    QTest::newRow("no folder either") << Answer::No << false << QString() << 1;
+    QTest::newRow("close") << Answer::Cancel << true << QString() << 0;
+}
+
+// Without a program to show PDF files the user hears of it and can copy the guide's path or
+// open its folder.
+void tst_Help::guideWithoutAViewerOffersItsPath()
+{
+    QFETCH(Answer, answer);
+    QFETCH(bool, folderOpens);
+    QFETCH(QString, clipboard);
+    QFETCH(int, messages);
+    QGuiApplication::clipboard()->clear();
+    SetUrlOpener([&](const QUrl &url) {
+        m_opened << url;
+        return folderOpens && !url.toLocalFile().endsWith(u".pdf");
+    });
+    ScriptedPrompter prompter;
+    prompter.answers << answer;
+    OpenHelp(prompter, HelpTopic::AssetEntry);
+    const QString guide = InstallFolder() + QStringLiteral("Help/FixariumUserGuide.pdf");
+    QCOMPARE(prompter.questions, QStringList{GuideNotOpenedMessage(guide)});
+    QVERIFY(prompter.questions.first().contains(guide));
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    QCOMPARE(prompter.messages.size(), messages);
+    if (answer == Answer::No)
+        QCOMPARE(m_opened.last(), QUrl::fromLocalFile(QFileInfo(guide).absolutePath()));
 }
 
 FX_WIDGET_TEST_MAIN(tst_Help)

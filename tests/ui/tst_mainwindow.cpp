@@ -3,18 +3,23 @@
 #include "uitest.h"
 
 #include "shell/newfileassistant.h"
+#include "shell/recentfiles.h"
 #include "shell/session.h"
 #include "store/folders.h"
 #include "store/database.h"
 #include "store/passwords.h"
+#include "ui/common/fields.h"
+#include "ui/ledger/depreciatedialog.h"
 #include "ui/shell/commandcentre.h"
 #include "ui/shell/newfilewizard.h"
 #include "ui/shell/welcomewindow.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace fx;
@@ -63,6 +68,8 @@ private slots:
     void windowMenuListsTheOpenWindows();
     void recentFilesAndFileClose();
     void reportsChooserOpensThePickedType();
+    void depreciateToFromTheTools();
+    void welcomeListsRecentFiles();
 
 private:
     QString makeFile(const NewCompanyOptions &options = CompanyOptions(), const QString &name = QStringLiteral("co.dat"));
@@ -221,7 +228,8 @@ void tst_MainWindow::commandCentre()
     QCOMPARE(links, QStringList({"Asset List", "Service Log", "Asset Pools", "Custom Lists", "Asset Groups", "Journals"}));
     centre->showPage(3);
     QCOMPARE(centre->pageTitle(), QStringLiteral("CARD FILE"));
-    QCOMPARE(centre->shownLinks(1).size(), 4); // every link of Transactions has its window now
+    QCOMPARE(centre->shownLinks(1).size(), 5); // every link of Transactions has its window now
+    QCOMPARE(centre->shownLinks(1).last()->text(), QStringLiteral("Depreciate to..."));
     centre->shownLinks(3).first()->click();
     QVERIFY(w.findView(QStringLiteral("View Card File")));
     // Close Window never closes the command centre.
@@ -475,8 +483,21 @@ void tst_MainWindow::windowMenuListsTheOpenWindows()
     beta->close();
     QTRY_COMPARE(w.documentArea()->activeSubWindow(), alpha);
 
+    // Tile keeps every window, the command centre too, wholly on the area; Cascade steps each
+    // window clear of the one before, so every title shows.
+    w.OpenView(QStringLiteral("Beta && Co"));
+    const QRect bounds(QPoint(0, 0), w.documentArea()->viewport()->size());
     w.runCommand(cmd::WindowTile);
+    for (QMdiSubWindow *sub : w.documentArea()->subWindowList())
+        QVERIFY2(bounds.contains(sub->geometry()), qPrintable(sub->windowTitle()));
     w.runCommand(cmd::WindowCascade);
+    QPoint previous(-100, -100);
+    for (QMdiSubWindow *sub : w.documentArea()->subWindowList(QMdiArea::CreationOrder)) {
+        QVERIFY2(bounds.contains(sub->geometry()), qPrintable(sub->windowTitle()));
+        QVERIFY(sub->y() - previous.y() >= sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+        QVERIFY(sub->x() - previous.x() >= 20);
+        previous = sub->pos();
+    }
     w.runCommand(cmd::WindowCloseAll);
     QTRY_COMPARE(w.documentArea()->subWindowList().size(), 1);
     QVERIFY(w.commandCentre());
@@ -536,6 +557,81 @@ void tst_MainWindow::reportsChooserOpensThePickedType()
     QCOMPARE(reports->arguments.last(), QVariant(QStringLiteral("Tax")));
     centre->pickChoice(Chooser::Reports, 2);
     QCOMPARE(reports->arguments.last(), QVariant(QStringLiteral("Pools")));
+}
+
+// Tools > Depreciate to... runs the command line's depreciation on the date chosen (the year
+// end of a closed year by default) and closes with the totals.
+void tst_MainWindow::depreciateToFromTheTools()
+{
+    const QString path = m_dir->filePath(QStringLiteral("sample.dat"));
+    QVERIFY(QFile::copy(InstallDocumentsFolder() + SampleFileName(false), path));
+    QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    ShellFixture f;
+    MainWindow &w = f.make();
+    QVERIFY(w.openAssetFile(path));
+    const OpenFileState &state = w.assetFile()->state();
+    QVERIFY(visible(w, cmd::ToolsDepreciate));
+    QCOMPARE(DefaultDepreciationDate(state, state.FinYearEnd + 400), state.FinYearEnd);
+    QCOMPARE(DefaultDepreciationDate(state, state.FinYearStart + 40), Day::fromYmd(state.FinYearStart.year(), 8, 31));
+
+    ScriptedDialogs dialogs;
+    Day offered;
+    dialogs.steps << [&](QDialog &d) {
+        auto *dialog = static_cast<DepreciateDialog *>(&d);
+        offered = dialog->date();
+        dialog->dateField()->setValue(Day::fromYmd(2015, 12, 31));
+        return int(QDialog::Accepted);
+    };
+    w.runCommand(cmd::ToolsDepreciate);
+    QCOMPARE(dialogs.titles, QStringList{QStringLiteral("Depreciate to")});
+    QCOMPARE(offered, DefaultDepreciationDate(state));
+    QCOMPARE(f.prompter.progressTexts.isEmpty(), false);
+    QCOMPARE(f.prompter.messages.size(), 1);
+    const QString summary = f.prompter.messages.first();
+    QVERIFY2(summary.contains(u"are depreciated to 31/12/2015."), qPrintable(summary));
+    QVERIFY(summary.contains(u"Book: depreciation this year"));
+    QVERIFY(summary.contains(u"Tax: actual depreciation this year"));
+    const int assets = summary.section(u' ', 0, 0).toInt();
+    QVERIFY(assets > 0);
+
+    // Cancel runs nothing.
+    w.runCommand(cmd::ToolsDepreciate);
+    QCOMPARE(f.prompter.messages.size(), 1);
+}
+
+// The welcome window offers the files opened lately; Enter on one opens it.
+void tst_MainWindow::welcomeListsRecentFiles()
+{
+    const QString first = makeFile(CompanyOptions(), QStringLiteral("first.dat"));
+    const QString second = makeFile(CompanyOptions(), QStringLiteral("second.dat"));
+    WelcomeWindow none(false);
+    QVERIFY(none.recentList()->isHidden());
+
+    WelcomeWindow welcome(false, nullptr, {second, first});
+    QVERIFY(!welcome.recentList()->isHidden());
+    QCOMPARE(welcome.recentList()->count(), 2);
+    QCOMPARE(welcome.recentList()->item(0)->text(), QStringLiteral("second.dat"));
+    activate(welcome);
+    welcome.recentList()->setFocus();
+    QTest::keyClick(welcome.recentList(), Qt::Key_Down);
+    QTest::keyClick(welcome.recentList(), Qt::Key_Return);
+    QCOMPARE(welcome.result(), int(WelcomeOpen));
+    QCOMPARE(welcome.recentChosen(), first);
+
+    // From the main window's welcome loop the chosen file opens.
+    RememberRecentFile(first);
+    ShellFixture f;
+    MainWindow &w = f.make();
+    ScriptedDialogs dialogs;
+    dialogs.steps << [](QDialog &d) {
+        auto *dialog = static_cast<WelcomeWindow *>(&d);
+        dialog->recentList()->setCurrentRow(0);
+        emit dialog->recentList()->itemActivated(dialog->recentList()->item(0));
+        return dialog->result();
+    };
+    QCOMPARE(w.runWelcomeLoop(), int(WelcomeOpen));
+    QVERIFY(w.assetFile());
+    QCOMPARE(w.assetFile()->path(), first);
 }
 
 FX_WIDGET_TEST_MAIN(tst_MainWindow)

@@ -237,8 +237,16 @@ void tst_NewFileWizard::finishWritesTheAnswers()
     wizard->companyName()->setText(QStringLiteral("Acme"));
     wizard->address()->setPlainText(QStringLiteral("1 Main St\nPerth"));
     wizard->goNext();
-    wizard->abn()->setText(QStringLiteral("12345678901"));
+    // An ABN whose check digits fail is questioned; No keeps the page with the ABN to put right.
+    wizard->abn()->setText(QStringLiteral("51824753557"));
     wizard->goNext();
+    QCOMPARE(wizard->page(), int(PageCompanyMore));
+    QCOMPARE(m_shell->prompter.questions.size(), 1);
+    QVERIFY(m_shell->prompter.questions.last().startsWith(AbnCheckProblem(QStringLiteral("51 824 753 557"))));
+    QCOMPARE(wizard->focusWidget(), wizard->abn());
+    wizard->abn()->setText(QStringLiteral("51824753556"));
+    wizard->goNext();
+    QCOMPARE(m_shell->prompter.questions.size(), 1);
     wizard->year()->setValue(2011);
     wizard->lastMonth()->setCurrentIndex(11); // December
     wizard->goNext();
@@ -258,7 +266,10 @@ void tst_NewFileWizard::finishWritesTheAnswers()
     wizard->goNext();
     wizard->goNext();
     QCOMPARE(wizard->page(), int(PageFinish));
-    wizard->finish();
+    // Enter on the last page finishes (Setup is not the default).
+    QVERIFY(wizard->finishButton()->isDefault());
+    QVERIFY(!wizard->nextButton()->isDefault());
+    QTest::keyClick(wizard.get(), Qt::Key_Return);
     QCOMPARE(wizard->result(), int(WelcomeCreate));
     auto file = wizard->takeCreatedFile();
     QVERIFY(file);
@@ -266,7 +277,7 @@ void tst_NewFileWizard::finishWritesTheAnswers()
     const SystemSettings s = file->settings();
     QCOMPARE(s.companyName, QStringLiteral("Acme"));
     QCOMPARE(s.address, QStringLiteral("1 Main St\r\nPerth"));
-    QCOMPARE(s.abn, QStringLiteral("12 345 678 901"));
+    QCOMPARE(s.abn, QStringLiteral("51 824 753 556"));
     QCOMPARE(s.currentYear, 2011);
     QCOMPARE(s.month, 12);
     QCOMPARE(s.finYearStart, Day::fromYmd(2011, 1, 1));

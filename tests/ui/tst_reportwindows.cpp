@@ -5,6 +5,7 @@
 
 #include "reports/renderer.h"
 #include "reports/reportcatalogue.h"
+#include "store/conversions.h"
 #include "store/folders.h"
 #include "ui/common/debugwindow.h"
 #include "ui/reports/exportexceldialog.h"
@@ -252,12 +253,22 @@ private slots:
         w.onAction = [&acted](ReportListWindow::Action a, const QString &title) { acted << QStringLiteral("%1 %2").arg(int(a)).arg(title); };
         QVERIFY(w.selectReport(QStringLiteral("Trial Balance")));
         QCOMPARE(w.descriptionLabel()->text(), SharedReportCatalogue().find(QStringLiteral("Trial Balance"))->description);
-        QVERIFY(!w.filtersButton()->isHidden());
-        QVERIFY(!w.excelButton()->isHidden());
+        QVERIFY(w.filtersButton()->isEnabled());
+        QVERIFY(w.excelButton()->isEnabled());
+        w.resize(640, 480);
+        w.show();
+        QCoreApplication::processEvents();
+        const QPoint displayAt = w.displayButton()->pos();
+        const QPoint printAt = w.printButton()->pos();
         QVERIFY(w.selectReport(QStringLiteral("Session Report")));
-        QVERIFY(w.filtersButton()->isHidden());
+        QCoreApplication::processEvents();
+        // Without filters the button is greyed, and no button moves.
+        QVERIFY(!w.filtersButton()->isEnabled());
+        QVERIFY(!w.filtersButton()->isHidden());
+        QCOMPARE(w.displayButton()->pos(), displayAt);
+        QCOMPARE(w.printButton()->pos(), printAt);
         // Every report goes to a spreadsheet.
-        QVERIFY(!w.excelButton()->isHidden());
+        QVERIFY(w.excelButton()->isEnabled());
         w.displayButton()->click();
         w.printButton()->click();
         QVERIFY(w.selectReport(QStringLiteral("Asset List")));
@@ -272,20 +283,88 @@ private slots:
         QCOMPARE(w.tabs()->tabText(w.tabs()->currentIndex()), QStringLiteral("Journal"));
     }
 
-    // The Pools tab and the large-business reports appear for a large business or a pooled year.
-    void reportListForASmallBusiness()
+    // The reports of each pool show only in the years and kinds of business where that pool
+    // exists, alike in the Reports menu and in the report list ("Index to Reports").
+    void poolReportsFollowTheEras_data()
     {
-        OpenFileState small = m_file->state();
-        small.LargeBusiness = false;
-        small.ThisYear.sbe = false;
-        small.ThisYear.softwarePool = false;
-        ReportListWindow w(SharedReportCatalogue(), small);
-        QVERIFY(!w.tabs()->isTabEnabled(3));
-        QVERIFY(!w.titlesOnTab(QStringLiteral("Pools")).contains(QStringLiteral("Low-Value Pool Summary")));
-        QVERIFY(w.titlesOnTab(QStringLiteral("Pools")).contains(QStringLiteral("General SBE Pool Summary")));
-        small.ThisYear.sbe = true;
-        ReportListWindow pooled(SharedReportCatalogue(), small);
-        QVERIFY(pooled.tabs()->isTabEnabled(3));
+        QTest::addColumn<int>("year");
+        QTest::addColumn<bool>("largeBusiness");
+        QTest::addColumn<bool>("sbe");
+        QTest::addColumn<QStringList>("pools");
+        const QStringList general{"Asset List for General SBE Pool", "General SBE Pool Summary"};
+        const QStringList longLife{"Asset List for Long Life SBE Pool", "Long Life SBE Pool Summary"};
+        const QStringList lowValue{"Asset List for Low Value Pool", "Low-Value Pool Statement", "Low-Value Pool Summary"};
+        const QStringList software{"Asset List for Software Pool", "Software Pool Summary"};
+        const QStringList journal{"Pool Journal"};
+        QTest::newRow("2024-25 SBE") << 2025 << false << true << general + software + journal;
+        QTest::newRow("2011-12 SBE") << 2012 << false << true << general + longLife + software + journal;
+        QTest::newRow("2024-25 other business") << 2025 << false << false << lowValue + software + journal;
+        QTest::newRow("2024-25 large business") << 2025 << true << false << lowValue + software + journal;
+        QTest::newRow("2001-02 large business") << 2002 << true << false << lowValue + software + journal;
+        QTest::newRow("2000-01 small business") << 2001 << false << false << QStringList{};
+    }
+    void poolReportsFollowTheEras()
+    {
+        QFETCH(int, year);
+        QFETCH(bool, largeBusiness);
+        QFETCH(bool, sbe);
+        QFETCH(QStringList, pools);
+        OpenFileState state = m_file->state();
+        state.CurrentYear = year;
+        state.LargeBusiness = largeBusiness;
+        state.IsSbe = sbe;
+        state.ThisYear = RegimeFor(year, state.LastMonth, largeBusiness);
+
+        ReportListWindow list(SharedReportCatalogue(), state);
+        QStringList listed = list.titlesOnTab(QStringLiteral("Pools"));
+        listed.sort();
+        QStringList expected = pools;
+        expected.sort();
+        QCOMPARE(listed, expected);
+        QCOMPARE(list.tabs()->isTabEnabled(3), !pools.isEmpty());
+
+        QMenu menu;
+        BuildReportsMenu(&menu);
+        ScriptedPrompter prompter;
+        UpdateReportsMenu(&menu, state, prompter);
+        QStringList shown;
+        for (QAction *a : menu.findChild<QMenu *>(QStringLiteral("reports:Pools"))->actions())
+            if (a->isVisible())
+                shown << a->text();
+        shown.sort();
+        QCOMPARE(shown, expected);
+        // The other menus show the same reports as the list's other tabs.
+        for (const QString &type : ReportTypes()) {
+            QStringList inMenu;
+            for (QAction *a : menu.findChild<QMenu *>(QStringLiteral("reports:") + type)->actions())
+                if (a->isVisible())
+                    inMenu << UnescapeCaption(a->text());
+            QCOMPARE(inMenu, list.titlesOnTab(type));
+        }
+    }
+
+    // The report dates default to today's month while the file's year runs, and to its year end
+    // once the year is over or before it starts.
+    void reportDatesDefault_data()
+    {
+        QTest::addColumn<Day>("today");
+        QTest::addColumn<Day>("depreciatedTo");
+        const Day yearEnd = Day::fromYmd(2016, 6, 30);
+        QTest::newRow("in the year") << Day::fromYmd(2015, 9, 10) << Day::fromYmd(2015, 9, 30);
+        QTest::newRow("its last day") << yearEnd << yearEnd;
+        QTest::newRow("the year is over") << Day::fromYmd(2025, 12, 13) << yearEnd;
+        QTest::newRow("before the year") << Day::fromYmd(2015, 3, 1) << yearEnd;
+    }
+    void reportDatesDefault()
+    {
+        QFETCH(Day, today);
+        QFETCH(Day, depreciatedTo);
+        QCOMPARE(m_file->state().FinYearEnd, Day::fromYmd(2016, 6, 30));
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state(), today);
+        QCOMPARE(p.depreciatedTo, depreciatedTo);
+        QCOMPARE(p.dateTo, depreciatedTo);
+        QCOMPARE(p.monthToNumber, depreciatedTo.month());
     }
 
     void reportsMenu()
@@ -310,12 +389,7 @@ private slots:
         QCOMPARE(SharedReportCatalogue().entries().at(lowValue->data().toInt()).title, QStringLiteral("Low-Value Pool Summary"));
         ScriptedPrompter prompter;
         OpenFileState state = m_file->state();
-        state.LargeBusiness = false;
         UpdateReportsMenu(&menu, state, prompter);
-        QVERIFY(!lowValue->isVisible());
-        state.LargeBusiness = true;
-        UpdateReportsMenu(&menu, state, prompter);
-        QVERIFY(lowValue->isVisible());
         QVERIFY(prompter.messages.isEmpty());
         // A menu item without a catalogue entry is reported and the loop goes on.
         menu.findChild<QMenu *>(QStringLiteral("reports:Tax"))->addAction(QStringLiteral("Stray"))->setData(9999);

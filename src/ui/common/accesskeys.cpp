@@ -10,22 +10,6 @@
 namespace fx::ui {
 namespace {
 
-// Whether the text marks an access key: an "&" not doubled, before a letter or digit.
-bool hasAccessKey(const QString &text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (i + 1 < text.size() && text[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        if (i + 1 < text.size() && text[i + 1].isLetterOrNumber())
-            return true;
-    }
-    return false;
-}
-
 QString withoutAccessKey(const QString &text)
 {
     QString out;
@@ -122,9 +106,24 @@ bool isCaption(const QLabel *label)
 
 } // namespace
 
+QChar AccessKeyOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        if (text[i + 1].isLetterOrNumber())
+            return text[i + 1].toUpper();
+    }
+    return {};
+}
+
 bool IsCaptionWithLiteralAccessKey(const QLabel *label)
 {
-    if (label->buddy() || !hasAccessKey(label->text()) || label->textFormat() == Qt::RichText ||
+    if (label->buddy() || AccessKeyOf(label->text()).isNull() || label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
         return false;
     return isCaption(label);
@@ -135,6 +134,15 @@ void FixAccessKeys(QWidget *root)
     if (!root)
         return;
     for (QLabel *label : root->findChildren<QLabel *>()) {
+        // A caption's key gives the focus only to a buddy that takes it: a composite field (a
+        // box with its chooser button) passes the focus on to its box, so the caption points
+        // there.
+        if (QWidget *buddy = label->buddy(); buddy && buddy->focusPolicy() == Qt::NoFocus && buddy->focusProxy()) {
+            QWidget *target = buddy;
+            while (target->focusProxy())
+                target = target->focusProxy();
+            label->setBuddy(target);
+        }
         if (!IsCaptionWithLiteralAccessKey(label))
             continue;
         if (QWidget *field = fieldBeside(label))

@@ -7,6 +7,7 @@
 #include "ui/common/gridcolumns.h"
 
 #include <QBoxLayout>
+#include <QDate>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QKeyEvent>
@@ -19,7 +20,8 @@
 
 namespace fx::ui {
 
-MoneyField::MoneyField(QWidget *parent, int tag, bool allowNegative) : QLineEdit(parent), m_tag(tag)
+MoneyField::MoneyField(QWidget *parent, int tag, bool allowNegative)
+    : QLineEdit(parent), m_tag(tag), m_allowNegative(allowNegative)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QString sign = allowNegative ? QStringLiteral("-?") : QString();
@@ -51,6 +53,31 @@ void MoneyField::focusInEvent(QFocusEvent *event)
         setText(m_value.isZero() ? QString() : m_value.toPlain(2));
     }
     QLineEdit::focusInEvent(event);
+}
+
+QString NegativeAmountProblem()
+{
+    return QStringLiteral("This amount cannot be negative. Enter it without a minus sign (a sale, a write-off or a "
+                          "reduction is entered as a transaction of its own).");
+}
+
+void MoneyField::keyPressEvent(QKeyEvent *event)
+{
+    const bool minus = event->text() == u"-" || event->key() == Qt::Key_Minus;
+    if (minus && !m_allowNegative && !isReadOnly() && !(event->modifiers() & Qt::ControlModifier)) {
+        m_problem = NegativeAmountProblem();
+        setToolTip(m_problem);
+        if (isVisible())
+            QToolTip::showText(mapToGlobal(QPoint(0, height())), m_problem, this);
+        event->accept();
+        return;
+    }
+    if (!event->text().isEmpty() && !m_problem.isEmpty()) {
+        m_problem.clear();
+        setToolTip(QString());
+        QToolTip::hideText();
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void MoneyField::focusOutEvent(QFocusEvent *event)
@@ -98,6 +125,55 @@ DayField::DayField(QWidget *parent) : QLineEdit(parent)
     connect(this, &QLineEdit::editingFinished, this, &DayField::normalise);
 }
 
+namespace {
+
+// Why a day, month and year read from the text make no date.
+QString calendarProblem(int year, int month, int day)
+{
+    if (month < 1 || month > 12)
+        return QStringLiteral("There is no month %1: type the day first, then the month (dd/mm/yyyy).").arg(month);
+    const int days = QDate(year, month, 1).daysInMonth();
+    if (month == 2 && day == 29)
+        return QStringLiteral("%1 is not a leap year: February %1 has 28 days.").arg(year);
+    if (day < 1 || day > days)
+        return QStringLiteral("%1 %2 has %3 days.").arg(LongMonthName(month)).arg(year).arg(days);
+    return QStringLiteral("Type the date as dd/mm/yyyy, for example 15/08/2015.");
+}
+
+} // namespace
+
+QString TypedDayProblem(const QString &text, int pivot)
+{
+    const QString t = text.trimmed();
+    if (ParseTypedDay(t, pivot))
+        return QString();
+    const QString lead = QStringLiteral("\"%1\" is not a date. ").arg(t);
+    static const QRegularExpression letters(QStringLiteral("[A-Za-z]"));
+    if (t.contains(letters))
+        return lead + QStringLiteral("Type the month as a number: 1/10/2024 rather than 1 Oct 2024.");
+    static const QRegularExpression parts(QStringLiteral("^(\\d{1,4})\\s*[-/. ]\\s*(\\d{1,2})(?:\\s*[-/. ]\\s*(\\d+))?$"));
+    const auto m = parts.match(t);
+    if (m.hasMatch() && m.captured(3).isEmpty() && m.captured(1).size() <= 2)
+        return lead + QStringLiteral("The year is missing: type the date as dd/mm/yyyy, with the year after the month.");
+    if (m.hasMatch()) {
+        const QString y = m.captured(3);
+        if (m.captured(1).size() == 4)
+            return lead + calendarProblem(m.captured(1).toInt(), m.captured(2).toInt(), y.toInt());
+        if (y.size() == 2 || y.size() == 4)
+            return lead + calendarProblem(y.size() == 2 ? ExpandTwoDigitYear(y.toInt(), pivot) : y.toInt(),
+                                          m.captured(2).toInt(), m.captured(1).toInt());
+        return lead + QStringLiteral("The year has two or four digits: type the date as dd/mm/yyyy.");
+    }
+    static const QRegularExpression packed(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2}|\\d{4})$"));
+    if (const auto p = packed.match(t); p.hasMatch()) {
+        const QString y = p.captured(3);
+        return lead + calendarProblem(y.size() == 2 ? ExpandTwoDigitYear(y.toInt(), pivot) : y.toInt(),
+                                      p.captured(2).toInt(), p.captured(1).toInt());
+    }
+    return lead + QStringLiteral("Type the date as dd/mm/yyyy, for example 15/08/2015 (15/8/15 and 15082015 are read the "
+                                 "same way).");
+}
+
 QString DateFormProblem()
 {
     return QStringLiteral("This is not a date. Type the date as dd/mm/yyyy, for example 15/08/2015 (15/8/15 and 15082015 "
@@ -125,7 +201,7 @@ void DayField::normalise()
     const auto day = ParseTypedDay(text(), m_pivot);
     if (day)
         setValue(*day);
-    showProblem(day ? QString() : DateFormProblem());
+    showProblem(day ? QString() : TypedDayProblem(text(), m_pivot));
 }
 
 void DayField::showProblem(const QString &problem)

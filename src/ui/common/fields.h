@@ -25,7 +25,8 @@ namespace fx::ui {
 // changes; while it has the focus it shows the plain amount for editing. Its tag says which
 // of the open file's formats it takes: 0 the money format, 1 the blank-zero money format, any
 // other tag keeps its own format. Only amounts can be typed (digits, one point, up to four
-// decimals; a sign only where negatives are allowed).
+// decimals; a sign only where negatives are allowed). A minus typed where negatives are not
+// allowed is refused with a note saying so (problem()), never dropped without a word.
 class MoneyField : public QLineEdit
 {
     Q_OBJECT
@@ -41,10 +42,14 @@ public:
     int tag() const { return m_tag; }
     QString format() const { return m_format; }
     void setFormat(const QString &format);
+    bool allowsNegative() const { return m_allowNegative; }
+    // Why the last key was refused; empty once an amount is typed again.
+    QString problem() const { return m_problem; }
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void commitText();
@@ -52,6 +57,8 @@ private:
     Money m_value;
     bool m_editing = false;
     int m_tag = 0;
+    bool m_allowNegative = false;
+    QString m_problem;
     QString m_format = QStringLiteral("#,0.00;-#,0.00");
 };
 
@@ -108,6 +115,11 @@ private:
 
 // What a date box says about text that is no date.
 QString DateFormProblem();
+// What is wrong with a typed text that is no date, said so the user can put it right ("February
+// 2025 has 28 days.", "The year is missing."); empty when the text is a date or empty.
+QString TypedDayProblem(const QString &text, int pivot);
+// What an amount box that takes no negatives says when a minus is typed.
+QString NegativeAmountProblem();
 
 // A box with an input mask whose caret never rests beyond what was typed: a click or a key
 // there moves it to the first empty place, so typing works wherever the caret was put.

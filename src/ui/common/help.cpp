@@ -3,7 +3,10 @@
 #include "shell/session.h"
 #include "store/prompter.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
@@ -53,7 +56,28 @@ void OpenUserGuide(Prompter &prompter, int page)
     QUrl url = QUrl::fromLocalFile(guide);
     if (page > 1)
         url.setFragment(QStringLiteral("page=%1").arg(page));
-    OpenUrl(url);
+    if (OpenUrl(url))
+        return;
+    // No program shows the guide (no PDF viewer): say so and give the user its path.
+    const Answer answer = prompter.question(GuideNotOpenedMessage(guide), Buttons::YesNoCancel);
+    if (answer == Answer::Yes) {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(QDir::toNativeSeparators(guide));
+    } else if (answer == Answer::No) {
+        const QString folder = QFileInfo(guide).absolutePath();
+        if (!OpenUrl(QUrl::fromLocalFile(folder)))
+            prompter.message(QStringLiteral("The folder could not be opened either. The user guide is:\n") +
+                                 QDir::toNativeSeparators(guide),
+                             MessageKind::Warning);
+    }
+}
+
+QString GuideNotOpenedMessage(const QString &guide)
+{
+    return QStringLiteral("The user guide could not be opened: no program to show PDF files is set up on this computer.\n\n"
+                          "The guide is:\n%1\n\n"
+                          "Yes copies its path to the clipboard, No opens its folder.")
+        .arg(QDir::toNativeSeparators(guide));
 }
 
 void OpenHelp(Prompter &prompter, HelpTopic topic)

@@ -16,8 +16,11 @@ class Prompter;
 namespace fx::ui {
 
 // Opens the user guide at a page (the page goes to the viewer as "#page=N"); a missing guide
-// is reported through the prompter.
+// is reported through the prompter, and so is a guide no program can show: the user may copy
+// its path or open its folder.
 void OpenUserGuide(Prompter &prompter, int page = 1);
+// The question asked when no program could show the guide at `guide`.
+QString GuideNotOpenedMessage(const QString &guide);
 // Context help: the user guide at the section of the topic.
 void OpenHelp(Prompter &prompter, HelpTopic topic);
 // Opens a document or a web address with the desktop's default program.

@@ -1,5 +1,8 @@
 #include "ui/common/leavechecks.h"
 
+#include "store/prompter.h"
+#include "ui/common/fields.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -16,7 +19,7 @@ bool within(const QWidget *target, const QWidget *widget)
 
 } // namespace
 
-LeaveChecks::LeaveChecks(QObject *parent) : QObject(parent) {}
+LeaveChecks::LeaveChecks(QObject *parent, Prompter *prompter) : QObject(parent), m_prompter(prompter) {}
 
 void LeaveChecks::add(QWidget *field, Check check, const QList<QWidget *> &skip)
 {
@@ -78,8 +81,14 @@ bool LeaveChecks::run(QWidget *field, QWidget *towards)
         }
     }
     m_busy = true;
-    const Check check = entry->check;
-    const bool ok = check();
+    bool ok = false;
+    auto *day = qobject_cast<DayField *>(field);
+    if (day && m_prompter && !day->isValidText()) {
+        m_prompter->message(TypedDayProblem(day->text(), day->pivot()), MessageKind::Warning);
+    } else {
+        const Check check = entry->check;
+        ok = check();
+    }
     if (!ok && field->isVisible() && field->isEnabled()) {
         field->setFocus(Qt::OtherFocusReason);
         if (auto *edit = qobject_cast<QLineEdit *>(field))

@@ -9,12 +9,18 @@
 
 class QWidget;
 
+namespace fx {
+class Prompter;
+}
+
 namespace fx::ui {
 
 // The checks an entry window runs when the focus leaves a field: the check sees the field's
 // value, shows its message and says whether the value stands; a refused value keeps the focus
 // in its field. Leaving towards a widget named to skip (the Cancel button, say) checks
 // nothing. The check runs once the focus has settled, so a check may show a message box.
+// A date box left holding text that is no date is refused before its check runs, with a
+// message (through the prompter given) saying what is wrong with the date.
 class LeaveChecks : public QObject
 {
     Q_OBJECT
@@ -22,7 +28,7 @@ class LeaveChecks : public QObject
 public:
     using Check = std::function<bool()>;
 
-    explicit LeaveChecks(QObject *parent = nullptr);
+    explicit LeaveChecks(QObject *parent = nullptr, Prompter *prompter = nullptr);
 
     // `skip` are widgets that leaving towards runs no check of this field (besides the ones
     // named with skipTowards for every field).
@@ -57,6 +63,7 @@ private:
     // Fields left whose checks have not run yet, in the order they were left.
     QList<QPointer<QWidget>> m_pending;
     bool m_busy = false;
+    Prompter *m_prompter = nullptr;
 };
 
 } // namespace fx::ui

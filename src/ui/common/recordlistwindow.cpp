@@ -106,14 +106,15 @@ RecordListWindow::RecordListWindow(AssetFile &file, Prompter &prompter, const QS
     m_layout->addWidget(m_view, 1);
     m_layout->addLayout(buttons);
 
-    setTabOrder(m_view, m_new);
-    setTabOrder(m_new, m_edit);
-    setTabOrder(m_edit, m_delete);
-    setTabOrder(m_delete, print);
-    setTabOrder(print, preview);
-    setTabOrder(preview, help);
-    setTabOrder(help, close);
+    m_tabChain = {m_view, m_new, m_edit, m_delete, print, preview, help, close};
+    chainGridAndButtons();
     m_view->setFocus();
+}
+
+void RecordListWindow::chainGridAndButtons()
+{
+    for (qsizetype i = 0; i + 1 < m_tabChain.size(); ++i)
+        setTabOrder(m_tabChain[i], m_tabChain[i + 1]);
 }
 
 void RecordListWindow::setModel(QAbstractItemModel *model)
@@ -143,6 +144,9 @@ void RecordListWindow::setPanelText(const QString &text)
 void RecordListWindow::addHeaderWidget(QWidget *widget)
 {
     m_layout->insertWidget(m_layout->indexOf(m_view), widget);
+    // Tab reaches it before the grid below it, and the grid before the buttons.
+    setTabOrder(widget, m_view);
+    chainGridAndButtons();
 }
 
 QLineEdit *RecordListWindow::addLookFor(const QString &label, int column)

@@ -89,6 +89,8 @@ protected:
     virtual void cellSpace(int row, int column);
 
 private:
+    void chainGridAndButtons();
+    QList<QWidget *> m_tabChain; // the grid and the buttons, in the order Tab visits them
     AssetFile &m_file;
     Prompter &m_prompter;
     QString m_reportTitle;

@@ -2,10 +2,12 @@
 
 #include "ui/common/accesskeys.h"
 #include "ui/common/gridcolumns.h"
+#include "ui/common/keyboardrules.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
 
@@ -22,6 +24,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (RouteMenuBarKeyToDocument(watched, event))
+            return true;
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *widget = static_cast<QWidget *>(watched);
             if ((widget->isWindow() || qobject_cast<QMdiSubWindow *>(widget)) && !widget->property(kRulesApplied).toBool()) {
@@ -42,6 +46,8 @@ void ApplyWindowRules(QWidget *root)
     FixAccessKeys(root);
     for (QTableView *grid : root->findChildren<QTableView *>())
         SetUpGridColumns(grid);
+    for (QTabWidget *tabs : root->findChildren<QTabWidget *>())
+        KeepFocusOnSwitchedPage(tabs);
 }
 
 void InstallWindowRules()

@@ -46,6 +46,12 @@ protected:
         connect(m_frame.finish, &QPushButton::clicked, wizard, &Wizard::finish);
         connect(m_frame.cancel, &QPushButton::clicked, wizard, &Wizard::cancelWizard);
     }
+    // Enter presses Finish on the last page (when it is enabled) and Next before it.
+    void setDefaultButtonFor(bool lastPage)
+    {
+        m_frame.finish->setDefault(lastPage && m_frame.finish->isEnabled());
+        m_frame.next->setDefault(!m_frame.finish->isDefault());
+    }
 
     WizardFrame m_frame;
 };

@@ -229,7 +229,7 @@ JournalListWindow::JournalListWindow(AssetFile &file, Prompter &prompter, QWidge
     layout->addWidget(m_total);
     layout->addLayout(buttons);
 
-    auto *checks = new LeaveChecks(this);
+    auto *checks = new LeaveChecks(this, &m_prompter);
     checks->skipTowards(close);
     ConnectAssetFilter(this, *checks, m_asset, m_prompter, m_file.db(), [this] { return m_assetSeq; },
                        [this](std::int64_t key) {

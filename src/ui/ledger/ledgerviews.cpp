@@ -1,6 +1,8 @@
 #include "ui/ledger/ledgerviews.h"
 
+#include "shell/commands.h"
 #include "ui/common/help.h"
+#include "ui/ledger/depreciatedialog.h"
 #include "ui/ledger/accountlistwindow.h"
 #include "ui/ledger/pendingbalancingview.h"
 #include "ui/ledger/taxlistwindow.h"
@@ -52,6 +54,7 @@ QWidget *makePoolInformation(MainWindow &w, bool lowValueOnly)
 
 void RegisterLedgerViews(ShellRegistry &registry)
 {
+    registry.addAction(cmd::ToolsDepreciate, [](MainWindow &w) { RunDepreciateTo(w); });
     registry.addView(QStringLiteral("Account List"),
                      [](MainWindow &w, const QVariant &) { return makeListWindow<AccountListWindow>(w, HelpTopic::AccountList); });
     registry.addView(QStringLiteral("Tax Code List"),

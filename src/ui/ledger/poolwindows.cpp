@@ -154,6 +154,8 @@ PoolListWindow::PoolListWindow(AssetFile &file, Prompter &prompter, bool lowValu
     lv->addWidget(m_assets, 1);
     lv->addWidget(m_empty, 1);
     m_tabs->addTab(listPage, QStringLiteral("Pool List"));
+    // The search line above the grid comes first.
+    QWidget::setTabOrder(m_searchIn, m_assets);
 
     auto *summaryPage = new QWidget(m_tabs);
     m_summary = makeGrid(summaryPage, QStringLiteral("gridSummary"));

@@ -36,7 +36,10 @@ void FillResultPage(QWidget *page, const ResultPage &figures)
                 grid->addWidget(note, row++, col, 1, 2);
                 continue;
             }
-            grid->addWidget(new QLabel(f.caption, page), row, col);
+            // A long caption wraps rather than being cut short where the window is narrow.
+            auto *caption = new QLabel(f.caption, page);
+            caption->setWordWrap(true);
+            grid->addWidget(caption, row, col);
             QLabel *value = named(f.name, f.value);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setFrameShape(QFrame::StyledPanel);

@@ -235,7 +235,7 @@ TransactionListWindow::TransactionListWindow(AssetFile &file, Prompter &prompter
     m_delete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"));
     m_delete->setEnabled(state.Rights.CanDelete);
     QPushButton *print = button(QStringLiteral("cmdPrint"), QStringLiteral("&Print"));
-    QPushButton *preview = button(QStringLiteral("cmdPreview"), QStringLiteral("Pre&view"));
+    QPushButton *preview = button(QStringLiteral("cmdPreview"), QStringLiteral("P&review"));
     QPushButton *close = button(QStringLiteral("cmdClose"), QStringLiteral("Cl&ose"));
     QPushButton *help = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     auto *buttons = new QHBoxLayout;
@@ -250,7 +250,7 @@ TransactionListWindow::TransactionListWindow(AssetFile &file, Prompter &prompter
     layout->addWidget(m_empty, 1);
     layout->addLayout(buttons);
 
-    auto *checks = new LeaveChecks(this);
+    auto *checks = new LeaveChecks(this, &m_prompter);
     checks->skipTowards(close);
     ConnectAssetFilter(this, *checks, m_asset, m_prompter, m_file.db(), [this] { return m_assetSeq; },
                        [this](std::int64_t key) {

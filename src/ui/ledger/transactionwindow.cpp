@@ -99,7 +99,7 @@ TransactionWindow::TransactionWindow(AssetFile &file, Prompter &prompter, QWidge
 
 void TransactionWindow::build()
 {
-    m_checks = new LeaveChecks(this);
+    m_checks = new LeaveChecks(this, &m_prompter);
     QGroupBox *assetBox = buildAssetBox();
     QGroupBox *tranBox = buildTransactionBox();
     buildInputTabs();
@@ -170,6 +170,9 @@ QGroupBox *TransactionWindow::buildTransactionBox()
     tg->addWidget(new QLabel(QStringLiteral("Note:"), tranBox), 1, 0);
     tg->addWidget(m_note, 1, 1, 1, 3);
     tg->setColumnStretch(3, 1);
+    // Tab reads the row: the type, then the date beside it, then the note.
+    QWidget::setTabOrder(m_type, m_date);
+    QWidget::setTabOrder(m_date, m_note);
 
     return tranBox;
 }
@@ -280,10 +283,11 @@ QHBoxLayout *TransactionWindow::buildButtons(QPushButton *&help)
         b->setAutoDefault(false);
         return b;
     };
+    // Made in the order Tab visits them: Journals on the left, then OK, Cancel and Help.
+    m_journals = button(QStringLiteral("cmdJournals"), QStringLiteral("&Journals"));
     m_ok = button(QStringLiteral("cmdOK"), QStringLiteral("OK"));
     m_ok->setDefault(true);
     m_cancel = button(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
-    m_journals = button(QStringLiteral("cmdJournals"), QStringLiteral("&Journals"));
     help = button(QStringLiteral("cmdHelp"), QStringLiteral("&Help"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_journals);

@@ -123,6 +123,18 @@ QGroupBox *AssetWindow::buildDepreciationSide(int side)
     return box;
 }
 
+QString GstCreditCapText(const TAsset &a, const QString &moneyFormat)
+{
+    const TTax &t = a.tax;
+    const bool carCode = t.type == TaxLct || t.type == TaxConsolidated;
+    if (!carCode || t.carLimit.isZero() || a.GrossCost() <= t.carLimit || a.claimableGst >= a.gstAmount)
+        return {};
+    return QStringLiteral("The GST credit of a car stops at the GST in the car limit of %1: %2 of the GST of %3 "
+                          "can be claimed; the rest is part of the cost.")
+        .arg(FormatMoney(t.carLimit, moneyFormat), FormatMoney(a.claimableGst, moneyFormat),
+             FormatMoney(a.gstAmount, moneyFormat));
+}
+
 void AssetWindow::buildAcquisitionPage()
 {
     auto *page = new QWidget(m_pages);
@@ -143,6 +155,12 @@ void AssetWindow::buildAcquisitionPage()
     m_taxInclusive->setObjectName(QStringLiteral("chkTaxInclusive"));
     m_taxLabel = new QLabel(QStringLiteral("Tax:"), page);
     m_tax = moneyBox(page, "txtTax", true);
+    // Why less GST is claimed than the tax shows: the credit of a car stops at the GST in the car
+    // limit.
+    m_gstCap = new QLabel(page);
+    m_gstCap->setObjectName(QStringLiteral("lblGstCap"));
+    m_gstCap->setWordWrap(true);
+    m_gstCap->hide();
 
     auto *top = new QGridLayout;
     top->addWidget(pageHeading(page), 0, 0, 1, 4);
@@ -158,6 +176,7 @@ void AssetWindow::buildAcquisitionPage()
     top->addLayout(codeRow, 1, 3);
     top->addWidget(m_taxLabel, 2, 2);
     top->addWidget(m_tax, 2, 3);
+    top->addWidget(m_gstCap, 3, 2, 1, 2);
     top->setColumnStretch(3, 1);
     top->setColumnMinimumWidth(1, 160);
 
@@ -213,6 +232,9 @@ void AssetWindow::fillAcquisitionPage(const AssetEntryLayout &l)
     m_taxInclusive->setVisible(l.taxBlock && l.taxEditable);
     m_taxInclusive->setChecked(a.taxInclusive);
     m_tax->setValue(a.taxValue);
+    const QString cap = GstCreditCapText(a, m_file.state().MoneyFormat);
+    m_gstCap->setText(cap);
+    m_gstCap->setVisible(l.taxBlock && !cap.isEmpty());
     fillPanel(l);
     m_toDate->setVisible(!l.header && l.panel != EntryPanel::None);
     if (!m_toDate->isHidden())

@@ -269,6 +269,9 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     choices->addWidget(m_filter, 3, 1);
     choices->addWidget(new QLabel(QStringLiteral("Asset Count:"), this), 3, 2);
     choices->addWidget(m_count_, 3, 3);
+    // The selection row reads left to right: one entry, its list, then all.
+    QWidget::setTabOrder(m_selectOne, m_selector);
+    QWidget::setTabOrder(m_selector, m_selectAll);
 
     // The grid, or "Nothing to display" when the view is empty.
     m_model = new AssetListModel(this);

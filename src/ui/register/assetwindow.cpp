@@ -40,7 +40,7 @@ AssetWindow::AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files
       m_form(std::make_unique<AssetEntryForm>(file, prompter, insuranceMode, maintenanceMode))
 {
     setWindowTitle(QStringLiteral("Asset Information"));
-    m_checks = new LeaveChecks(this);
+    m_checks = new LeaveChecks(this, &m_prompter);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
     buildProfilePage();
@@ -59,6 +59,11 @@ AssetWindow::AssetWindow(AssetFile &file, Prompter &prompter, FileChooser &files
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("lblStatus"));
     m_status->setStyleSheet(QStringLiteral("font-weight: bold; color: #800000;"));
+    // Its line is kept when it is hidden, so the pages do not jump as it comes and goes.
+    QSizePolicy keep = m_status->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_status->setSizePolicy(keep);
+    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() + 2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_status);
     layout->addWidget(m_pages, 1);

@@ -36,6 +36,10 @@ class FileChooser;
 class LeaveChecks;
 class MoneyField;
 
+// The line under a car's tax that says why less GST is claimed than it holds (the credit stops
+// at the GST in the car limit); empty when no cap applies.
+QString GstCreditCapText(const TAsset &asset, const QString &moneyFormat);
+
 // "Asset Information": one asset created, looked at, changed, copied or deleted. Every field
 // passes its value to the asset when it is left; a refused value keeps the focus. Nothing is
 // written before OK.
@@ -186,6 +190,7 @@ private:
     QCheckBox *m_taxInclusive = nullptr;
     QLabel *m_taxLabel = nullptr;
     MoneyField *m_tax = nullptr;
+    QLabel *m_gstCap = nullptr;
     QGroupBox *m_panel = nullptr;
     struct SideWidgets
     {

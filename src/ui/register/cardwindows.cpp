@@ -282,6 +282,10 @@ CardEntryWindow::CardEntryWindow(AssetFile &file, Prompter &prompter, QWidget *p
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     buttons->addWidget(help);
+    // Tab goes down each column of numbers, and along the buttons from the left.
+    QWidget::setTabOrder(m_notes, m_identifiers);
+    QWidget::setTabOrder(newButton, m_ok);
+    QWidget::setTabOrder(m_ok, cancel);
 
     auto *addresses = new QHBoxLayout;
     addresses->addWidget(street, 1);

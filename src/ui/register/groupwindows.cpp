@@ -130,7 +130,7 @@ GroupEntryWindow::GroupEntryWindow(AssetFile &file, Prompter &prompter, QWidget 
     : DocumentView(parent), m_file(file), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Asset Group Entry"));
-    m_checks = new LeaveChecks(this);
+    m_checks = new LeaveChecks(this, &m_prompter);
     auto *heading = new QLabel(QStringLiteral("Asset Group & General Ledger Accounts"), this);
     QFont f = heading->font();
     f.setBold(true);

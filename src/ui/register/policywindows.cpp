@@ -226,7 +226,7 @@ PolicyEntryWindow::PolicyEntryWindow(AssetFile &file, Prompter &prompter, QWidge
     : DocumentView(parent), m_file(file), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Insurance Policy Entry"));
-    m_checks = new LeaveChecks(this);
+    m_checks = new LeaveChecks(this, &m_prompter);
     m_options.finYearStart = file.state().FinYearStart;
     m_assets = new InsuredAssetsModel(m_assignment, this);
     m_pages = new QTabWidget(this);
@@ -280,8 +280,8 @@ QWidget *PolicyEntryWindow::buildDetailsPage()
     add(1, 0, QStringLiteral("Policy Na&me:"), m_name);
     add(2, 0, QStringLiteral("&Sum Insured:"), m_sumInsured);
     add(3, 0, QStringLiteral("Annual &Premium:"), m_premium);
-    add(4, 0, QStringLiteral("Policy &Holder:"), m_holder);
-    add(5, 0, QStringLiteral("Incep&rion Date:"), m_inception);
+    add(4, 0, QStringLiteral("Policy Holde&r:"), m_holder);
+    add(5, 0, QStringLiteral("Incep&tion Date:"), m_inception);
     add(6, 0, QStringLiteral("Other In&formation:"), m_notes);
     add(0, 2, QStringLiteral("Ins&urer:"), m_insurer, m_insurer->lineEdit());
     add(1, 2, QStringLiteral("E&xpiry Date:"), m_expiry);
@@ -343,7 +343,7 @@ QWidget *PolicyEntryWindow::buildAssetsPage()
     m_assetView->installEventFilter(this);
 
     auto *controls = new QHBoxLayout;
-    AddLabelledField(controls, QStringLiteral("S&ort by:"), m_sortBy);
+    AddLabelledField(controls, QStringLiteral("So&rt by:"), m_sortBy);
     AddLabelledField(controls, QStringLiteral("Se&lect:"), m_select);
     AddLabelledField(controls, QStringLiteral("Displa&y Values:"), m_display);
     AddLabelledField(controls, QStringLiteral("Loo&k for:"), m_lookFor);

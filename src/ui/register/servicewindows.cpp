@@ -177,7 +177,7 @@ ServiceEntryWindow::ServiceEntryWindow(AssetFile &file, Prompter &prompter, QWid
     : DocumentView(parent), m_file(file), m_prompter(prompter)
 {
     setWindowTitle(QStringLiteral("Service Log Entry"));
-    m_checks = new LeaveChecks(this);
+    m_checks = new LeaveChecks(this, &m_prompter);
 
     auto *assetLabel = new QLabel(QStringLiteral("&Asset ID:"), this);
     m_assetId = new ChooserField(this);

@@ -130,7 +130,7 @@ GraphsWindow::GraphsWindow(AssetFile &file, Prompter &prompter, FileChooser &fil
     layout->addWidget(m_view, 1);
     layout->addLayout(MakeButtonRow({copy, save}, {help, close}));
 
-    auto *checks = new LeaveChecks(this);
+    auto *checks = new LeaveChecks(this, &m_prompter);
     checks->skipTowards(close);
     checks->add(m_selector->lineEdit(), [this] { return leaveSelector(); });
     m_selector->setCompletion([this](const QString &typed) {

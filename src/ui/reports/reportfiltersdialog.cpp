@@ -520,7 +520,7 @@ std::optional<FilterAnswers> ReportFiltersDialog::collect(QString *problem) cons
         for (auto [edit, target] : {std::pair{m_dateFrom, &v.dateFrom}, std::pair{m_dateTo, &v.dateTo}}) {
             if (!edit->isValidText()) {
                 if (problem)
-                    *problem = DateFormProblem();
+                    *problem = edit->problem().isEmpty() ? TypedDayProblem(edit->text(), edit->pivot()) : edit->problem();
                 edit->setFocus();
                 return std::nullopt;
             }

@@ -1,5 +1,6 @@
 #include "ui/reports/reportlistwindow.h"
 
+#include "reports/reportavailability.h"
 #include "store/openfilestate.h"
 #include "ui/common/dialogprompter.h"
 #include "ui/common/help.h"
@@ -20,12 +21,12 @@ namespace fx::ui {
 
 bool ReportListWindow::poolsTabAvailable(const OpenFileState &state)
 {
-    return state.LargeBusiness || state.ThisYear.sbe || state.ThisYear.softwarePool;
+    return PoolsFor(state).any();
 }
 
 bool ReportListWindow::appliesTo(const ReportEntry &entry, const OpenFileState &state)
 {
-    return !entry.largeBusiness || state.LargeBusiness || state.ThisYear.sbe || state.ThisYear.softwarePool;
+    return ReportApplies(entry, state);
 }
 
 ReportListWindow::ReportListWindow(const ReportCatalogue &catalogue, const OpenFileState &state, QWidget *parent)
@@ -167,8 +168,10 @@ void ReportListWindow::refreshButtons()
     m_description->setText(e ? e->description : QString());
     m_display->setEnabled(e);
     m_print->setEnabled(e);
-    m_filters->setVisible(e && e->asksAnyPrompt());
-    m_excel->setVisible(e);
+    // The buttons stay where they are and are greyed when they do not apply, so a click meant
+    // for one never lands on another that moved into its place.
+    m_filters->setEnabled(e && e->asksAnyPrompt());
+    m_excel->setEnabled(e);
 }
 
 void ReportListWindow::act(Action action)

@@ -2,6 +2,7 @@
 
 #include "ui/common/dialogrunner.h"
 #include "reports/renderer.h"
+#include "reports/reportavailability.h"
 #include "store/assetfile.h"
 #include "store/conversions.h"
 #include "store/folders.h"
@@ -152,7 +153,7 @@ void UpdateReportsMenu(QMenu *menu, const OpenFileState &state, Prompter &prompt
                                  MessageKind::Error);
                 continue;
             }
-            item->setVisible(state.LargeBusiness || !entries[index].largeBusiness);
+            item->setVisible(ReportApplies(entries[index], state));
         }
     }
 }

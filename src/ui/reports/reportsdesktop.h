@@ -41,8 +41,7 @@ bool LoadReportsAtStart(Prompter &prompter, bool insurance);
 // first occur in the sorted catalogue, with one item per report (its title, accelerators
 // removed); choosing one prints the report with the printer dialog, asking the filters first.
 void BuildReportsMenu(QMenu *menu);
-// Shows the items for the open file: every item for a large business, else only the reports
-// that are not for large businesses only. Errors show "Error loading reports to menu: \n".
+// Shows the items that apply to the open file (ReportApplies), as the report list does. Errors show "Error loading reports to menu: \n".
 void UpdateReportsMenu(QMenu *menu, const OpenFileState &state, Prompter &prompter);
 
 // Opens (or brings to the front) the "Reports" list window in the document area.

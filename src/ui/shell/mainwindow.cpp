@@ -615,9 +615,16 @@ int MainWindow::runWelcomeLoop()
 {
     int result = WelcomeNone;
     while (result == WelcomeNone && !m_terminated) {
-        WelcomeWindow welcome(SampleFilesAvailable(), this);
+        WelcomeWindow welcome(SampleFilesAvailable(), this, ReadRecentFiles());
         connect(&welcome, &WelcomeWindow::whatsNewRequested, this, [this] { OpenHelp(prompter(), HelpTopic::WhatsNew); });
-        result = handleWelcomeChoice(RunDialog(welcome));
+        const int choice = RunDialog(welcome);
+        if (choice == WelcomeOpen && !welcome.recentChosen().isEmpty()) {
+            const QString path = welcome.recentChosen();
+            m_lastFolder = QFileInfo(path).absolutePath() + u'/';
+            result = openAssetFile(path) ? WelcomeOpen : WelcomeNone;
+        } else {
+            result = handleWelcomeChoice(choice);
+        }
     }
     return m_terminated ? WelcomeExit : result;
 }

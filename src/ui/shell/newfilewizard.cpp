@@ -359,6 +359,7 @@ void NewFileWizard::showPage()
     m_frame.back->setEnabled(m_assistant.canGoBack());
     m_frame.next->setText(m_assistant.nextCaption());
     m_frame.finish->setEnabled(m_assistant.finishEnabled());
+    setDefaultButtonFor(page == PageFinish);
     if (page == PageGeneralPool) {
         const bool shown = m_assistant.generalPoolLimitShown();
         m_generalLife->setValue(m_assistant.options.generalPoolLifeLimit);
@@ -470,6 +471,15 @@ void NewFileWizard::goNext()
         m_assistant.chosenPath.clear();
         if (!chooseFile())
             return;
+    }
+    // An ABN whose check digits fail is most likely mistyped: say so, and let the user keep it
+    // or put it right.
+    if (page == PageCompanyMore && !CheckTaxNumbers(m_assistant.options.abn, QString(), QString())) {
+        if (const QString problem = AbnCheckProblem(m_assistant.options.abn); !problem.isEmpty()
+            && m_window.prompter().question(problem + QStringLiteral("\n\nKeep this ABN?"), Buttons::YesNo) != Answer::Yes) {
+            focusField(QStringLiteral("abn"));
+            return;
+        }
     }
     if (const FieldProblem p = m_assistant.Next()) {
         m_window.prompter().message(p.message, MessageKind::Warning);

@@ -11,6 +11,7 @@
 #include "ui/common/help.h"
 #include "ui/common/printer.h"
 #include "ui/common/documentview.h"
+#include "ui/common/windowarrangement.h"
 #include "ui/fileservices/fileserviceviews.h"
 #include "ui/interchange/interchangeviews.h"
 #include "ui/ledger/ledgerviews.h"
@@ -102,8 +103,8 @@ void RegisterShellWindows(ShellRegistry &r)
     r.addAction(cmd::FileNew, [](MainWindow &w) { w.fileNew(); });
     r.addAction(cmd::FileOpen, [](MainWindow &w) { w.fileOpen(); });
     r.addAction(cmd::FileClose, [](MainWindow &w) { w.fileClose(); });
-    r.addAction(cmd::WindowCascade, [](MainWindow &w) { w.documentArea()->cascadeSubWindows(); });
-    r.addAction(cmd::WindowTile, [](MainWindow &w) { w.documentArea()->tileSubWindows(); });
+    r.addAction(cmd::WindowCascade, [](MainWindow &w) { CascadeDocumentWindows(w.documentArea()); });
+    r.addAction(cmd::WindowTile, [](MainWindow &w) { TileDocumentWindows(w.documentArea()); });
     r.addAction(cmd::WindowCloseAll, [](MainWindow &w) {
         // The command centre stays: it is where the work starts.
         for (QMdiSubWindow *sub : w.documentArea()->subWindowList()) {

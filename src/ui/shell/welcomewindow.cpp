@@ -5,16 +5,19 @@
 
 #include <QCommandLinkButton>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace fx::ui {
 
-WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent) : QDialog(parent)
+WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent, const QStringList &recentFiles) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Welcome to Fixarium Pro"));
     setModal(true);
@@ -53,6 +56,30 @@ WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent) : QDialog(parent)
     layout->addWidget(m_open);
     layout->addWidget(m_create);
     layout->addWidget(m_explore);
+    // The files opened lately: Enter or a double-click opens one.
+    m_recent = new QListWidget(this);
+    m_recent->setObjectName(QStringLiteral("lstRecent"));
+    for (const QString &path : recentFiles) {
+        auto *item = new QListWidgetItem(QFileInfo(path).fileName(), m_recent);
+        item->setData(Qt::UserRole, path);
+        item->setToolTip(QDir::toNativeSeparators(path));
+    }
+    m_recent->setMaximumHeight(m_recent->sizeHintForRow(0) * 5 + 2 * m_recent->frameWidth() + 4);
+    auto *recentLabel = new QLabel(QStringLiteral("Open a &recent company file:"), this);
+    recentLabel->setBuddy(m_recent);
+    if (!recentFiles.isEmpty()) {
+        m_recent->setCurrentRow(0);
+        layout->addSpacing(8);
+        layout->addWidget(recentLabel);
+        layout->addWidget(m_recent);
+    } else {
+        recentLabel->hide();
+        m_recent->hide();
+    }
+    connect(m_recent, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        m_recentChosen = item->data(Qt::UserRole).toString();
+        done(WelcomeOpen);
+    });
     layout->addStretch(1);
     layout->addSpacing(12);
     auto *bottom = new QHBoxLayout;
@@ -70,9 +97,10 @@ WelcomeWindow::WelcomeWindow(bool samples, QWidget *parent) : QDialog(parent)
 
     setTabOrder(m_open, m_create);
     setTabOrder(m_create, m_explore);
-    setTabOrder(m_explore, m_whatsNew);
+    setTabOrder(m_explore, m_recent);
+    setTabOrder(m_recent, m_whatsNew);
     setTabOrder(m_whatsNew, m_exit);
-    resize(560, samples ? 380 : 320);
+    resize(560, (samples ? 380 : 320) + (recentFiles.isEmpty() ? 0 : 150));
 }
 
 void WelcomeWindow::reject()

@@ -540,6 +540,7 @@ void EndOfYearDialog::showPage()
     m_frame.back->setEnabled(m_wizard.canGoBack());
     m_frame.next->setEnabled(m_wizard.nextEnabled());
     m_frame.finish->setEnabled(m_wizard.finishEnabled());
+    setDefaultButtonFor(m_wizard.finishEnabled());
     m_frame.cancel->setEnabled(!processing);
     refreshGrids();
     switch (page) {
@@ -602,6 +603,8 @@ void EndOfYearDialog::finish()
     const StartNewYearOutcome outcome = StartNewYear(m_wizard, *m_progress);
     if (outcome.status == ActionStatus::Done) {
         accept();
+        // The rollover can take under a second: say that it happened and what it did.
+        m_prompter.message(NewYearStartedText(outcome.result));
         return;
     }
     showPage();
