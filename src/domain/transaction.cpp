@@ -5,6 +5,7 @@
 #include "domain/transactionrow.h"
 #include "pools/pools.h"
 #include "store/assetfile.h"
+#include "store/assetlistrebuild.h"
 #include "store/calendar.h"
 #include "store/database.h"
 #include "store/prompter.h"
@@ -381,6 +382,7 @@ std::int64_t TTransaction::PostTransaction()
     Database &d = db();
     key = 0;
     UnitOfWork uow(d);
+    AssetListStampKeeper listStamp(d);
     if (type == TranChangePrivateUse)
         removeEarlierPrivateUseChanges();
     const QString text = description.trimmed().isEmpty() ? TransactionTypeName(type) : description;
@@ -391,6 +393,7 @@ std::int64_t TTransaction::PostTransaction()
     if (type == TranChangePrivateUse)
         writePrivateUseEntry();
     updatePostedAsset();
+    listStamp.renew();
     uow.commit();
     key = posted;
     return posted;

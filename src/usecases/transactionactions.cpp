@@ -6,6 +6,7 @@
 #include "ledger/tax.h"
 #include "register/choosers.h"
 #include "store/assetfile.h"
+#include "store/assetlistrebuild.h"
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/prompter.h"
@@ -306,7 +307,9 @@ ActionResult DeleteTransaction(AssetFile &file, Prompter &prompter, const Transa
             return refuse(prompter, why);
         if (prompter.question(ConfirmTransactionDeleteText(), Buttons::YesNo) != Answer::Yes)
             return false;
+        AssetListStampKeeper listStamp(db);
         UndoTransaction(db, state, *posted);
+        listStamp.renew();
         result.key = posted->key;
         return true;
     });

@@ -63,12 +63,19 @@ QString DumpFile(Database &db)
     for (const QString &t : tables) {
         out += QStringLiteral("== ") + t + u'\n';
         Statement s = db.prepare(QStringLiteral("SELECT * FROM \"") + t + QStringLiteral("\""));
+        QStringList rows;
         while (s.next()) {
             QStringList fields;
             for (int i = 0; i < s.columnCount(); ++i)
                 fields << (s.isNull(i) ? QStringLiteral("NULL") : s.toText(i));
-            out += fields.join(u'|') + u'\n';
+            rows << fields.join(u'|');
         }
+        // The asset list is a cache, rebuilt whole or kept in step row by row: the order of its
+        // rows means nothing.
+        if (t == QLatin1String("tblAssetList"))
+            rows.sort();
+        for (const QString &row : rows)
+            out += row + u'\n';
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "domain/transactionlist.h"
 #include "ledger/journalpreview.h"
+#include "store/assetlistrebuild.h"
 #include "store/codetables.h"
 #include "usecases/ledgeractions.h"
 #include "usecases/transactionactions.h"
@@ -146,6 +147,9 @@ void tst_TransactionActions::postThenDeleteLeavesTheFileAsItWas()
     QVERIFY(posted.key > 0);
     QCOMPARE(UnbalancedJournals(db), QStringList());
     QVERIFY(ComparableDump(db) != before);
+    // The list kept in step keeps its stamp: the next open has nothing to rebuild.
+    QVERIFY(AssetListIsCurrent(db));
+    QCOMPARE(AssetListRows(db), RebuiltAssetListRows(db));
 
     prompter.answers = {Answer::Yes};
     const ActionResult deleted = usecase::DeleteTransaction(*file, prompter, {posted.key, false});
