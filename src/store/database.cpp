@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -303,6 +304,13 @@ Database::~Database()
     sqlite3_close_v2(m_db);
     if (m_registered)
         UnregisterOpenDatabase(m_path);
+    if (m_removeMadeLog) {
+        const QString log = m_path + QStringLiteral("-wal"), index = m_path + QStringLiteral("-shm");
+        if (!m_hadLog && QFileInfo(log).exists() && QFileInfo(log).size() == 0)
+            QFile::remove(log);
+        if (!m_hadIndex && !QFileInfo::exists(log))
+            QFile::remove(index);
+    }
 }
 
 std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
@@ -321,6 +329,8 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
     }
     if (mode != OpenMode::Create && !QFile::exists(path))
         throw DbError(QStringLiteral("File not found: %1").arg(path), SQLITE_CANTOPEN);
+    const bool hadLog = QFileInfo::exists(path + QStringLiteral("-wal"));
+    const bool hadIndex = QFileInfo::exists(path + QStringLiteral("-shm"));
     sqlite3 *handle = nullptr;
     const QByteArray file = path.toUtf8();
     const auto connect = [&](int openFlags) {
@@ -351,6 +361,9 @@ std::unique_ptr<Database> Database::open(const QString &path, OpenMode mode)
         connect(flags);
     }
     std::unique_ptr<Database> db(new Database(handle, path));
+    db->m_removeMadeLog = mode == OpenMode::ReadOnly && !path.isEmpty() && !path.startsWith(u':');
+    db->m_hadLog = hadLog;
+    db->m_hadIndex = hadIndex;
     db->registerFunctions();
     // No file writer of this process may replace a database it holds open.
     if (!path.isEmpty() && !path.startsWith(u':')) {

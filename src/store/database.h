@@ -217,6 +217,11 @@ private:
     std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
     QString m_lastError;
     bool m_registered = false;
+    // A read-only connection to a file marked for a write-ahead log makes its -wal and -shm
+    // files and cannot remove them when it closes; those it made (an empty log and its
+    // index) are removed after it closes, so a look at a file leaves nothing beside it.
+    bool m_removeMadeLog = false;
+    bool m_hadLog = false, m_hadIndex = false;
 };
 
 // One unit of work: everything done on the connection while it lives commits whole on
