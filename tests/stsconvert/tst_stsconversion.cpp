@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <sys/stat.h>
 
 using namespace fx;
@@ -107,6 +108,8 @@ private slots:
     void failedRunRemovesTheNewFileAndNamesThePart();
     void jetSourceIsConvertedAndNotTouched();
     void batchModeAnswersFromItsOptions();
+    void terminatedRunLeavesNothingInTmp_data();
+    void terminatedRunLeavesNothingInTmp();
 
 private:
     QString source(const QString &pristine, const QString &name);
@@ -633,6 +636,40 @@ void tst_StsConversion::hostileSourcesRefused()
     QVERIFY2(errors.contains(expected), qPrintable(errors));
     QVERIFY(!QFileInfo::exists(out));
     QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_StsConversion::terminatedRunLeavesNothingInTmp_data()
+{
+    QTest::addColumn<int>("afterMs");
+    QTest::addColumn<int>("signal");
+    // At start, while the source is copied and checked, and during the conversion itself.
+    for (int ms : {0, 30, 120, 400}) {
+        QTest::addRow("SIGTERM after %d ms", ms) << ms << int(SIGTERM);
+        QTest::addRow("SIGINT after %d ms", ms) << ms << int(SIGINT);
+    }
+}
+
+// A run ended by a signal takes its scratch folder with it; the source stays as it was.
+void tst_StsConversion::terminatedRunLeavesNothingInTmp()
+{
+    QFETCH(int, afterMs);
+    QFETCH(int, signal);
+    const QString src = source(m_sbeYear, QStringLiteral("sbe.dat"));
+    const QByteArray before = FileHash(src);
+    const QString scratch = m_dir->filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(scratch));
+    QProcess sts;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), scratch);
+    sts.setProcessEnvironment(env);
+    sts.start(qEnvironmentVariable("FIXARIUM_HOME") + QStringLiteral("/stsconvert"),
+              {QStringLiteral("--batch"), src, m_dir->filePath(QStringLiteral("converted.dat"))});
+    QVERIFY(sts.waitForStarted());
+    QThread::msleep(afterMs);
+    ::kill(pid_t(sts.processId()), signal);
+    QVERIFY(sts.waitForFinished(120000));
+    QCOMPARE(QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(FileHash(src), before);
 }
 
 void tst_StsConversion::batchModeAnswersFromItsOptions()

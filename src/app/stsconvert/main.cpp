@@ -1,6 +1,7 @@
 // stsconvert: the upgrade assistant that converts a company file of data version 2.4 into a
 // new file of data version 3.11, in its window or, with --batch, from the command line.
 #include "batchmode.h"
+#include "runscratch.h"
 
 #include "ui/common/dialogprompter.h"
 #include "ui/common/filechooser.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    const fx::RunScratchFolder scratch;
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
