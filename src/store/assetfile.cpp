@@ -149,8 +149,9 @@ bool conformFile(const QString &path, bool wal, bool foreign, Prompter &prompter
         const QStringList removed = RemoveForeignSchemaObjects(*db);
         if (!removed.isEmpty())
             prompter.message(kRemovedMessage.arg(removed.join(QStringLiteral(", "))), MessageKind::Warning);
-    } catch (const DbError &) {
-        prompter.message(kNotConnectedMessage, MessageKind::Error);
+    } catch (const DbError &e) {
+        prompter.message((e.code() & 0xff) == SQLITE_CORRUPT ? kDamagedMessage.arg(e.message()) : kNotConnectedMessage,
+                         MessageKind::Error);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include "store/database.h"
 #include "store/schema.h"
 
+#include <sqlite3.h>
+
 namespace fx {
 namespace {
 
@@ -200,6 +202,14 @@ QStringList RemoveForeignSchemaObjects(Database &db)
             removed << object.description();
         }
     }
+    // A schema row whose name is not the one its statement gives cannot be dropped by name:
+    // the file's schema is damaged, and nothing of it is trusted.
+    QStringList left;
+    for (const ForeignSchemaObject &object : ForeignSchemaObjects(db))
+        left << object.description();
+    if (!left.isEmpty())
+        throw DbError(QStringLiteral("its schema lists %1 under a name its statement does not give").arg(left.join(QStringLiteral(", "))),
+                      SQLITE_CORRUPT);
     // An index of the program that a foreign one stood in for under its name.
     const QStringList differ = TablesNotAsDefined(db);
     for (const TableDef &table : AssetFileSchema()) {

@@ -26,6 +26,7 @@ private slots:
     void checkRemembersContentOnly();
     void repairsYesNoSetting();
     void removesWhatFixariumDidNotMake();
+    void schemaRowNamedAgainstItsStatementIsRefused();
     void writeAheadLogLeavesNothingBeside();
 
 private:
@@ -253,6 +254,30 @@ void tst_FileOpen::removesWhatFixariumDidNotMake()
     prompter.messages.clear();
     QVERIFY(OpenAssetFile(m_path, prompter));
     QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.messages.join(u'\n')));
+}
+
+// A schema row whose name is not the one its statement gives (here only in case, which SQLite
+// lets pass) cannot be dropped by that name: the trigger would be live again at the next open
+// after this one said it was removed. The file is refused as damaged and left as it was.
+void tst_FileOpen::schemaRowNamedAgainstItsStatementIsRefused()
+{
+    {
+        ScriptedPrompter first;
+        QVERIFY(OpenAssetFile(m_path, first));
+    }
+    Database::open(m_path, OpenMode::ReadWrite)
+        ->execScript(QStringLiteral("CREATE TRIGGER trgWipe AFTER UPDATE ON tblAsset BEGIN DELETE FROM tblAsset; END;"
+                                    "PRAGMA writable_schema = ON;"
+                                    "UPDATE sqlite_master SET name = 'TRGWIPE' WHERE name = 'trgWipe';"
+                                    "PRAGMA writable_schema = OFF;"));
+    const QByteArray before = FileBytes(m_path);
+    ScriptedPrompter prompter;
+    QVERIFY(!OpenAssetFile(m_path, prompter));
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages.first().contains(
+                 QLatin1String("its schema lists trigger TRGWIPE on tblAsset under a name its statement does not give")),
+             qPrintable(prompter.messages.first()));
+    QCOMPARE(FileBytes(m_path), before);
 }
 
 // A file kept with a write-ahead log opens with the program's rollback journal and leaves no
