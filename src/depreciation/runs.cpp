@@ -229,7 +229,7 @@ class RunProgress
 {
 public:
     RunProgress(Prompter &prompter, const QString &caption, int count)
-        : m_scope(prompter, caption, 100), m_count(count)
+        : m_prompter(prompter), m_scope(prompter, caption, 100), m_count(count)
     {
         m_scope.label(QStringLiteral("Depreciating..."));
     }
@@ -241,9 +241,13 @@ public:
         m_percent = percent;
         m_scope.label(QStringLiteral("Depreciating ") + row.toText(descriptionColumn));
         m_scope.step(percent);
+        // A run writes inside its caller's unit of work: stopping here rolls all of it back.
+        if (m_prompter.progressCancelled())
+            throw WorkCancelled();
     }
 
 private:
+    Prompter &m_prompter;
     ProgressScope m_scope;
     int m_count;
     int m_percent = -1;

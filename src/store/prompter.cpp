@@ -37,9 +37,19 @@ void ScriptedPrompter::progressBegin(const QString &text, int)
     progressTexts << text;
 }
 
+void ScriptedPrompter::progressStep(int)
+{
+    ++progressSteps;
+}
+
 void ScriptedPrompter::progressLabel(const QString &text)
 {
     progressLabels << text;
+}
+
+bool ScriptedPrompter::progressCancelled()
+{
+    return cancelOffered() && cancelAfterSteps >= 0 && progressSteps >= cancelAfterSteps;
 }
 
 void DetailProgressPrompter::progressBegin(const QString &text, int steps)

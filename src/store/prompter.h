@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <optional>
 
 namespace fx {
@@ -46,6 +47,41 @@ public:
     {
         Q_UNUSED(done) Q_UNUSED(steps) Q_UNUSED(text)
     }
+
+    // Cancel on the progress windows of work that can stop cleanly: such work offers it while
+    // it runs (ProgressCancelOffer) and asks progressCancelled() as it goes; asked to stop, it
+    // throws WorkCancelled, which rolls back its unit of work, and the action's guard says so.
+    // Other work shows no Cancel and is never told to stop.
+    void setCancelOffered(bool offered) { m_cancelOffered = offered; }
+    bool cancelOffered() const { return m_cancelOffered; }
+    virtual bool progressCancelled() { return false; }
+
+private:
+    bool m_cancelOffered = false;
+};
+
+// Thrown by work whose progress window's Cancel was pressed.
+class WorkCancelled : public std::exception
+{
+public:
+    const char *what() const noexcept override { return "cancelled"; }
+};
+
+// Offers Cancel on the prompter's progress windows for the lifetime of the object.
+class ProgressCancelOffer
+{
+public:
+    explicit ProgressCancelOffer(Prompter &prompter) : m_prompter(prompter), m_before(prompter.cancelOffered())
+    {
+        m_prompter.setCancelOffered(true);
+    }
+    ~ProgressCancelOffer() { m_prompter.setCancelOffered(m_before); }
+    ProgressCancelOffer(const ProgressCancelOffer &) = delete;
+    ProgressCancelOffer &operator=(const ProgressCancelOffer &) = delete;
+
+private:
+    Prompter &m_prompter;
+    bool m_before;
 };
 
 // Passes messages and questions to another prompter and turns the progress of the work it is
@@ -70,6 +106,7 @@ public:
     void progressStep(int done) override;
     void progressLabel(const QString &text) override;
     void progressDetail(int done, int steps, const QString &text) override { m_outer.progressDetail(done, steps, text); }
+    bool progressCancelled() override { return m_outer.progressCancelled(); }
 
 private:
     Prompter &m_outer;
@@ -112,6 +149,10 @@ public:
     QList<Answer> answers;      // consumed by question(), first first
     QStringList entries;        // consumed by askText() and askPassword()
     Answer defaultAnswer = Answer::Cancel;
+    // Presses the offered Cancel once this many progress steps have been shown (never when
+    // negative).
+    int cancelAfterSteps = -1;
+    int progressSteps = 0;
 
     void message(const QString &text, MessageKind kind = MessageKind::Information) override;
     Answer question(const QString &text, Buttons buttons) override;
@@ -119,7 +160,9 @@ public:
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial = {}) override;
     std::optional<QString> askPassword(const QString &prompt) override;
     void progressBegin(const QString &text, int steps) override;
+    void progressStep(int done) override;
     void progressLabel(const QString &text) override;
+    bool progressCancelled() override;
 };
 
 } // namespace fx

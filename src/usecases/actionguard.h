@@ -21,6 +21,9 @@ namespace fx {
 // "<what> failed: <reason>\nNothing was changed." — the message of a failed action.
 QString ActionFailureText(const QString &what, const QString &reason);
 
+// "<what> was cancelled.\nNothing was changed." — an action stopped by its progress window's Cancel.
+QString ActionCancelledText(const QString &what);
+
 // The message of an error that escaped every action's guard and was caught at the top of the
 // program: what stopped, and that its unfinished unit of work was undone.
 QString EscapedErrorText(const QString &reason);
@@ -51,6 +54,9 @@ ActionStatus RunFileAction(Prompter &prompter, const QString &what, Work &&work)
 {
     try {
         return std::forward<Work>(work)() ? ActionStatus::Done : ActionStatus::Refused;
+    } catch (const WorkCancelled &) {
+        prompter.message(ActionCancelledText(what), MessageKind::Information);
+        return ActionStatus::Refused;
     } catch (const DbError &e) {
         prompter.message(ActionFailureText(what, e.message()), MessageKind::Error);
     } catch (const std::exception &e) {

@@ -8,6 +8,7 @@ namespace fx::usecase {
 DepreciationResult Depreciate(AssetFile &file, Prompter &prompter, const DepreciationInput &input)
 {
     DepreciationResult result;
+    const ProgressCancelOffer cancel(prompter);
     result.status = RunAction(file.db(), prompter, QStringLiteral("Depreciating the assets"), [&] {
         if (input.from.isNull()) {
             result.totals = DepreciateToDate(file, AssetSelection::All(), input.to, input.sides, prompter);

@@ -26,6 +26,7 @@ private slots:
     void reportKeepsReadOnlyTarget();
     void depreciationOverflowChangesNothing();
     void failedTaxRunKeepsBookRun();
+    void cancelledRunLeavesTheFileAsItWas();
     void hugeAmountRefusedAtEntry();
     void showEscapesLineBreaks();
     void sqlOneBoundedStatement_data();
@@ -141,6 +142,29 @@ void tst_CliSafety::failedTaxRunKeepsBookRun()
         QVERIFY(!usecase::Depreciate(*file, prompter, input).done());
         QVERIFY2(prompter.messages.join(u'\n').contains(QStringLiteral("the disk is full")),
                  qPrintable(prompter.messages.join(u'\n')));
+    }
+    QCOMPARE(rows(), before);
+}
+
+// Cancel on the run's progress window stops the run at its next step: nothing of it stays,
+// and the user is told so.
+void tst_CliSafety::cancelledRunLeavesTheFileAsItWas()
+{
+    for (const char *id : {"1", "2", "3", "4"})
+        addAsset(id);
+    ScriptedPrompter prompter;
+    QVERIFY(OpenAssetFile(m_path, prompter)); // what an open writes is no part of the run
+    const QStringList before = rows();
+    {
+        auto file = OpenAssetFile(m_path, prompter);
+        QVERIFY(file);
+        prompter.messages.clear();
+        prompter.cancelAfterSteps = 2;
+        usecase::DepreciationInput input;
+        input.to = Day::fromYmd(2016, 6, 30);
+        QVERIFY(!usecase::Depreciate(*file, prompter, input).done());
+        QCOMPARE(prompter.messages, QStringList{QStringLiteral("Depreciating the assets was cancelled.\nNothing was changed.")});
+        QVERIFY(!prompter.cancelOffered()); // offered for the run only
     }
     QCOMPARE(rows(), before);
 }

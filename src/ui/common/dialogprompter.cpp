@@ -88,7 +88,9 @@ std::optional<QString> DialogPrompter::askPassword(const QString &prompt)
 void DialogPrompter::progressBegin(const QString &text, int steps)
 {
     progressEnd();
-    m_progress = new QProgressDialog(text, QString(), 0, steps, m_parent);
+    // Cancel only for work that offered it; that work stops at its next step and rolls back.
+    m_progressCancellable = cancelOffered();
+    m_progress = new QProgressDialog(text, m_progressCancellable ? QStringLiteral("Cancel") : QString(), 0, steps, m_parent);
     m_progress->setWindowTitle(ProgramTitle());
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(300);
@@ -101,7 +103,13 @@ void DialogPrompter::progressStep(int done)
     if (!m_progress)
         return;
     m_progress->setValue(done);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The window is modal: with Cancel on it, the user's input can only reach that button.
+    QApplication::processEvents(m_progressCancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
+
+bool DialogPrompter::progressCancelled()
+{
+    return m_progressCancellable && m_progress && m_progress->wasCanceled();
 }
 
 void DialogPrompter::progressLabel(const QString &text)

@@ -26,11 +26,13 @@ public:
     void progressStep(int done) override;
     void progressLabel(const QString &text) override;
     void progressEnd() override;
+    bool progressCancelled() override;
 
 private:
     QPointer<QWidget> m_parent;
     QProgressDialog *m_progress = nullptr;
     QString m_progressCaption;
+    bool m_progressCancellable = false;
 };
 
 // The caption of the program's message boxes.
