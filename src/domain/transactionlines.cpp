@@ -182,7 +182,7 @@ Day secondElementDate(const TransactionLines &l)
 // year's depreciation, counted once by the depreciation journal.
 void fullDepreciationOfSecondElement(TransactionLines &l, int side)
 {
-    const Money value = privateShareOfGst(l) + l.saleAmount;
+    const Money value = l.t.secValue;
     const Money business = side == SideTax ? cents((100 - l.privateUse) * value.toLongDouble() / 100) : value;
     l.entry.debit(side, SlotDepreciationExpense, business, l.date, kDepreciationDivider);
     l.entry.debit(side, SlotUnclaimableDepreciation, value - business, l.date, kDepreciation);

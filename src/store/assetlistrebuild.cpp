@@ -717,13 +717,21 @@ bool AssetListIsCurrent(Database &db)
     return s.next() && s.toInt(0) == schemaVersion(db) && s.toInt(1) == kAssetListDefinition;
 }
 
-AssetListStampKeeper::AssetListStampKeeper(Database &db) : m_db(db), m_wasCurrent(AssetListIsCurrent(db)) {}
+AssetListStampKeeper::AssetListStampKeeper(Database &db) : m_db(db)
+{
+    if (!db.tableExists(kStampTable))
+        return;
+    Statement s = db.prepare(QStringLiteral("SELECT Stamp_Schema_Version, Stamp_List_Definition FROM tblAssetListStamp"));
+    if (s.next())
+        m_stamp = {s.toInt(0), s.toInt(1)};
+}
 
 void AssetListStampKeeper::renew()
 {
     // An action that changed nothing the triggers watch finds the stamp in place and writes nothing.
-    if (m_wasCurrent && m_db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetListStamp")) == 0)
-        writeStamp(m_db);
+    if (m_stamp && m_db.ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetListStamp")) == 0)
+        m_db.exec(QStringLiteral("INSERT INTO tblAssetListStamp (Stamp_Schema_Version, Stamp_List_Definition) VALUES (?, ?)"),
+                  {static_cast<long long>(m_stamp->first), static_cast<long long>(m_stamp->second)});
 }
 
 bool RefreshAssetList(Database &db, const std::function<void(int, int)> &onStep)

@@ -3,7 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace fx {
@@ -43,9 +46,9 @@ QStringList AssetListSourceColumns();
 
 // Keeps the stamp through an action whose changes reach the list by the in-session upkeep
 // (register/assetlist.h), so the next open does not rebuild a list that is right. Made in the
-// action's unit of work before its first change, it notes whether the list is current; renew()
-// after the upkeep stamps it current again (the triggers removed the stamp on the change). A
-// list that was not current is left to the next open's rebuild.
+// action's unit of work before its first change, it reads the stamp; renew() after the upkeep
+// puts that same stamp back where the triggers removed it on the change. A stamp that was
+// missing or stale stays so, and the next open rebuilds as it would have.
 class AssetListStampKeeper
 {
 public:
@@ -54,7 +57,7 @@ public:
 
 private:
     Database &m_db;
-    bool m_wasCurrent;
+    std::optional<std::pair<std::int64_t, std::int64_t>> m_stamp; // schema version, list definition
 };
 
 // The stamp's table and triggers, each with its statement as SQLite keeps it in the schema.
