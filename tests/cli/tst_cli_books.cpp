@@ -31,6 +31,7 @@ private slots:
 
 private:
     QString sbeCompany();
+    QString company(const QString &name, const QStringList &options);
     QTemporaryDir m_dir;
     int m_files = 0;
 };
@@ -66,13 +67,22 @@ QStringList trialBalance(const QString &path, const QString &folder, const QStri
 
 } // namespace
 
-QString tst_CliBooks::sbeCompany()
+// A new company file of its own for each test (`new` with the options after the name); empty
+// when it could not be made.
+QString tst_CliBooks::company(const QString &name, const QStringList &options)
 {
     const QString path = m_dir.filePath(QStringLiteral("books%1.dat").arg(++m_files));
-    const CliRun made = RunCli({"new", path, "--company", "Press Works Pty Ltd", "--year", "2024", "--sbe"});
-    if (made.code != 0)
+    const CliRun made = RunCli(QStringList{"new", path, "--company", name} + options);
+    if (made.code != 0) {
         qWarning("new failed: %s", qPrintable(made.err));
+        return {};
+    }
     return path;
+}
+
+QString tst_CliBooks::sbeCompany()
+{
+    return company(QStringLiteral("Press Works Pty Ltd"), {"--year", "2024", "--sbe"});
 }
 
 void tst_CliBooks::trialBalanceCarriesTheBalancesOfEarlierYears_data()
@@ -176,8 +186,8 @@ void tst_CliBooks::checkRefusesADateOutsideTheYear()
 // depreciation on its opening balance in the pool ledger only. The upgrade posts it.
 void tst_CliBooks::upgradePostsThisYearsPoolDepreciation()
 {
-    const QString path = m_dir.filePath(QStringLiteral("old%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Old Release Pty Ltd", "--year", "2016", "--sbe"}).code, 0);
+    const QString path = company(QStringLiteral("Old Release Pty Ltd"), {"--year", "2016", "--sbe"});
+    QVERIFY(!path.isEmpty());
     // 22,000 pooled on 1 March 2015: 3,300 in 2014-15, then 30 % of 18,700 = 5,610 this year.
     QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Press", "--group", "Plant and Equipment",
                      "--acquired", "2015-03-01", "--cost", "22000", "--tax-code", "FRE", "--tax-method", "5"})
@@ -197,8 +207,8 @@ void tst_CliBooks::upgradePostsThisYearsPoolDepreciation()
 // the rest is a profit, and an asset pooled later that year is not reduced by the excess.
 void tst_CliBooks::lowValuePoolGivesUpNoMoreThanItsBalance()
 {
-    const QString path = m_dir.filePath(QStringLiteral("lvp%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Pool Pty Ltd", "--year", "2016", "--non-sbe", "--pooling"}).code, 0);
+    const QString path = company(QStringLiteral("Pool Pty Ltd"), {"--year", "2016", "--non-sbe", "--pooling"});
+    QVERIFY(!path.isEmpty());
     auto passes = [&](const char *after) {
         const CliRun check = RunCli({"check", path});
         QVERIFY2(check.code == 0, qPrintable(QStringLiteral("after %1:\n%2%3").arg(QLatin1String(after), check.out, check.err)));
@@ -231,8 +241,8 @@ void tst_CliBooks::lowValuePoolGivesUpNoMoreThanItsBalance()
 // cost and its second element, so the tax cost account keeps nothing of it.
 void tst_CliBooks::sbePoolEntryTakesTheSecondElementsOutOfCost()
 {
-    const QString path = m_dir.filePath(QStringLiteral("sec%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Second Element Pty Ltd", "--year", "2010", "--non-sbe"}).code, 0);
+    const QString path = company(QStringLiteral("Second Element Pty Ltd"), {"--year", "2010", "--non-sbe"});
+    QVERIFY(!path.isEmpty());
     QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Lathe", "--group", "Plant and Equipment",
                      "--acquired", "2009-08-01", "--cost", "20000", "--tax-code", "FRE"})
                  .code,
@@ -344,8 +354,8 @@ void tst_CliBooks::offsetStaysWithTheReplacementAsset_data()
 void tst_CliBooks::offsetStaysWithTheReplacementAsset()
 {
     QFETCH(QList<QStringList>, after);
-    const QString path = m_dir.filePath(QStringLiteral("offset%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Offset Pty Ltd", "--year", "2012", "--non-sbe"}).code, 0);
+    const QString path = company(QStringLiteral("Offset Pty Ltd"), {"--year", "2012", "--non-sbe"});
+    QVERIFY(!path.isEmpty());
     QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Copier", "--group", "Office Equipment",
                      "--acquired", "2008-07-01", "--cost", "10000", "--tax-code", "FRE"})
                  .code,
@@ -376,8 +386,8 @@ void tst_CliBooks::offsetStaysWithTheReplacementAsset()
 // 5,500.00: 8,986.85 x 20 % x 63 / 365 = 310.23, a loss of 3,176.62.
 void tst_CliBooks::assetKeepsItsRateWhenTheRulesChange()
 {
-    const QString path = m_dir.filePath(QStringLiteral("rate%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Small Pty Ltd", "--year", "2001", "--business", "small"}).code, 0);
+    const QString path = company(QStringLiteral("Small Pty Ltd"), {"--year", "2001", "--business", "small"});
+    QVERIFY(!path.isEmpty());
     QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Plant", "--group", "Plant and Equipment",
                      "--acquired", "2000-08-01", "--cost", "11000", "--tax-code", "FRE"})
                  .code,
@@ -399,8 +409,8 @@ void tst_CliBooks::assetKeepsItsRateWhenTheRulesChange()
 // in the new year, so that year can end.
 void tst_CliBooks::chargeDueNextYearIsSettledAfterTheYearEnd()
 {
-    const QString path = m_dir.filePath(QStringLiteral("due%1.dat").arg(++m_files));
-    QCOMPARE(RunCli({"new", path, "--company", "Offset Pty Ltd", "--year", "2012", "--non-sbe"}).code, 0);
+    const QString path = company(QStringLiteral("Offset Pty Ltd"), {"--year", "2012", "--non-sbe"});
+    QVERIFY(!path.isEmpty());
     QCOMPARE(RunCli({"asset", "add", path, "--id", "1", "--description", "Copier", "--group", "Office Equipment",
                      "--acquired", "2008-07-01", "--cost", "10000", "--tax-code", "FRE"})
                  .code,
