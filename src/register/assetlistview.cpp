@@ -5,6 +5,7 @@
 #include "store/codetables.h"
 #include "store/conversions.h"
 #include "store/prompter.h"
+#include "store/statementprogress.h"
 
 namespace fx {
 namespace {
@@ -53,10 +54,10 @@ void appendConditions(const AssetListViewOptions &o, AssembledQuery &q)
     }
 }
 
-AssembledQuery headersQuery(const AssetListViewOptions &o)
+AssembledQuery headersQuery(const AssetListViewOptions &o, const QString &columns)
 {
     AssembledQuery q;
-    q.sql = QStringLiteral("SELECT ") + kRowColumns.arg(QStringLiteral("MAX(COALESCE(tblAsset.Asset_Parent_Seq, 0))"))
+    q.sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? kRowColumns.arg(QStringLiteral("MAX(COALESCE(tblAsset.Asset_Parent_Seq, 0))")) : columns)
             + QStringLiteral(" FROM tblAssetList LEFT JOIN tblAsset ON tblAsset.Asset_Parent_Seq = tblAssetList.AssetList_Asset_Seq"
                              " WHERE tblAssetList.AssetList_ListType = 0 GROUP BY tblAssetList.rowid");
     if (o.sort == AssetListSort::AssetId)
@@ -141,18 +142,24 @@ bool SameQuery(const AssembledQuery &a, const AssembledQuery &b)
 
 AssembledQuery AssetListQuery(const AssetListViewOptions &o)
 {
+    return AssetListQuery(o, QString());
+}
+
+AssembledQuery AssetListQuery(const AssetListViewOptions &o, const QString &selectedColumns)
+{
     if (isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers)
-        return headersQuery(o);
+        return headersQuery(o, selectedColumns);
 
     AssembledQuery q;
     const int listType = ListTypeOfSort(o.sort);
+    const QString columns = selectedColumns.isEmpty() ? rowColumns() : selectedColumns;
     if (o.sort == AssetListSort::AssetGroup) {
-        q.sql = QStringLiteral("SELECT ") + rowColumns()
+        q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(", tblGroup.Group_Name FROM (tblAssetList INNER JOIN tblGroup ON"
                                  " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq)"
                                  " WHERE (tblAssetList.AssetList_ListType = 128 OR tblAssetList.AssetList_ListType = 10)");
     } else if (listType != 0) {
-        q.sql = QStringLiteral("SELECT ") + rowColumns()
+        q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(", tblGroup.Group_Name, tblCard.Card_Name FROM (tblAssetList LEFT JOIN tblGroup ON"
                                  " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq) LEFT JOIN tblCard ON"
                                  " tblAssetList.")
@@ -161,11 +168,11 @@ AssembledQuery AssetListQuery(const AssetListViewOptions &o)
                                  " tblAssetList.AssetList_ListType = ")
                 + QString::number(listType) + QStringLiteral(")");
     } else if (o.sort == AssetListSort::AssetId || o.sort == AssetListSort::Name) {
-        q.sql = QStringLiteral("SELECT ") + rowColumns()
+        q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128 OR"
                                  " tblAssetList.AssetList_ListType = 0)");
     } else {
-        q.sql = QStringLiteral("SELECT ") + rowColumns()
+        q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128)");
     }
     appendConditions(o, q);
@@ -210,34 +217,60 @@ AssembledQuery AssetListCountQuery(const AssetListViewOptions &o)
     return q;
 }
 
+AssetListRow ReadAssetListRow(const Statement &s)
+{
+    AssetListRow r;
+    r.listType = int(s.toInt(0));
+    r.type = s.toText(1);
+    r.assetSeq = s.toInt(2);
+    r.assetId = s.toText(3);
+    r.description = s.toText(4);
+    r.assetDescription = s.toText(5);
+    r.parentSeq = s.toInt(6);
+    r.parentId = s.toText(7);
+    r.listId = s.toText(8);
+    r.groupSeq = s.toInt(9);
+    r.acquired = s.toDay(10);
+    r.dateSold = s.toDay(11);
+    r.cost = s.toMoney(12);
+    r.bookOwdv = s.toMoney(13);
+    r.taxOwdv = s.toMoney(14);
+    r.pooled = s.toBool(15);
+    r.sold = s.toBool(16);
+    r.writtenOff = s.toBool(17);
+    return r;
+}
+
+QString AssetListRowColumns(const AssetListViewOptions &o)
+{
+    if (isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers)
+        return kRowColumns.arg(QStringLiteral("COALESCE((SELECT MAX(tblAsset.Asset_Parent_Seq) FROM tblAsset"
+                                              " WHERE tblAsset.Asset_Parent_Seq = tblAssetList.AssetList_Asset_Seq), 0)"));
+    return rowColumns();
+}
+
 std::vector<AssetListRow> LoadAssetListRows(Database &db, const AssembledQuery &query)
 {
     std::vector<AssetListRow> rows;
     Statement s = db.prepare(query.sql);
     s.bindAll(query.params);
-    while (s.next()) {
-        AssetListRow r;
-        r.listType = int(s.toInt(0));
-        r.type = s.toText(1);
-        r.assetSeq = s.toInt(2);
-        r.assetId = s.toText(3);
-        r.description = s.toText(4);
-        r.assetDescription = s.toText(5);
-        r.parentSeq = s.toInt(6);
-        r.parentId = s.toText(7);
-        r.listId = s.toText(8);
-        r.groupSeq = s.toInt(9);
-        r.acquired = s.toDay(10);
-        r.dateSold = s.toDay(11);
-        r.cost = s.toMoney(12);
-        r.bookOwdv = s.toMoney(13);
-        r.taxOwdv = s.toMoney(14);
-        r.pooled = s.toBool(15);
-        r.sold = s.toBool(16);
-        r.writtenOff = s.toBool(17);
-        rows.push_back(std::move(r));
-    }
+    while (s.next())
+        rows.push_back(ReadAssetListRow(s));
     return rows;
+}
+
+std::vector<std::int64_t> ListedDetailAssets(Database &db, const AssetListViewOptions &options)
+{
+    std::vector<std::int64_t> assets;
+    const AssembledQuery q = AssetListQuery(
+        options, QStringLiteral("tblAssetList.AssetList_ListType, tblAssetList.AssetList_Asset_Seq"));
+    Statement s = db.prepare(q.sql);
+    s.bindAll(q.params);
+    while (s.next()) {
+        if (s.toInt(0) == 128)
+            assets.push_back(s.toInt(1));
+    }
+    return assets;
 }
 
 int AssetListCount(Database &db, const AssetListViewOptions &options)
@@ -404,20 +437,23 @@ bool QueueAssetLabel(Database &db, Prompter &prompter, std::int64_t assetSeq, co
     return true;
 }
 
-bool QueueListedLabels(Database &db, Prompter &prompter, const std::vector<AssetListRow> &rows)
+bool QueueListedLabels(Database &db, Prompter &prompter, const AssetListViewOptions &view)
 {
     if (prompter.question(QStringLiteral("Adding all selected Assets to Barcode List will clear any already selected. Do"
                                          " you want to add it anyway?"),
                           Buttons::YesNo)
         != Answer::Yes)
         return false;
+    std::vector<std::int64_t> assets;
+    {
+        StatementProgress progress(db, prompter, QStringLiteral("Reading the listed assets"));
+        assets = progress.run([&] { return ListedDetailAssets(db, view); });
+    }
     InUnitOfWork(db, [&] {
         db.exec(QStringLiteral("DELETE FROM tblLabel"));
         Statement insert = db.prepare(QStringLiteral("INSERT INTO tblLabel (Label_Asset_Seq) VALUES (?)"));
-        for (const AssetListRow &r : rows) {
-            if (!r.isDetail())
-                continue;
-            insert.bind(1, r.assetSeq);
+        for (const std::int64_t asset : assets) {
+            insert.bindInt(1, asset);
             insert.run();
         }
     });

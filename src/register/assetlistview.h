@@ -66,6 +66,8 @@ bool SameQuery(const AssembledQuery &a, const AssembledQuery &b);
 
 // The window's query and the count shown in "Asset Count".
 AssembledQuery AssetListQuery(const AssetListViewOptions &options);
+// The same rows in the same order with other columns (of tblAssetList) in place of the row's.
+AssembledQuery AssetListQuery(const AssetListViewOptions &options, const QString &columns);
 AssembledQuery AssetListCountQuery(const AssetListViewOptions &options);
 
 // One row of the window's query.
@@ -96,6 +98,12 @@ struct AssetListRow
 };
 
 std::vector<AssetListRow> LoadAssetListRows(Database &db, const AssembledQuery &query);
+// One row of a statement that selects the row's columns (AssetListRowColumns) first.
+AssetListRow ReadAssetListRow(const Statement &statement);
+// The row's columns of a view, read from tblAssetList alone (one row by its rowid, say).
+QString AssetListRowColumns(const AssetListViewOptions &options);
+// The detail assets of a view in view order (the assets "All Listed" queues).
+std::vector<std::int64_t> ListedDetailAssets(Database &db, const AssetListViewOptions &options);
 int AssetListCount(Database &db, const AssetListViewOptions &options);
 
 // Calculated fields of a row. ID: the display form of the asset's own ID for a detail row, of
@@ -142,9 +150,10 @@ std::vector<TypeAheadHit> SelectorEntries(Database &db, AssetListSort sort);
 int QueuedLabelCount(Database &db);
 // "One Asset": asks first when the asset is queued already; true when a label was queued.
 bool QueueAssetLabel(Database &db, Prompter &prompter, std::int64_t assetSeq, const QString &displayId);
-// "All Listed": after the question, replaces the queue by one label for each detail row of
-// the view, in view order; true when the queue was replaced.
-bool QueueListedLabels(Database &db, Prompter &prompter, const std::vector<AssetListRow> &rows);
+// "All Listed": after the question, replaces the queue by one label for each of the view's
+// detail assets, in view order (ListedDetailAssets, read with progress and Cancel); true when
+// the queue was replaced.
+bool QueueListedLabels(Database &db, Prompter &prompter, const AssetListViewOptions &view);
 
 // The report Print and Preview run for a view, with its answers.
 struct AssetListReport

@@ -4,6 +4,8 @@
 #include "store/safefile.h"
 
 #include <QDateTime>
+
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -455,15 +457,30 @@ Statement Database::prepareSingle(const QString &sql)
 void Database::setTimeLimit(int seconds)
 {
     m_deadlineMs = seconds > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000 : 0;
-    if (m_deadlineMs == 0) {
+    installProgressHandler();
+}
+
+void Database::setProgressHook(std::function<bool()> hook, int everySteps)
+{
+    m_progressHook = std::move(hook);
+    m_progressEvery = m_progressHook ? std::max(1, everySteps) : 10000;
+    installProgressHandler();
+}
+
+// One SQLite handler serves both the time limit and the progress hook.
+void Database::installProgressHandler()
+{
+    if (m_deadlineMs == 0 && !m_progressHook) {
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         return;
     }
     sqlite3_progress_handler(
-        m_db, 10000,
-        [](void *self) -> int {
-            const auto deadline = static_cast<Database *>(self)->m_deadlineMs;
-            return deadline != 0 && QDateTime::currentMSecsSinceEpoch() > deadline ? 1 : 0;
+        m_db, m_progressHook ? m_progressEvery : 10000,
+        [](void *data) -> int {
+            auto *self = static_cast<Database *>(data);
+            if (self->m_deadlineMs != 0 && QDateTime::currentMSecsSinceEpoch() > self->m_deadlineMs)
+                return 1;
+            return self->m_progressHook && self->m_progressHook() ? 1 : 0;
         },
         this);
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -180,6 +181,10 @@ public:
     // From now on, stops any statement still running `seconds` after this call (SQLite's
     // interrupt, a DbError). 0 lifts the limit.
     void setTimeLimit(int seconds);
+    // While set, `hook` is called every `everySteps` steps of SQLite's machine in any running
+    // statement; when it returns true the statement stops (SQLite's interrupt, a DbError). The
+    // hook must not use this connection. An empty function removes it.
+    void setProgressHook(std::function<bool()> hook, int everySteps = 10000);
 
     // Runs one statement that returns no rows; throws DbError on failure.
     void exec(const QString &sql, const SqlParams &params = {});
@@ -215,6 +220,9 @@ private:
     QSet<sqlite3_stmt *> m_inUse; // cached statements currently handed out
     int m_savepointDepth = 0;
     std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
+    std::function<bool()> m_progressHook;
+    int m_progressEvery = 10000;
+    void installProgressHandler();
     QString m_lastError;
     bool m_registered = false;
     // A read-only connection to a file marked for a write-ahead log makes its -wal and -shm

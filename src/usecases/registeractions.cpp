@@ -68,10 +68,10 @@ ActionResult QueueAssetLabel(AssetFile &file, Prompter &prompter, std::int64_t a
             assetSeq};
 }
 
-ActionResult QueueListedLabels(AssetFile &file, Prompter &prompter, const std::vector<AssetListRow> &rows)
+ActionResult QueueListedLabels(AssetFile &file, Prompter &prompter, const AssetListViewOptions &view)
 {
     return {RunAction(file.db(), prompter, QStringLiteral("Queuing the labels"),
-                      [&] { return fx::QueueListedLabels(file.db(), prompter, rows); }),
+                      [&] { return fx::QueueListedLabels(file.db(), prompter, view); }),
             0};
 }
 

@@ -35,10 +35,10 @@ ActionResult StartNewGroupAccounts(AssetFile &file, Prompter &prompter);
 ActionResult ReplaceGroupAccount(AssetFile &file, Prompter &prompter, std::int64_t groupKey, AccountKey current,
                                  AccountKey replacement);
 
-// The barcode label queue: one asset ("Barcode", "One Asset") or every detail row of a view
+// The barcode label queue: one asset ("Barcode", "One Asset") or every detail asset of a view
 // ("All Listed"), after their questions.
 ActionResult QueueAssetLabel(AssetFile &file, Prompter &prompter, std::int64_t assetSeq, const QString &displayId);
-ActionResult QueueListedLabels(AssetFile &file, Prompter &prompter, const std::vector<AssetListRow> &rows);
+ActionResult QueueListedLabels(AssetFile &file, Prompter &prompter, const AssetListViewOptions &view);
 
 // "Identifiers" OK: the captions of the card identifiers A to Z, trimmed.
 ActionResult SaveCardIdentifiers(AssetFile &file, Prompter &prompter, const std::array<QString, 26> &captions);

@@ -2,6 +2,7 @@
 
 #include "domain/asset.h"
 #include "register/assetlist.h"
+#include "register/assetlistpages.h"
 #include "register/assetlistview.h"
 #include "store/assetlistrebuild.h"
 #include "store/codetables.h"
@@ -275,6 +276,23 @@ void tst_AssetListTree::views()
     o.selected = selectOffice ? 2 : 0;
     QCOMPARE(ids(o), expected);
     QCOMPARE(AssetListCount(m_file->db(), o), count);
+    // The window reads the same rows in the same order a block at a time, and finds an
+    // asset's row and a name's row where the whole list has them.
+    const auto all = LoadAssetListRows(m_file->db(), AssetListQuery(o));
+    AssetListPages pages(m_file->db(), o);
+    QCOMPARE(pages.size(), int(all.size()));
+    for (int i = 0; i < pages.size(); ++i) {
+        const auto r = pages.row(i);
+        QVERIFY(r);
+        QCOMPARE(r->assetSeq, all[std::size_t(i)].assetSeq);
+        QCOMPARE(r->description, all[std::size_t(i)].description);
+        QCOMPARE(r->parentSeq, all[std::size_t(i)].parentSeq);
+        QCOMPARE(r->listType, all[std::size_t(i)].listType);
+        QCOMPARE(pages.rowOfAsset(r->assetSeq), FindRowOfAsset(all, r->assetSeq));
+        if (!r->assetDescription.isEmpty())
+            QCOMPARE(pages.rowByName(r->assetDescription.toLower()), FindRowByName(all, r->assetDescription));
+    }
+    QVERIFY(!pages.row(pages.size()));
     if (o.filter == AssetListFilter::Headers) {
         const auto rows = LoadAssetListRows(m_file->db(), AssetListQuery(o));
         QVERIFY(rows[0].parentSeq > 0);  // in use
@@ -389,9 +407,8 @@ void tst_AssetListTree::labels()
     QCOMPARE(QueuedLabelCount(db), 2);
 
     AssetListViewOptions o;
-    const auto rows = LoadAssetListRows(db, AssetListQuery(o));
     prompter.answers = {Answer::Yes};
-    QVERIFY(QueueListedLabels(db, prompter, rows));
+    QVERIFY(QueueListedLabels(db, prompter, o));
     QCOMPARE(prompter.questions.last(), QStringLiteral("Adding all selected Assets to Barcode List will clear any already"
                                                        " selected. Do you want to add it anyway?"));
     QCOMPARE(prompter.messages.last(),

@@ -2,6 +2,8 @@
 
 #include "store/codetables.h"
 #include "store/database.h"
+#include "store/prompter.h"
+#include "store/statementprogress.h"
 #include "store/schema.h"
 #include "store/schemaio.h"
 
@@ -24,6 +26,8 @@ private slots:
     void jetFunctions();
     void assetIdFunctionsMatchCode();
     void schemaTypes();
+    void longStatementShowsProgressAndCancels_data();
+    void longStatementShowsProgressAndCancels();
 
 private:
     QTemporaryDir m_dir;
@@ -228,3 +232,47 @@ void tst_Database::schemaTypes()
 
 FX_TEST_MAIN(tst_Database)
 #include "tst_database.moc"
+
+// A long read shows its progress window after a moment and stops at its Cancel, reported as
+// a cancelled piece of work; a short one shows nothing.
+void tst_Database::longStatementShowsProgressAndCancels_data()
+{
+    QTest::addColumn<qint64>("rows");
+    QTest::addColumn<int>("cancelAfter");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("short read") << qint64(10) << 0 << false << false;
+    QTest::newRow("long read, cancelled") << qint64(2000000000) << 2 << true << true;
+    QTest::newRow("long-ish read, not cancelled") << qint64(3000000) << -1 << true << false;
+}
+
+void tst_Database::longStatementShowsProgressAndCancels()
+{
+    QFETCH(qint64, rows);
+    QFETCH(int, cancelAfter);
+    QFETCH(bool, shown);
+    QFETCH(bool, cancelled);
+    StatementProgress::setTiming(rows > 1000000 ? 0 : 300, rows > 1000000 ? 1000 : 10000);
+    ScriptedPrompter prompter;
+    prompter.cancelAfterSteps = cancelAfter;
+    bool stopped = false;
+    std::int64_t counted = 0;
+    try {
+        StatementProgress progress(*m_db, prompter, QStringLiteral("Reading"));
+        counted = progress.run([&] {
+            return m_db->ScalarInt(QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c"
+                                                  " LIMIT ?) SELECT COUNT(*) FROM c"),
+                                   {rows});
+        });
+    } catch (const WorkCancelled &) {
+        stopped = true;
+    }
+    StatementProgress::setTiming(300, 10000);
+    QCOMPARE(stopped, cancelled);
+    QCOMPARE(!prompter.progressTexts.isEmpty(), shown);
+    if (!cancelled)
+        QCOMPARE(counted, rows);
+    QVERIFY(!prompter.cancelOffered()); // given back when the reading ends
+    // The connection goes on: the next statement runs, unwatched.
+    QCOMPARE(m_db->ScalarInt(QStringLiteral("SELECT 1")), qint64(1));
+}

@@ -4,6 +4,7 @@
 #include "register/assetlist.h"
 #include "store/codetables.h"
 #include "store/database.h"
+#include "store/statementprogress.h"
 #include "ui/common/recordlistwindow.h"
 #include "ui/register/assetlistwindow.h"
 
@@ -54,6 +55,7 @@ private slots:
     void openAndReportSignals();
     void barcodeOneAsset();
     void drawingRules();
+    void cancelledReadingKeepsTheView();
 
 private:
     std::int64_t save(const QString &id, std::int64_t group, std::int64_t location);
@@ -207,7 +209,7 @@ void tst_AssetListWindow::openAndReportSignals()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QSignalSpy open(&w, &AssetListWindow::openAssetRequested);
     QSignalSpy report(&w, &AssetListWindow::reportRequested);
-    const int row = FindRowOfAsset(w.model()->rows(), m_ab);
+    const int row = w.model()->pages().rowOfAsset(m_ab);
     // A click in the arrow column opens the row's asset.
     QTest::mouseClick(w.view()->viewport(), Qt::LeftButton, {},
                       w.view()->visualRect(w.model()->index(row, AssetListModel::Arrow)).center());
@@ -229,7 +231,7 @@ void tst_AssetListWindow::barcodeOneAsset()
 {
     AssetListWindow w(*m_file, m_prompter);
     w.show();
-    w.view()->setCurrentIndex(w.model()->index(FindRowOfAsset(w.model()->rows(), m_ab), AssetListModel::Id));
+    w.view()->setCurrentIndex(w.model()->index(w.model()->pages().rowOfAsset(m_ab), AssetListModel::Id));
     child<QPushButton>(&w, "cmdOneAsset")->click();
     QCOMPARE(m_prompter.messages.last(),
              QStringLiteral("Asset AB-12 added to Barcode list.\nThere are now 1 Barcode labels selected for printing."));
@@ -242,7 +244,7 @@ void tst_AssetListWindow::drawingRules()
 {
     AssetListWindow w(*m_file, m_prompter);
     const AssetListModel *m = w.model();
-    const int sold = FindRowOfAsset(m->rows(), m_sold);
+    const int sold = m->pages().rowOfAsset(m_sold);
     QCOMPARE(m->index(sold, AssetListModel::Description).data(Qt::ForegroundRole).value<QColor>(), QColor(0x80, 0x80, 0x80));
     QCOMPARE(m->index(sold, AssetListModel::Owdv).data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x80, 0x00));
     QVERIFY(m->index(sold, AssetListModel::Owdv).data(AssetListModel::DisposedRole).toBool());
@@ -260,3 +262,31 @@ void tst_AssetListWindow::drawingRules()
 
 FX_WIDGET_TEST_MAIN(tst_AssetListWindow)
 #include "tst_assetlistwindow.moc"
+
+// Reading a view's order shows progress with Cancel; a cancelled sort change leaves the rows
+// and the choices shown before, and a cancelled first reading leaves a window with nothing.
+void tst_AssetListWindow::cancelledReadingKeepsTheView()
+{
+    AssetListWindow w(*m_file, m_prompter);
+    w.show();
+    QVERIFY(w.loaded());
+    const int rows = w.model()->rowCount();
+    StatementProgress::setTiming(0, 1);
+    m_prompter.cancelAfterSteps = 0;
+    choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::Location));
+    QCOMPARE(m_prompter.progressTexts.value(0), QStringLiteral("Reading the asset list"));
+    QCOMPARE(w.options().sort, AssetListSort::AssetGroup);
+    QCOMPARE(child<QComboBox>(&w, "cboSortBy")->currentIndex(), int(AssetListSort::AssetGroup));
+    QCOMPARE(child<QRadioButton>(&w, "optSelectOne")->text(), QStringLiteral("Select Asset Group"));
+    QCOMPARE(w.model()->rowCount(), rows);
+    QCOMPARE(w.count(), 3);
+
+    AssetListWindow cancelled(*m_file, m_prompter);
+    QVERIFY(!cancelled.loaded());
+    QCOMPARE(cancelled.model()->rowCount(), 0);
+    StatementProgress::setTiming(300, 10000);
+    m_prompter.cancelAfterSteps = -1;
+    choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::Location));
+    QCOMPARE(w.options().sort, AssetListSort::Location);
+    QCOMPARE(w.count(), 3);
+}

@@ -3,6 +3,8 @@
 #include "store/assetfile.h"
 #include "store/codetables.h"
 #include "store/prompter.h"
+#include "store/statementprogress.h"
+#include "usecases/actionguard.h"
 #include "ui/common/help.h"
 #include "ui/common/recordlistwindow.h"
 #include "usecases/registeractions.h"
@@ -54,12 +56,11 @@ bool isCardRow(const AssetListRow &r)
 
 AssetListModel::AssetListModel(QObject *parent) : QAbstractTableModel(parent) {}
 
-void AssetListModel::setRows(std::vector<AssetListRow> rows, const AssetListViewOptions &options,
-                             const QString &moneyFormat)
+void AssetListModel::setPages(AssetListPages pages, const QString &moneyFormat)
 {
     beginResetModel();
-    m_rows = std::move(rows);
-    m_options = options;
+    m_pages = std::move(pages);
+    m_options = m_pages.options();
     m_moneyFormat = moneyFormat;
     endResetModel();
 }
@@ -67,19 +68,26 @@ void AssetListModel::setRows(std::vector<AssetListRow> rows, const AssetListView
 void AssetListModel::setOptions(const AssetListViewOptions &options)
 {
     m_options = options;
-    if (!m_rows.empty())
+    if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1));
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-const AssetListRow *AssetListModel::rowAt(int row) const
+std::optional<AssetListRow> AssetListModel::rowAt(int row) const
 {
-    return row >= 0 && row < int(m_rows.size()) ? &m_rows[std::size_t(row)] : nullptr;
+    if (m_readingElsewhere)
+        return m_pages.keptRow(row);
+    try {
+        return m_pages.row(row);
+    } catch (const DbError &) {
+        // A row that cannot be read shows empty; the next refresh reads the view again.
+        return std::nullopt;
+    }
 }
 
 int AssetListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_pages.size();
 }
 
 int AssetListModel::columnCount(const QModelIndex &parent) const
@@ -89,7 +97,7 @@ int AssetListModel::columnCount(const QModelIndex &parent) const
 
 QVariant AssetListModel::data(const QModelIndex &index, int role) const
 {
-    const AssetListRow *r = rowAt(index.row());
+    const std::optional<AssetListRow> r = rowAt(index.row());
     if (!r)
         return {};
     const int column = index.column();
@@ -350,12 +358,12 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(m_print, &QPushButton::clicked, this, [report] { report(false); });
     connect(m_preview, &QPushButton::clicked, this, [report] { report(true); });
     connect(m_oneLabel, &QPushButton::clicked, this, [this] {
-        const AssetListRow *r = m_model->rowAt(m_view->currentIndex().row());
+        const std::optional<AssetListRow> r = m_model->rowAt(m_view->currentIndex().row());
         if (r && AssetListRowOpens(*r))
             usecase::QueueAssetLabel(m_file, m_prompter, AssetListRowAsset(*r), AssetListRowId(*r));
     });
     connect(m_allLabels, &QPushButton::clicked, this,
-            [this] { usecase::QueueListedLabels(m_file, m_prompter, m_model->rows()); });
+            [this] { usecase::QueueListedLabels(m_file, m_prompter, m_model->options()); });
     connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 
@@ -366,7 +374,7 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
 
 std::int64_t AssetListWindow::currentAsset() const
 {
-    const AssetListRow *r = m_model->rowAt(m_view->currentIndex().row());
+    const std::optional<AssetListRow> r = m_model->rowAt(m_view->currentIndex().row());
     return r && AssetListRowOpens(*r) ? AssetListRowAsset(*r) : 0;
 }
 
@@ -418,15 +426,55 @@ void AssetListWindow::requery()
     // The list is read again only when its statement changed (or a refresh asks for it).
     if (!m_queried || !SameQuery(query, m_query)) {
         const std::int64_t kept = currentAsset();
+        // A big register takes a moment to order: the reading shows progress, and its Cancel
+        // keeps the view as it was.
+        AssetListPages pages;
+        int count = 0;
+        m_model->setReadingElsewhere(true);
+        try {
+            StatementProgress progress(m_file.db(), m_prompter, QStringLiteral("Reading the asset list"));
+            progress.run([&] {
+                pages = AssetListPages(m_file.db(), m_options);
+                count = AssetListCount(m_file.db(), m_options);
+            });
+        } catch (const WorkCancelled &) {
+            m_model->setReadingElsewhere(false);
+            keepShownView();
+            return;
+        } catch (const DbError &e) {
+            m_model->setReadingElsewhere(false);
+            m_prompter.message(ActionFailureText(QStringLiteral("Reading the asset list"), e.message()),
+                               MessageKind::Error);
+            keepShownView();
+            return;
+        }
+        m_model->setReadingElsewhere(false);
         m_query = query;
         m_queried = true;
-        m_model->setRows(LoadAssetListRows(m_file.db(), m_query), m_options, m_file.state().MoneyFormat);
+        m_loaded = true;
+        m_count = count;
+        m_model->setPages(std::move(pages), m_file.state().MoneyFormat);
         selectAsset(kept);
     } else {
         m_model->setOptions(m_options);
+        m_count = AssetListCount(m_file.db(), m_options);
     }
-    m_count = AssetListCount(m_file.db(), m_options);
     m_count_->setText(QString::number(m_count));
+    updateControls();
+}
+
+void AssetListWindow::keepShownView()
+{
+    // The choices go back to those of the rows shown.
+    if (!m_loaded)
+        return;
+    const bool sortChanged = m_options.sort != m_model->options().sort;
+    m_options = m_model->options();
+    if (sortChanged)
+        fillSelector();
+    (m_options.selected != 0 ? m_selectOne : m_selectAll)->setChecked(true);
+    if (m_options.selected != 0)
+        m_selector->setCurrentIndex(m_selector->findData(QVariant::fromValue<qlonglong>(m_options.selected)));
     updateControls();
 }
 
@@ -467,7 +515,7 @@ void AssetListWindow::fillSelector()
 
 void AssetListWindow::selectAsset(std::int64_t assetSeq)
 {
-    int row = assetSeq != 0 ? FindRowOfAsset(m_model->rows(), assetSeq) : -1;
+    int row = assetSeq != 0 ? m_model->pages().rowOfAsset(assetSeq) : -1;
     if (row < 0 && m_model->rowCount() > 0)
         row = m_view->currentIndex().isValid() ? std::min(m_view->currentIndex().row(), m_model->rowCount() - 1) : 0;
     if (row >= 0)
@@ -489,10 +537,10 @@ void AssetListWindow::lookForEdited(const QString &text)
             asset = hit->key;
         }
     } else {
-        const int row = FindRowByName(m_model->rows(), text);
-        if (row >= 0) {
-            full = m_model->rows()[std::size_t(row)].assetDescription;
-            asset = m_model->rows()[std::size_t(row)].assetSeq;
+        const int row = m_model->pages().rowByName(text);
+        if (const std::optional<AssetListRow> r = row >= 0 ? m_model->rowAt(row) : std::nullopt) {
+            full = r->assetDescription;
+            asset = r->assetSeq;
         }
     }
     if (asset == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "register/assetlistpages.h"
 #include "register/assetlistview.h"
 #include "ui/common/documentview.h"
 
@@ -8,7 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -28,7 +29,8 @@ namespace fx::ui {
 
 // The rows of the asset list window with their calculated fields and drawing rules: grey text
 // for sold or written-off assets, the OWDV column green for book and maroon for tax values,
-// bold branch rows, shaded group and card rows.
+// bold branch rows, shaded group and card rows. The rows are read from the file as they are
+// shown (AssetListPages).
 class AssetListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -40,9 +42,13 @@ public:
 
     explicit AssetListModel(QObject *parent = nullptr);
 
-    void setRows(std::vector<AssetListRow> rows, const AssetListViewOptions &options, const QString &moneyFormat);
-    const std::vector<AssetListRow> &rows() const { return m_rows; }
-    const AssetListRow *rowAt(int row) const;
+    void setPages(AssetListPages pages, const QString &moneyFormat);
+    AssetListPages &pages() const { return m_pages; }
+    // A row of the view; nothing outside it.
+    std::optional<AssetListRow> rowAt(int row) const;
+    // While the file is busy with other reading (the next view's order), only rows already
+    // read are shown: nothing else may read from the file meanwhile.
+    void setReadingElsewhere(bool busy) { m_readingElsewhere = busy; }
     const AssetListViewOptions &options() const { return m_options; }
     // Choices that change how the rows are shown but not which rows there are.
     void setOptions(const AssetListViewOptions &options);
@@ -53,7 +59,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    std::vector<AssetListRow> m_rows;
+    mutable AssetListPages m_pages;
+    bool m_readingElsewhere = false;
     AssetListViewOptions m_options;
     QString m_moneyFormat;
 };
@@ -78,6 +85,8 @@ public:
 
     // Re-reads the list (after a change to assets), keeping the current asset.
     void refresh() override;
+    // False when the first reading of the list was cancelled: the window has nothing to show.
+    bool loaded() const { return m_loaded; }
 
     AssetListModel *model() const { return m_model; }
     QTableView *view() const { return m_view; }
@@ -104,6 +113,7 @@ protected:
 
 private:
     void requery();
+    void keepShownView();
     void updateControls();
     void fillSelector();
     void lookForEdited(const QString &text);
@@ -118,6 +128,7 @@ private:
     AssetListSearch m_search = AssetListSearch::AssetId;
     AssembledQuery m_query;
     bool m_queried = false;
+    bool m_loaded = false;
     int m_count = 0;
     bool m_lastKeyDelete = false;
 

@@ -75,6 +75,11 @@ void RegisterRegisterViews(ShellRegistry &registry)
         if (!w.assetFile())
             return nullptr;
         auto *window = new AssetListWindow(*w.assetFile(), w.prompter());
+        if (!window->loaded()) {
+            // Its first reading was cancelled (or failed, and said so): no window.
+            delete window;
+            return nullptr;
+        }
         QObject::connect(window, &AssetListWindow::openAssetRequested, window,
                          [&w](std::int64_t assetSeq) { OpenAssetForm(w, assetSeq); });
         QObject::connect(window, &AssetListWindow::reportRequested, window, runAssetListReport);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The rows of one view of the asset list, read as they are shown: the view's order is read
+// once as the rows' keys (8 bytes a row), and the rows themselves a block at a time, keeping
+// only the blocks last used. A register of a million assets is then shown without holding it.
+
+#include "register/assetlistview.h"
+
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace fx {
+
+class Database;
+
+class AssetListPages
+{
+public:
+    AssetListPages() = default;
+    // Reads the order of the view (throws DbError); the rows are read later on `db`.
+    AssetListPages(Database &db, const AssetListViewOptions &options);
+
+    int size() const { return int(m_keys.size()); }
+    bool isEmpty() const { return m_keys.empty(); }
+    const AssetListViewOptions &options() const { return m_options; }
+    const AssembledQuery &query() const { return m_query; }
+
+    // The row at a position of the view (reading its block when it is not kept); nothing
+    // outside the view. Throws DbError.
+    std::optional<AssetListRow> row(int position);
+    // The row when its block is kept, without reading.
+    std::optional<AssetListRow> keptRow(int position) const;
+    // The view's row of an asset (its detail or header row); -1 when it is not shown.
+    int rowOfAsset(std::int64_t assetSeq);
+    // The first row of the view, in view order, that opens an asset (not a group's row) and
+    // whose asset description starts with the text, letter case ignored; -1 when none.
+    int rowByName(const QString &typed);
+
+    // How many rows a block holds, and how many blocks are kept.
+    static constexpr int kBlockRows = 128;
+    static constexpr std::size_t kKeptBlocks = 64;
+
+private:
+    const std::vector<AssetListRow> &block(int index);
+    int positionOfKey(std::int64_t key);
+
+    Database *m_db = nullptr;
+    AssetListViewOptions m_options;
+    AssembledQuery m_query;
+    std::vector<std::int64_t> m_keys; // tblAssetList rowids in view order
+    // (rowid, position) sorted by rowid, made when a look-up first needs it.
+    std::vector<std::pair<std::int64_t, int>> m_positions;
+    std::unordered_map<int, std::vector<AssetListRow>> m_blocks;
+    std::list<int> m_recent; // block indexes, most recently used first
+};
+
+} // namespace fx

@@ -1,0 +1,67 @@
+#include "store/statementprogress.h"
+
+#include "store/database.h"
+#include "store/prompter.h"
+
+namespace fx {
+namespace {
+
+// A read shorter than this shows no window; once shown, the window is kept moving this often.
+qint64 showAfterMs = 300;
+int everySteps = 10000;
+constexpr qint64 kRefreshMs = 40;
+// The bar of work with no count of its own goes round this many steps.
+constexpr int kBarSteps = 50;
+
+} // namespace
+
+StatementProgress::StatementProgress(Database &db, Prompter &prompter, const QString &caption)
+    : m_db(db), m_prompter(prompter), m_caption(caption), m_offeredBefore(prompter.cancelOffered())
+{
+    m_clock.start();
+    m_db.setProgressHook([this] { return tick(); }, everySteps);
+}
+
+void StatementProgress::setTiming(int showAfter, int steps)
+{
+    showAfterMs = showAfter;
+    everySteps = steps;
+}
+
+StatementProgress::~StatementProgress()
+{
+    m_db.setProgressHook({});
+    if (m_shown) {
+        m_prompter.progressEnd();
+        m_prompter.setCancelOffered(m_offeredBefore);
+    }
+}
+
+bool StatementProgress::tick()
+{
+    if (m_cancelled)
+        return true;
+    const qint64 now = m_clock.elapsed();
+    if (!m_shown) {
+        if (now < showAfterMs)
+            return false;
+        m_shown = true;
+        m_prompter.setCancelOffered(true);
+        m_prompter.progressBegin(m_caption, kBarSteps);
+    } else if (now - m_lastShownMs < kRefreshMs && showAfterMs > 0) {
+        return false;
+    }
+    m_lastShownMs = now;
+    m_ticks = (m_ticks + 1) % kBarSteps;
+    m_prompter.progressStep(m_ticks);
+    m_cancelled = m_prompter.progressCancelled();
+    return m_cancelled;
+}
+
+void StatementProgress::rethrowCancelled() const
+{
+    if (m_cancelled)
+        throw WorkCancelled();
+}
+
+} // namespace fx
