@@ -335,6 +335,9 @@ Generated generate(const QString &path, int count, std::uint64_t seed)
     }
     g.assets = count;
     uow.commit();
+    // A file the program has opened holds its asset list; so does a generated one, so that
+    // opening it, or a session that changes nothing, does not build the list into it.
+    RebuildAssetList(db);
     return g;
 }
 

@@ -17,7 +17,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
+#include "ui/register/assetlistwindow.h"
+#include "ui/reports/reportpreviewwindow.h"
 #include <QMdiSubWindow>
+#include <QTableView>
+#include <QPushButton>
+#include <QCryptographicHash>
 #include <QMenu>
 #include <QStyle>
 #include <QToolButton>
@@ -70,6 +75,7 @@ private slots:
     void reportsChooserOpensThePickedType();
     void depreciateToFromTheTools();
     void welcomeListsRecentFiles();
+    void sessionThatChangesNothingLeavesTheFile();
 
 private:
     QString makeFile(const NewCompanyOptions &options = CompanyOptions(), const QString &name = QStringLiteral("co.dat"));
@@ -636,3 +642,47 @@ void tst_MainWindow::welcomeListsRecentFiles()
 
 FX_WIDGET_TEST_MAIN(tst_MainWindow)
 #include "tst_mainwindow.moc"
+
+// Opening a file, browsing its asset list and previewing the list's report change nothing:
+// the file keeps every byte (no scratch work is left in it, and it does not grow).
+void tst_MainWindow::sessionThatChangesNothingLeavesTheFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("sample.dat"));
+    QVERIFY(QFile::copy(InstallDocumentsFolder() + SampleFileName(true), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    auto digest = [&path] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    {
+        // The first open may bring the copy up to date; the session after it changes nothing.
+        ShellFixture f;
+        MainWindow &w = f.make();
+        QVERIFY(w.openAssetFile(path));
+    }
+    const QByteArray before = digest();
+    const qint64 size = QFileInfo(path).size();
+    {
+        ShellFixture f;
+        MainWindow &w = f.make();
+        for (const auto &task : f.registry.hooks.startupTasks)
+            QVERIFY(task(w));
+        QVERIFY(w.openAssetFile(path));
+        QMdiSubWindow *list = w.OpenView(QStringLiteral("Asset List"));
+        QVERIFY(list);
+        auto *listWindow = qobject_cast<AssetListWindow *>(list->widget());
+        QVERIFY(listWindow);
+        listWindow->setSort(AssetListSort::Name);
+        listWindow->view()->scrollToBottom();
+        ScriptedDialogs dialogs;
+        listWindow->findChild<QPushButton *>(QStringLiteral("cmdPreview"))->click();
+        QCOMPARE(dialogs.titles, QStringList());
+        auto *preview = w.findChild<ReportPreviewWindow *>();
+        QVERIFY(preview);
+        preview->lastPage();
+        QCOMPARE(f.prompter.messages, QStringList());
+    }
+    QCOMPARE(QFileInfo(path).size(), size);
+    QCOMPARE(digest(), before);
+}
