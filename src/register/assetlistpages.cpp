@@ -59,6 +59,11 @@ std::optional<AssetListRow> AssetListPages::row(int position)
     return block(position / kBlockRows)[std::size_t(position % kBlockRows)];
 }
 
+bool AssetListPages::canRead() const
+{
+    return m_db && !m_db->busyInStatement();
+}
+
 std::optional<AssetListRow> AssetListPages::keptRow(int position) const
 {
     if (position < 0 || position >= size())

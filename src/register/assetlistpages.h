@@ -32,6 +32,8 @@ public:
     // The row at a position of the view (reading its block when it is not kept); nothing
     // outside the view. Throws DbError.
     std::optional<AssetListRow> row(int position);
+    // False while the file is busy inside another statement: only kept rows can be shown.
+    bool canRead() const;
     // The row when its block is kept, without reading.
     std::optional<AssetListRow> keptRow(int position) const;
     // The view's row of an asset (its detail or header row); -1 when it is not shown.

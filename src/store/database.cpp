@@ -133,6 +133,8 @@ Statement &Statement::bindUtf8(int position, const QByteArray &utf8)
 
 bool Statement::next()
 {
+    if (m_db)
+        m_db->refuseWhileBusy();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -393,8 +395,15 @@ void Database::lockExclusively()
     execScript(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"));
 }
 
+void Database::refuseWhileBusy() const
+{
+    if (m_inHook)
+        throw DbError(QStringLiteral("The file is busy with a long reading; try again when it has finished."), SQLITE_BUSY);
+}
+
 Statement Database::prepare(const QString &sql)
 {
+    refuseWhileBusy();
     auto it = m_cache.constFind(sql);
     if (it != m_cache.constEnd()) {
         // The same text may be running further up the stack (a loop over its rows); give
@@ -420,6 +429,7 @@ Statement Database::prepare(const QString &sql)
 
 Statement Database::prepareOnce(const QString &sql)
 {
+    refuseWhileBusy();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &stmt, nullptr);
@@ -432,6 +442,7 @@ Statement Database::prepareOnce(const QString &sql)
 
 Statement Database::prepareSingle(const QString &sql)
 {
+    refuseWhileBusy();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
     const char *tail = nullptr;
@@ -480,7 +491,17 @@ void Database::installProgressHandler()
             auto *self = static_cast<Database *>(data);
             if (self->m_deadlineMs != 0 && QDateTime::currentMSecsSinceEpoch() > self->m_deadlineMs)
                 return 1;
-            return self->m_progressHook && self->m_progressHook() ? 1 : 0;
+            if (!self->m_progressHook || self->m_inHook)
+                return 0;
+            self->m_inHook = true;
+            bool stop = true;
+            try {
+                stop = self->m_progressHook();
+            } catch (...) {
+                // Nothing may unwind through SQLite: an error in the hook stops the statement.
+            }
+            self->m_inHook = false;
+            return stop ? 1 : 0;
         },
         this);
 }

@@ -185,6 +185,10 @@ public:
     // statement; when it returns true the statement stops (SQLite's interrupt, a DbError). The
     // hook must not use this connection. An empty function removes it.
     void setProgressHook(std::function<bool()> hook, int everySteps = 10000);
+    // True while the progress hook runs, inside a statement of this connection: nothing may
+    // read or write through the connection then (a window repainting meanwhile shows what it
+    // holds). Statements stepped or prepared then fail with a DbError rather than disturb it.
+    bool busyInStatement() const { return m_inHook; }
 
     // Runs one statement that returns no rows; throws DbError on failure.
     void exec(const QString &sql, const SqlParams &params = {});
@@ -221,6 +225,8 @@ private:
     int m_savepointDepth = 0;
     std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
     std::function<bool()> m_progressHook;
+    bool m_inHook = false;
+    void refuseWhileBusy() const;
     int m_progressEvery = 10000;
     void installProgressHandler();
     QString m_lastError;

@@ -28,6 +28,7 @@ private slots:
     void schemaTypes();
     void longStatementShowsProgressAndCancels_data();
     void longStatementShowsProgressAndCancels();
+    void connectionRefusesUseInsideItsOwnStatement();
 
 private:
     QTemporaryDir m_dir;
@@ -275,4 +276,31 @@ void tst_Database::longStatementShowsProgressAndCancels()
     QVERIFY(!prompter.cancelOffered()); // given back when the reading ends
     // The connection goes on: the next statement runs, unwatched.
     QCOMPARE(m_db->ScalarInt(QStringLiteral("SELECT 1")), qint64(1));
+}
+
+// What runs while a statement is inside its progress hook (a window repainting behind a
+// progress window) cannot use the connection: it is refused, and the statement goes on.
+void tst_Database::connectionRefusesUseInsideItsOwnStatement()
+{
+    int refused = 0, calls = 0, busy = 0;
+    m_db->setProgressHook(
+        [&] {
+            ++calls;
+            busy += m_db->busyInStatement() ? 1 : 0;
+            try {
+                m_db->ScalarInt(QStringLiteral("SELECT 1"));
+            } catch (const DbError &) {
+                ++refused;
+            }
+            return false;
+        },
+        1000);
+    const std::int64_t counted = m_db->ScalarInt(
+        QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 100000) SELECT COUNT(*) FROM c"));
+    m_db->setProgressHook({});
+    QCOMPARE(counted, qint64(100000));
+    QVERIFY(calls > 0);
+    QCOMPARE(refused, calls);
+    QCOMPARE(busy, calls);
+    QVERIFY(!m_db->busyInStatement());
 }

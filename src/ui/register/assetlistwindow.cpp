@@ -75,7 +75,9 @@ void AssetListModel::setOptions(const AssetListViewOptions &options)
 
 std::optional<AssetListRow> AssetListModel::rowAt(int row) const
 {
-    if (m_readingElsewhere)
+    // While the file is inside a long reading (its progress window lets this window repaint),
+    // only the rows already read are shown.
+    if (!m_pages.canRead())
         return m_pages.keptRow(row);
     try {
         return m_pages.row(row);
@@ -430,7 +432,6 @@ void AssetListWindow::requery()
         // keeps the view as it was.
         AssetListPages pages;
         int count = 0;
-        m_model->setReadingElsewhere(true);
         try {
             StatementProgress progress(m_file.db(), m_prompter, QStringLiteral("Reading the asset list"));
             progress.run([&] {
@@ -438,17 +439,14 @@ void AssetListWindow::requery()
                 count = AssetListCount(m_file.db(), m_options);
             });
         } catch (const WorkCancelled &) {
-            m_model->setReadingElsewhere(false);
             keepShownView();
             return;
         } catch (const DbError &e) {
-            m_model->setReadingElsewhere(false);
             m_prompter.message(ActionFailureText(QStringLiteral("Reading the asset list"), e.message()),
                                MessageKind::Error);
             keepShownView();
             return;
         }
-        m_model->setReadingElsewhere(false);
         m_query = query;
         m_queried = true;
         m_loaded = true;

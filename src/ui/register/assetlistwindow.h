@@ -46,9 +46,6 @@ public:
     AssetListPages &pages() const { return m_pages; }
     // A row of the view; nothing outside it.
     std::optional<AssetListRow> rowAt(int row) const;
-    // While the file is busy with other reading (the next view's order), only rows already
-    // read are shown: nothing else may read from the file meanwhile.
-    void setReadingElsewhere(bool busy) { m_readingElsewhere = busy; }
     const AssetListViewOptions &options() const { return m_options; }
     // Choices that change how the rows are shown but not which rows there are.
     void setOptions(const AssetListViewOptions &options);
@@ -60,7 +57,6 @@ public:
 
 private:
     mutable AssetListPages m_pages;
-    bool m_readingElsewhere = false;
     AssetListViewOptions m_options;
     QString m_moneyFormat;
 };
