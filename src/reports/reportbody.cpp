@@ -3,6 +3,8 @@
 #include "reports/reportrunner.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace fx {
 
@@ -447,6 +449,113 @@ bool ReportBodySource::nextForm(QList<FormPageItem> &page)
     page.clear();
     for (const FormItem &item : s.layout.form)
         page << FormPageItem{item, ExpandTemplate(item.text, s.batch, r, count, s.formats)};
+    return true;
+}
+
+bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
+{
+    State &s = *m_state;
+    if (m_report.mainRows || s.layout.isForm() || s.groupCount > 0 || !s.subs.isEmpty() || !s.showDetail)
+        return false;
+    rewind();
+    const DataTable &data = m_report.main;
+    const int n = data.rowCount();
+    const int columns = int(s.cols.size());
+    // The width of a text estimated from its characters' widths, and of its longest word.
+    // Characters past the Latin ranges are not estimated: their texts are measured whole.
+    QHash<char16_t, double> charWidths;
+    auto estimate = [&](const QString &text, double &whole, double &word) {
+        whole = word = 0;
+        double run = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c >= 0x250) {
+                whole = word = std::numeric_limits<double>::infinity();
+                return;
+            }
+            if (ch.isSpace()) {
+                word = std::max(word, run);
+                run = 0;
+            }
+            auto it = charWidths.constFind(c);
+            if (it == charWidths.cend())
+                it = charWidths.insert(c, width(QString(ch)));
+            whole += *it;
+            if (!ch.isSpace())
+                run += *it;
+        }
+        word = std::max(word, run);
+    };
+    // Texts within this share of the widest estimate are measured: the estimate leaves out how
+    // characters sit together.
+    constexpr double kNear = 0.97;
+    for (int c = 0; c < columns; ++c) {
+        const ResolvedColumn &col = s.cols[c];
+        QStringList candidates;
+        if (col.index < 0) {
+            candidates << QString();
+        } else if (col.format == FieldFormat::Text || col.format == FieldFormat::AssetId ||
+                   (col.format == FieldFormat::Auto && col.kind == ValueKind::Text)) {
+            std::vector<float> whole, word;
+            whole.resize(std::size_t(n));
+            word.resize(std::size_t(n));
+            double widest = 0, longest = 0;
+            for (int r = 0; r < n; ++r) {
+                double w, l;
+                estimate(FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals), w, l);
+                whole[std::size_t(r)] = float(w);
+                word[std::size_t(r)] = float(l);
+                widest = std::max(widest, w);
+                longest = std::max(longest, l);
+            }
+            for (int r = 0; r < n; ++r) {
+                if (whole[std::size_t(r)] >= widest * kNear || word[std::size_t(r)] >= longest * kNear)
+                    candidates << FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals);
+            }
+        } else {
+            // Numbers and dates: their digits are equally wide, so the widest are among the
+            // least and greatest values, nothing and zero.
+            int least = -1, greatest = -1;
+            bool null = false, zero = false;
+            for (int r = 0; r < n; ++r) {
+                const QVariant v = data.rows[r].value(col.index);
+                if (v.isNull()) {
+                    null = true;
+                    continue;
+                }
+                const double x = v.toDouble();
+                zero = zero || x == 0;
+                if (least < 0 || x < data.rows[least].value(col.index).toDouble())
+                    least = r;
+                if (greatest < 0 || x > data.rows[greatest].value(col.index).toDouble())
+                    greatest = r;
+            }
+            for (int r : {least, greatest}) {
+                if (r >= 0)
+                    candidates << FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals);
+            }
+            if (null)
+                candidates << FormatValue(QVariant(), col.kind, col.format, col.layout.decimals);
+            if (zero)
+                candidates << FormatValue(QVariant::fromValue<qint64>(0), col.kind, col.format, col.layout.decimals);
+        }
+        candidates.removeDuplicates();
+        for (const QString &text : std::as_const(candidates))
+            rows << BodyRow{BodyRowKind::Detail, 0, 0, {BodyCell{c, 1, text, col.align}}};
+    }
+    // The rows after the data rows, as a pass makes them.
+    for (int r = 0; r < n; ++r)
+        s.grand.add(s.cols, data, r);
+    s.row = n;
+    s.batch.columns = data.columns;
+    if (n > 0) {
+        s.firstRow = data.rows.first();
+        s.lastRow = data.rows.last();
+    }
+    finish();
+    for (BodyRow &row : m_pending)
+        rows << std::move(row);
+    rewind();
     return true;
 }
 

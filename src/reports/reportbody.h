@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace fx {
@@ -87,6 +88,16 @@ public:
     // The next row (or form page); false at the end.
     virtual bool next(BodyRow &row) = 0;
     virtual bool nextForm(QList<FormPageItem> &page) = 0;
+    // Rows whose cells are, column by column, as wide as the widest of the whole body (and
+    // whose words as long), found without making the body; `width` measures a detail cell's
+    // text. False when the body must be measured whole. Leaves the source rewound.
+    using TextWidth = std::function<double(const QString &)>;
+    virtual bool widestRows(const TextWidth &width, QList<BodyRow> &rows)
+    {
+        Q_UNUSED(width);
+        Q_UNUSED(rows);
+        return false;
+    }
 };
 
 // The rows of a body held whole.
@@ -119,6 +130,9 @@ public:
     void rewind() override;
     bool next(BodyRow &row) override;
     bool nextForm(QList<FormPageItem> &page) override;
+    // A held table laid out without groups or sub-reports: numbers and dates by their least
+    // and greatest values, texts by an estimate of their width from their characters.
+    bool widestRows(const TextWidth &width, QList<BodyRow> &rows) override;
 
 private:
     struct State;
