@@ -463,26 +463,27 @@ bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
     const int columns = int(s.cols.size());
     // The width of a text estimated from its characters' widths, and of its longest word.
     // Characters past the Latin ranges are not estimated: their texts are measured whole.
-    QHash<char16_t, double> charWidths;
+    constexpr char16_t kEstimated = 0x250;
+    std::vector<double> charWidths(kEstimated, -1.0);
     auto estimate = [&](const QString &text, double &whole, double &word) {
         whole = word = 0;
         double run = 0;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
-            if (c >= 0x250) {
+            if (c >= kEstimated) {
                 whole = word = std::numeric_limits<double>::infinity();
                 return;
             }
+            double &w = charWidths[c];
+            if (w < 0)
+                w = width(QString(ch));
+            whole += w;
             if (ch.isSpace()) {
                 word = std::max(word, run);
                 run = 0;
+            } else {
+                run += w;
             }
-            auto it = charWidths.constFind(c);
-            if (it == charWidths.cend())
-                it = charWidths.insert(c, width(QString(ch)));
-            whole += *it;
-            if (!ch.isSpace())
-                run += *it;
         }
         word = std::max(word, run);
     };

@@ -88,6 +88,10 @@ protected:
     }
 };
 
+// Steps well under a tenth of a second keep the window answering.
+int stepMilliseconds = 40;
+int stepRows = 200;
+
 int nextHostNumber()
 {
     static int number = 0;
@@ -96,6 +100,12 @@ int nextHostNumber()
 
 } // namespace
 
+void ReportPreviewWindow::setMeasuringStep(int milliseconds, int rows)
+{
+    stepMilliseconds = milliseconds;
+    stepRows = rows;
+}
+
 QStringList ReportPreviewWindow::zoomEntries()
 {
     return {QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
@@ -103,7 +113,7 @@ QStringList ReportPreviewWindow::zoomEntries()
 }
 
 ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report, QWidget *parent)
-    : QWidget(parent), m_report(std::move(report)), m_hostNumber(nextHostNumber())
+    : QWidget(parent), m_report(std::move(report)), m_hostNumber(nextHostNumber()), m_stepMs(stepMilliseconds), m_stepRows(stepRows)
 {
     setObjectName(QStringLiteral("Report"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -213,16 +223,13 @@ void ReportPreviewWindow::resumeMeasuring()
 
 void ReportPreviewWindow::measureStep()
 {
-    // Steps well under a tenth of a second keep the window answering.
-    constexpr qint64 kStepMs = 40;
-    constexpr int kRowsAStep = 200;
     QElapsedTimer clock;
     clock.start();
-    while (!m_pages->measured() && clock.elapsed() < kStepMs) {
-        m_pages->measureSome(kRowsAStep);
+    do {
+        m_pages->measureSome(m_stepRows);
         if (m_wanted >= 0 && m_wanted < m_pages->pageCount())
             break;
-    }
+    } while (!m_pages->measured() && clock.elapsed() < m_stepMs);
     const bool done = m_pages->measured();
     if (done) {
         m_measureTimer->stop();

@@ -48,6 +48,9 @@ public:
 
     // The zoom entries: "200%" .. "25%", "Page Width", "Whole Page ".
     static QStringList zoomEntries();
+    // How long one step of the counting runs (at least one call of `rows` rows), for windows
+    // made after.
+    static void setMeasuringStep(int milliseconds, int rows);
 
 public slots:
     void showPage(int page);
@@ -83,6 +86,8 @@ private:
     int m_wanted = -1;          // the page waited for while counting
     bool m_printAfterCount = false;
     int m_hostNumber = 0;
+    int m_stepMs = 40;
+    int m_stepRows = 200;
     int m_page = 0;
     bool m_printing = false;
     bool m_cancel = false;
