@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -36,14 +37,15 @@ public:
     std::shared_ptr<PreparedReport> last;
 };
 
-long peakKiB()
+// A memory figure of /proc/self/status in KiB: "VmHWM:" the peak, "VmRSS:" now.
+long statusKiB(const QByteArray &key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
@@ -80,7 +82,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the report did not run: %s\n", qPrintable(prompter.messages.join(u' ')));
         return 1;
     }
-    std::printf("report run:           %8.3f s (%d rows)\n", clock.elapsed() / 1000.0, frontEnd.last->main.rowCount());
+    std::printf("report run:           %8.3f s (%d rows, %.1f MiB held)\n", clock.elapsed() / 1000.0,
+                frontEnd.last->main.rowCount(), statusKiB("VmRSS:") / 1024.0);
 
     if (whole) {
         clock.restart();
@@ -100,6 +103,7 @@ int main(int argc, char **argv)
 
     // The window answers as often as its timers run: the longest gap between two ticks of a
     // short timer is the longest it kept the user waiting.
+    QEventLoop loop;
     qint64 worst = 0;
     QElapsedTimer gap;
     gap.start();
@@ -108,12 +112,12 @@ int main(int argc, char **argv)
     QObject::connect(&probe, &QTimer::timeout, [&] {
         worst = std::max(worst, gap.restart());
         if (window->measured())
-            app.quit();
+            loop.quit();
     });
     probe.start();
     // The last page asked for half a second in: it waits for the count with progress.
     QTimer::singleShot(500, window, [window] { window->lastPage(); });
-    app.exec();
+    loop.exec();
     probe.stop();
     std::printf("every page counted:   %8.3f s (%d pages)\n", clock.elapsed() / 1000.0, window->pageCount());
     std::printf("longest unanswering:  %8.3f s\n", worst / 1000.0);
@@ -125,7 +129,8 @@ int main(int argc, char **argv)
     window->lastPage();
     window->repaint();
     std::printf("first, then last page:%8.3f s\n", clock.elapsed() / 1000.0);
-    std::printf("peak memory:          %8.1f MiB\n", peakKiB() / 1024.0);
+    std::printf("memory:               %8.1f MiB now, %.1f MiB at the peak\n", statusKiB("VmRSS:") / 1024.0,
+                statusKiB("VmHWM:") / 1024.0);
     delete window;
     return 0;
 }

@@ -315,9 +315,7 @@ public:
         m_source = &source;
         source.rewind();
         m_ahead.clear();
-        BodyRow skipped;
-        for (int i = 0; i < firstRow && source.next(skipped); ++i) {
-        }
+        source.skip(firstRow);
         m_consumed = firstRow;
     }
 

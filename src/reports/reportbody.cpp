@@ -2,7 +2,10 @@
 
 #include "reports/reportrunner.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -452,10 +455,41 @@ bool ReportBodySource::nextForm(QList<FormPageItem> &page)
     return true;
 }
 
+bool ReportBodySource::flatHeld() const
+{
+    const State &s = *m_state;
+    return !m_report.mainRows && !s.layout.isForm() && s.groupCount == 0 && s.subs.isEmpty() && s.showDetail;
+}
+
+void ReportBodySource::skip(int rows)
+{
+    State &s = *m_state;
+    if (flatHeld()) {
+        // What nextDataRow keeps of each row, without its cells.
+        int last = -1;
+        while (rows > 0 && m_pending.empty() && !s.finished) {
+            if (s.batchRow >= s.batch.rowCount() && !nextBatch())
+                break;
+            const int r = s.batchRow++;
+            s.breaks.add(s.batch, r, [](int) {}, [](int) {});
+            s.grand.add(s.cols, s.batch, r);
+            if (s.row == 0)
+                s.firstRow = s.batch.rows[r];
+            last = r;
+            ++s.row;
+            s.anyRow = true;
+            --rows;
+        }
+        if (last >= 0)
+            s.lastRow = s.batch.rows[last];
+    }
+    BodyRowSource::skip(rows);
+}
+
 bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
 {
     State &s = *m_state;
-    if (m_report.mainRows || s.layout.isForm() || s.groupCount > 0 || !s.subs.isEmpty() || !s.showDetail)
+    if (!flatHeld())
         return false;
     rewind();
     const DataTable &data = m_report.main;
@@ -465,8 +499,10 @@ bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
     // Characters past the Latin ranges are not estimated: their texts are measured whole.
     constexpr char16_t kEstimated = 0x250;
     std::vector<double> charWidths(kEstimated, -1.0);
-    auto estimate = [&](const QString &text, double &whole, double &word) {
+    // `plain`: no letters, so nothing the font joins (digits and marks of identifiers and codes).
+    auto estimate = [&](const QString &text, double &whole, double &word, bool &plain) {
         whole = word = 0;
+        plain = true;
         double run = 0;
         for (const QChar ch : text) {
             const char16_t c = ch.unicode();
@@ -474,6 +510,7 @@ bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
                 whole = word = std::numeric_limits<double>::infinity();
                 return;
             }
+            plain = plain && !ch.isLetter();
             double &w = charWidths[c];
             if (w < 0)
                 w = width(QString(ch));
@@ -498,38 +535,78 @@ bool ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows)
         } else if (col.format == FieldFormat::Text || col.format == FieldFormat::AssetId ||
                    (col.format == FieldFormat::Auto && col.kind == ValueKind::Text)) {
             std::vector<float> whole, word;
+            std::vector<bool> plain;
             whole.resize(std::size_t(n));
             word.resize(std::size_t(n));
+            plain.resize(std::size_t(n));
             double widest = 0, longest = 0;
             for (int r = 0; r < n; ++r) {
                 double w, l;
-                estimate(FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals), w, l);
+                bool p;
+                estimate(FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals), w, l, p);
                 whole[std::size_t(r)] = float(w);
                 word[std::size_t(r)] = float(l);
-                widest = std::max(widest, w);
-                longest = std::max(longest, l);
+                plain[std::size_t(r)] = p;
+                if (std::isfinite(w)) {
+                    widest = std::max(widest, w);
+                    longest = std::max(longest, l);
+                }
             }
+            // The texts near the widest estimate. Where the estimate proves to be the measured
+            // width (no pair of characters the font sets closer or joins), only the widest are
+            // kept; plain texts (no letters: identifiers, codes) of one estimate are as wide as
+            // each other, so one of each is measured.
+            std::vector<int> near;
             for (int r = 0; r < n; ++r) {
-                if (whole[std::size_t(r)] >= widest * kNear || word[std::size_t(r)] >= longest * kNear)
-                    candidates << FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals);
+                const float w = whole[std::size_t(r)], l = word[std::size_t(r)];
+                if (w >= widest * kNear || l >= longest * kNear || std::isinf(w))
+                    near.push_back(r);
+            }
+            auto text = [&](int r) { return FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals); };
+            bool exact = true;
+            for (std::size_t i = 0; i < near.size() && i < 64 && exact; ++i) {
+                const float w = whole[std::size_t(near[i])];
+                exact = std::isinf(w) || std::abs(width(text(near[i])) - w) <= 1e-3;
+            }
+            const double wideFrom = exact ? widest - 1e-3 : widest * kNear;
+            const double longFrom = exact ? longest - 1e-3 : longest * kNear;
+            QSet<float> wholeSeen, wordSeen;
+            for (int r : near) {
+                const float w = whole[std::size_t(r)], l = word[std::size_t(r)];
+                bool wide = w >= wideFrom, longWord = l >= longFrom;
+                if (exact || plain[std::size_t(r)]) {
+                    wide = wide && !wholeSeen.contains(w);
+                    longWord = longWord && !wordSeen.contains(l);
+                    if (wide)
+                        wholeSeen.insert(w);
+                    if (longWord)
+                        wordSeen.insert(l);
+                }
+                if (wide || longWord || std::isinf(w))
+                    candidates << text(r);
             }
         } else {
             // Numbers and dates: their digits are equally wide, so the widest are among the
             // least and greatest values, nothing and zero.
             int least = -1, greatest = -1;
+            double low = 0, high = 0;
             bool null = false, zero = false;
             for (int r = 0; r < n; ++r) {
-                const QVariant v = data.rows[r].value(col.index);
-                if (v.isNull()) {
+                const QVariantList &row = data.rows[r];
+                if (col.index >= row.size() || row.at(col.index).isNull()) {
                     null = true;
                     continue;
                 }
-                const double x = v.toDouble();
+                const double x = row.at(col.index).toDouble();
                 zero = zero || x == 0;
-                if (least < 0 || x < data.rows[least].value(col.index).toDouble())
+                if (least < 0 || x < low) {
                     least = r;
-                if (greatest < 0 || x > data.rows[greatest].value(col.index).toDouble())
+                    low = x;
+                }
+                if (greatest < 0 || x > high) {
                     greatest = r;
+                    high = x;
+                }
             }
             for (int r : {least, greatest}) {
                 if (r >= 0)

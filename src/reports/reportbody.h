@@ -88,6 +88,13 @@ public:
     // The next row (or form page); false at the end.
     virtual bool next(BodyRow &row) = 0;
     virtual bool nextForm(QList<FormPageItem> &page) = 0;
+    // Passes over the next `rows` rows as next() would read them.
+    virtual void skip(int rows)
+    {
+        BodyRow row;
+        for (int i = 0; i < rows && next(row); ++i) {
+        }
+    }
     // Rows whose cells are, column by column, as wide as the widest of the whole body (and
     // whose words as long), found without making the body; `width` measures a detail cell's
     // text. False when the body must be measured whole. Leaves the source rewound.
@@ -133,8 +140,12 @@ public:
     // A held table laid out without groups or sub-reports: numbers and dates by their least
     // and greatest values, texts by an estimate of their width from their characters.
     bool widestRows(const TextWidth &width, QList<BodyRow> &rows) override;
+    // A held table without groups or sub-reports passes its rows over without making them.
+    void skip(int rows) override;
 
 private:
+    // A held table laid out a body row a data row: no groups, sub-reports or form.
+    bool flatHeld() const;
     struct State;
     bool nextBatch();
     bool nextDataRow();

@@ -446,7 +446,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, showsAtOnce);
         ReportPreviewWindow::setMeasuringStep(0, 5);
-        auto restore = qScopeGuard([] { ReportPreviewWindow::setMeasuringStep(40, 200); });
+        auto restore = qScopeGuard([] { ReportPreviewWindow::setMeasuringStep(25, 200); });
         auto report = runPreview(title);
         QVERIFY(report);
         // Long enough to count in many steps: the fixture's rows over and over.

@@ -88,8 +88,8 @@ protected:
     }
 };
 
-// Steps well under a tenth of a second keep the window answering.
-int stepMilliseconds = 40;
+// Steps well under a tenth of a second keep the window answering, a busy machine included.
+int stepMilliseconds = 25;
 int stepRows = 200;
 
 int nextHostNumber()

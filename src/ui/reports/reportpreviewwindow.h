@@ -86,7 +86,7 @@ private:
     int m_wanted = -1;          // the page waited for while counting
     bool m_printAfterCount = false;
     int m_hostNumber = 0;
-    int m_stepMs = 40;
+    int m_stepMs = 25;
     int m_stepRows = 200;
     int m_page = 0;
     bool m_printing = false;
