@@ -223,6 +223,9 @@ void ReportPreviewWindow::resumeMeasuring()
 
 void ReportPreviewWindow::measureStep()
 {
+    // Pages that went while the widths were measured again come back at the page shown.
+    if (m_pages->pageCount() == 0 && m_wanted < 0)
+        m_wanted = m_page;
     QElapsedTimer clock;
     clock.start();
     do {
