@@ -900,6 +900,7 @@ struct PagedLayout::Measuring
     enum Phase { Start, Widths, Pages, Done } phase = Start;
     bool fromWidestRows = false; // the widths came from the source's widest rows
     bool widestRowsFailed = false;
+    int widestNext = 0;          // the data row the widest rows are read from next
     int rows = 0;                // body rows read by the current pass
     bool more = true;            // the counting pass has pages left
 };
@@ -983,35 +984,46 @@ bool PagedLayout::measureSome(int rows)
             m.phase = Measuring::Pages;
         } else {
             p.startGeometry();
+            p.startMeasure();
             m.phase = Measuring::Widths;
             m.fromWidestRows = false;
-            // The widths from the rows the source finds widest, where it can: no pass over
-            // the body. A smaller type asks again.
-            while (!m.widestRowsFailed) {
-                QList<BodyRow> widest;
-                if (!source.widestRows([&p](const QString &text) { return p.detailWidth(text); }, widest)) {
-                    m.widestRowsFailed = true;
-                    break;
-                }
-                p.startMeasure();
-                for (const BodyRow &row : std::as_const(widest))
-                    p.measureRow(row);
-                p.endMeasure();
-                if (p.fitGeometry()) {
-                    m.fromWidestRows = true;
-                    break;
-                }
-            }
-            if (!m.fromWidestRows) {
-                p.startMeasure();
+            m.widestNext = 0;
+            if (m.widestRowsFailed)
                 source.rewind();
-            }
         }
-        if (m.phase == Measuring::Widths && m.fromWidestRows)
-            startCounting();
     }
+    // The widths from the rows the source finds widest, where it can tell them: no pass over
+    // the body. A smaller type asks again.
+    while (m.phase == Measuring::Widths && !m.widestRowsFailed && budget > 0) {
+        QList<BodyRow> widest;
+        const int from = m.widestNext;
+        const auto found = source.widestRows([&p](const QString &text) { return p.detailWidth(text); }, widest,
+                                             m.widestNext, budget);
+        if (found == BodyRowSource::Widest::Unknown) {
+            m.widestRowsFailed = true;
+            p.startMeasure();
+            source.rewind();
+            break;
+        }
+        for (const BodyRow &row : std::as_const(widest))
+            p.measureRow(row);
+        budget -= std::max(1, m.widestNext - from);
+        m.rows = m.widestNext;
+        if (found == BodyRowSource::Widest::More)
+            continue;
+        p.endMeasure();
+        m.rows = 0;
+        if (p.fitGeometry()) {
+            m.fromWidestRows = true;
+            startCounting();
+        } else {
+            p.startMeasure();
+            m.widestNext = 0;
+        }
+    }
+    // Else the widths from every row.
     BodyRow row;
-    while (m.phase == Measuring::Widths && budget > 0) {
+    while (m.phase == Measuring::Widths && m.widestRowsFailed && budget > 0) {
         if (source.next(row)) {
             p.measureRow(row);
             ++m.rows;

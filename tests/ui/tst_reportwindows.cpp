@@ -429,22 +429,21 @@ private slots:
         w.close();
     }
 
-    // Counted a few rows a step, the preview shows its first page before the counting ends
-    // (a flat report) or once the widths are measured (one with groups); the last page waits
-    // for the count, and the pages are those of the whole layout. Cancel stops the counting
-    // and a page not counted yet counts again; closing mid-way stops it for good.
+    // Measured a few rows a step, the preview says so until its widths are known, then shows
+    // its first page before the counting ends (the widths from the widest rows of a flat
+    // report, or from the whole body of one with groups); the last page waits for the count,
+    // and the pages are those of the whole layout. Cancel stops the counting and a page not
+    // counted yet counts again; closing mid-way stops it for good.
     void previewCountsAsItGoes_data()
     {
         QTest::addColumn<QString>("title");
-        QTest::addColumn<bool>("showsAtOnce");
-        QTest::newRow("flat") << QStringLiteral("Asset List") << true;
-        QTest::newRow("groups") << QStringLiteral("Asset History") << false;
+        QTest::newRow("flat") << QStringLiteral("Asset List");
+        QTest::newRow("groups") << QStringLiteral("Asset History");
     }
 
     void previewCountsAsItGoes()
     {
         QFETCH(QString, title);
-        QFETCH(bool, showsAtOnce);
         ReportPreviewWindow::setMeasuringStep(0, 5);
         auto restore = qScopeGuard([] { ReportPreviewWindow::setMeasuringStep(25, 200); });
         auto report = runPreview(title);
@@ -458,16 +457,16 @@ private slots:
         w->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<ReportPreviewWindow> alive(w);
         w->show();
+        QCOMPARE(w->pageCount(), 0);
+        QVERIFY(w->statusText().startsWith(u"Measuring the report: "));
+        while (w->pageCount() == 0 && !w->measured())
+            QCoreApplication::processEvents();
         QVERIFY(!w->measured());
-        QCOMPARE(w->pageCount() > 0, showsAtOnce);
-        if (showsAtOnce)
-            QCOMPARE(w->findChild<QLabel *>(QStringLiteral("pageLine"))->text(), QStringLiteral("Page 1 of %1+").arg(w->pageCount()));
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("pageLine"))->text(), QStringLiteral("Page 1 of %1+").arg(w->pageCount()));
         QPushButton *cancel = nullptr;
         for (QPushButton *b : w->findChildren<QPushButton *>())
             if (b->text() == u"&Cancel")
                 cancel = b;
-        while (w->pageCount() == 0 && !w->measured())
-            QCoreApplication::processEvents();
         QVERIFY(cancel->isEnabled());
         cancel->click();
         const int counted = w->pageCount();
