@@ -97,9 +97,7 @@ int main(int argc, char **argv)
     window->resize(1200, 900);
     window->show();
     window->repaint();
-    const double first = clock.elapsed() / 1000.0;
-    std::printf("first page on screen: %8.3f s (%d pages counted, %s)\n", first, window->pageCount(),
-                qPrintable(window->statusText()));
+    std::printf("window on screen:     %8.3f s (%s)\n", clock.elapsed() / 1000.0, qPrintable(window->statusText()));
 
     // The window answers as often as its timers run: the longest gap between two ticks of a
     // short timer is the longest it kept the user waiting.
@@ -109,8 +107,20 @@ int main(int argc, char **argv)
     gap.start();
     QTimer probe;
     probe.setInterval(5);
+    double firstPage = -1, worstAt = 0;
+    QString worstWhile;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        worst = std::max(worst, gap.restart());
+        const qint64 waited = gap.restart();
+        if (waited > worst) {
+            worst = waited;
+            worstAt = clock.elapsed() / 1000.0;
+            worstWhile = window->statusText();
+        }
+        if (firstPage < 0 && window->pageCount() > 0) {
+            window->repaint();
+            firstPage = clock.elapsed() / 1000.0;
+            std::printf("first page on screen: %8.3f s (%s)\n", firstPage, qPrintable(window->statusText()));
+        }
         if (window->measured())
             loop.quit();
     });
@@ -120,7 +130,7 @@ int main(int argc, char **argv)
     loop.exec();
     probe.stop();
     std::printf("every page counted:   %8.3f s (%d pages)\n", clock.elapsed() / 1000.0, window->pageCount());
-    std::printf("longest unanswering:  %8.3f s\n", worst / 1000.0);
+    std::printf("longest unanswering:  %8.3f s (at %.3f s: %s)\n", worst / 1000.0, worstAt, qPrintable(worstWhile));
     std::printf("shown page:           %d (%s)\n", window->currentPage() + 1, qPrintable(window->statusText()));
 
     clock.restart();

@@ -224,7 +224,8 @@ void ReportPreviewWindow::resumeMeasuring()
 void ReportPreviewWindow::measureStep()
 {
     // Pages that went while the widths were measured again come back at the page shown.
-    if (m_pages->pageCount() == 0 && m_wanted < 0)
+    const bool hadPages = m_pages->pageCount() > 0;
+    if (!hadPages && m_wanted < 0)
         m_wanted = m_page;
     QElapsedTimer clock;
     clock.start();
@@ -248,8 +249,8 @@ void ReportPreviewWindow::measureStep()
         const int page = m_wanted;
         m_wanted = -1;
         showPage(page);
-    } else if (done) {
-        updateView(); // the page numbers are final
+    } else if (done || (!hadPages && m_page < m_pages->pageCount())) {
+        updateView(); // the first pages to show, or the page numbers final
     } else {
         updateStatus();
     }
