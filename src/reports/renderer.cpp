@@ -19,6 +19,11 @@
 
 namespace fx {
 
+QString PageNumberText(int page, int count, bool counting)
+{
+    return QStringLiteral("Page %1 of %2%3").arg(page + 1).arg(count).arg(counting ? QStringLiteral("+") : QString());
+}
+
 QString ReportFontFamily()
 {
     return QStringLiteral("DejaVu Sans");
@@ -197,10 +202,20 @@ public:
     // type shrinks to fit the page width. A smaller type is measured again over the rows.
     void settleGeometry(BodyRowSource &source)
     {
-        m_font = m_body.fontSize;
+        startGeometry();
+        while (!fitGeometry())
+            measure(source);
+    }
+
+    void startGeometry() { m_font = m_body.fontSize; }
+
+    // Fits the columns measured at the current type to the page; false when a smaller type
+    // must first be measured.
+    bool fitGeometry()
+    {
         for (;;) {
             if (m_measuredFont != m_font)
-                measure(source);
+                return false;
             m_geometry.clear();
             bool fits = true;
             for (qsizetype s = 0; s < m_body.sets.size(); ++s) {
@@ -209,7 +224,7 @@ public:
                 m_geometry << g;
             }
             if (fits || m_font <= 5.0)
-                break;
+                return true;
             if (!m_wrapHeadings)
                 m_wrapHeadings = true;
             else
@@ -217,15 +232,90 @@ public:
         }
     }
 
+    // The measuring of the rows, a row at a time: startMeasure, measureRow for every row (or
+    // for rows at least as wide), endMeasure.
+    void startMeasure()
+    {
+        m_rowNatural.clear();
+        m_rowMinimum.clear();
+        for (const ColumnSet &set : m_body.sets) {
+            m_rowNatural << QList<double>(set.captions.size(), 0.0);
+            m_rowMinimum << QList<double>(set.captions.size(), 0.0);
+        }
+        m_measuredFont = -1;
+    }
+
+    void measureRow(const BodyRow &row)
+    {
+        if (row.columnSet < 0 || row.columnSet >= m_body.sets.size())
+            return;
+        const ColumnSet &set = m_body.sets[row.columnSet];
+        QList<double> &natural = m_rowNatural[row.columnSet];
+        QList<double> &minimum = m_rowMinimum[row.columnSet];
+        const int n = int(natural.size());
+        const Metrics &m = metrics(m_font, isBoldRow(row.kind));
+        for (const BodyCell &cell : row.cells) {
+            if (cell.span != 1 || cell.column >= n)
+                continue;
+            const double w = m.width(cell.text);
+            natural[cell.column] = std::max(natural[cell.column], w);
+            minimum[cell.column] = std::max(minimum[cell.column], set.wraps[cell.column] ? m.longestWord(cell.text, w) : w);
+        }
+    }
+
+    void endMeasure() { m_measuredFont = m_font; }
+
+    // Whether a row measures within the widths the columns were given (see measureRow).
+    bool withinWidths(const BodyRow &row) const
+    {
+        if (row.columnSet < 0 || row.columnSet >= m_rowNatural.size())
+            return true;
+        const ColumnSet &set = m_body.sets[row.columnSet];
+        const QList<double> &natural = m_rowNatural[row.columnSet];
+        const QList<double> &minimum = m_rowMinimum[row.columnSet];
+        const int n = int(natural.size());
+        const Metrics &m = metrics(m_measuredFont, isBoldRow(row.kind));
+        for (const BodyCell &cell : row.cells) {
+            if (cell.span != 1 || cell.column >= n)
+                continue;
+            const double w = m.width(cell.text);
+            if (w > natural[cell.column])
+                return false;
+            if (w > minimum[cell.column] && (set.wraps[cell.column] ? m.longestWord(cell.text, w) : w) > minimum[cell.column])
+                return false;
+        }
+        return true;
+    }
+
+    // The width of a text in the type of detail rows being measured.
+    double detailWidth(const QString &text) const { return metrics(m_font, false).width(text); }
+
+    // Takes the type and column widths another paginator over the same body settled.
+    void adoptGeometry(const Paginator &other)
+    {
+        m_font = other.m_font;
+        m_wrapHeadings = other.m_wrapHeadings;
+        m_geometry = other.m_geometry;
+        m_rowNatural = other.m_rowNatural;
+        m_rowMinimum = other.m_rowMinimum;
+        m_measuredFont = other.m_measuredFont;
+    }
+
+    // Checks every row a counting pass lays out against the widths (see withinWidths).
+    void setCheckWidths(bool check)
+    {
+        m_checkWidths = check;
+        m_widthsExceeded = false;
+    }
+    bool widthsExceeded() const { return m_widthsExceeded; }
+
     // Starts laying out at a body row: the rows before it are read and passed over.
     void begin(BodyRowSource &source, int firstRow)
     {
         m_source = &source;
         source.rewind();
         m_ahead.clear();
-        BodyRow skipped;
-        for (int i = 0; i < firstRow && source.next(skipped); ++i) {
-        }
+        source.skip(firstRow);
         m_consumed = firstRow;
     }
 
@@ -252,6 +342,8 @@ public:
             if ((row->pageBreakBefore || m_y + need > m_bodyBottom) && m_bodyRowsOnPage > 0)
                 return true;
             if (counting) {
+                if (m_checkWidths && !withinWidths(*row))
+                    m_widthsExceeded = true;
                 if (lead > 0)
                     m_y += lead;
                 m_lastKind = row->kind;
@@ -303,33 +395,12 @@ private:
     // current type size.
     void measure(BodyRowSource &source)
     {
-        m_rowNatural.clear();
-        m_rowMinimum.clear();
-        for (const ColumnSet &set : m_body.sets) {
-            m_rowNatural << QList<double>(set.captions.size(), 0.0);
-            m_rowMinimum << QList<double>(set.captions.size(), 0.0);
-        }
-        const Metrics &normal = metrics(m_font, false);
-        const Metrics &bold = metrics(m_font, true);
+        startMeasure();
         source.rewind();
         BodyRow row;
-        while (source.next(row)) {
-            if (row.columnSet < 0 || row.columnSet >= m_body.sets.size())
-                continue;
-            const ColumnSet &set = m_body.sets[row.columnSet];
-            QList<double> &natural = m_rowNatural[row.columnSet];
-            QList<double> &minimum = m_rowMinimum[row.columnSet];
-            const int n = int(natural.size());
-            const Metrics &m = isBoldRow(row.kind) ? bold : normal;
-            for (const BodyCell &cell : row.cells) {
-                if (cell.span != 1 || cell.column >= n)
-                    continue;
-                const double w = m.width(cell.text);
-                natural[cell.column] = std::max(natural[cell.column], w);
-                minimum[cell.column] = std::max(minimum[cell.column], set.wraps[cell.column] ? m.longestWord(cell.text, w) : w);
-            }
-        }
-        m_measuredFont = m_font;
+        while (source.next(row))
+            measureRow(row);
+        endMeasure();
     }
 
     static bool keepsWithNext(BodyRowKind k)
@@ -662,6 +733,8 @@ private:
     QList<QList<double>> m_rowNatural; // per column set and column, from the rows
     QList<QList<double>> m_rowMinimum;
     double m_measuredFont = -1;
+    bool m_checkWidths = false;
+    bool m_widthsExceeded = false;
     BodyRowSource *m_source = nullptr;
     std::deque<BodyRow> m_ahead; // rows read but not yet laid out
     int m_consumed = 0;
@@ -677,11 +750,12 @@ public:
 namespace {
 
 // Fills in "Page n of m" once the page count is known.
-void numberPage(QList<PagedReport::Item> &items, int page, int count)
+// While the pages are still being counted, the count is the pages so far and a "+".
+void numberPage(QList<PagedReport::Item> &items, int page, int count, bool counting = false)
 {
     for (PagedReport::Item &item : items) {
         if (item.text == u"\x01PAGE")
-            item.text = QStringLiteral("Page %1 of %2").arg(page + 1).arg(count);
+            item.text = PageNumberText(page, count, counting);
     }
 }
 
@@ -820,6 +894,17 @@ public:
     int nextPage = -1; // -1: the paginator must first be placed
 };
 
+// Where a layout measured step by step has got to.
+struct PagedLayout::Measuring
+{
+    enum Phase { Start, Widths, Pages, Done } phase = Start;
+    bool fromWidestRows = false; // the widths came from the source's widest rows
+    bool widestRowsFailed = false;
+    int widestNext = 0;          // the data row the widest rows are read from next
+    int rows = 0;                // body rows read by the current pass
+    bool more = true;            // the counting pass has pages left
+};
+
 PagedLayout::PagedLayout(BodyRowSource &source, const QPageSize &pageSize)
     : m_cursor(std::make_unique<Cursor>(source, pageSize))
 {
@@ -845,7 +930,175 @@ PagedLayout::PagedLayout(BodyRowSource &source, const QPageSize &pageSize)
     m_pageSize = pageSizeOf(pageSize, m_landscape);
 }
 
+PagedLayout::PagedLayout(BodyRowSource &drawSource, BodyRowSource &measureSource, const QPageSize &pageSize)
+    : m_cursor(std::make_unique<Cursor>(drawSource, pageSize)), m_measure(std::make_unique<Measuring>()),
+      m_counter(std::make_unique<Cursor>(measureSource, pageSize)), m_sharedSource(&drawSource == &measureSource)
+{
+    m_landscape = drawSource.head().landscape;
+    m_pageSize = pageSizeOf(pageSize, m_landscape);
+}
+
 PagedLayout::~PagedLayout() = default;
+
+bool PagedLayout::measured() const
+{
+    return !m_measure || m_measure->phase == Measuring::Done;
+}
+
+bool PagedLayout::pagesShowable() const
+{
+    if (measured())
+        return true;
+    return !m_sharedSource && m_measure->phase == Measuring::Pages;
+}
+
+int PagedLayout::rowsMeasured() const
+{
+    return m_measure ? m_measure->rows : 0;
+}
+
+bool PagedLayout::measuringWidths() const
+{
+    return m_measure && m_measure->phase == Measuring::Widths;
+}
+
+int PagedLayout::pageCount() const
+{
+    return pagesShowable() ? int(m_pageStarts.size()) : 0;
+}
+
+bool PagedLayout::measureSome(int rows)
+{
+    if (measured())
+        return true;
+    Measuring &m = *m_measure;
+    BodyRowSource &source = m_counter->source;
+    Paginator &p = m_counter->paginator;
+    int budget = std::max(1, rows);
+    if (m.phase == Measuring::Start) {
+        m_pageStarts.clear();
+        m_kept.clear();
+        m.rows = 0;
+        if (source.isForm()) {
+            source.rewind();
+            m.phase = Measuring::Pages;
+        } else {
+            p.startGeometry();
+            p.startMeasure();
+            m.phase = Measuring::Widths;
+            m.fromWidestRows = false;
+            m.widestNext = 0;
+            if (m.widestRowsFailed)
+                source.rewind();
+        }
+    }
+    // The widths from the rows the source finds widest, where it can tell them: no pass over
+    // the body. A smaller type asks again.
+    while (m.phase == Measuring::Widths && !m.widestRowsFailed && budget > 0) {
+        QList<BodyRow> widest;
+        const int from = m.widestNext;
+        const auto found = source.widestRows([&p](const QString &text) { return p.detailWidth(text); }, widest,
+                                             m.widestNext, budget);
+        if (found == BodyRowSource::Widest::Unknown) {
+            m.widestRowsFailed = true;
+            p.startMeasure();
+            source.rewind();
+            break;
+        }
+        for (const BodyRow &row : std::as_const(widest))
+            p.measureRow(row);
+        budget -= std::max(1, m.widestNext - from);
+        m.rows = m.widestNext;
+        if (found == BodyRowSource::Widest::More)
+            continue;
+        p.endMeasure();
+        m.rows = 0;
+        if (p.fitGeometry()) {
+            m.fromWidestRows = true;
+            startCounting();
+        } else {
+            p.startMeasure();
+            m.widestNext = 0;
+        }
+    }
+    // Else the widths from every row.
+    BodyRow row;
+    while (m.phase == Measuring::Widths && m.widestRowsFailed && budget > 0) {
+        if (source.next(row)) {
+            p.measureRow(row);
+            ++m.rows;
+            --budget;
+            continue;
+        }
+        p.endMeasure();
+        m.rows = 0;
+        if (p.fitGeometry()) {
+            startCounting();
+        } else {
+            p.startMeasure();
+            source.rewind();
+        }
+    }
+    if (m.phase == Measuring::Pages) {
+        const int until = m.rows + budget;
+        if (source.isForm()) {
+            QList<FormPageItem> items;
+            while (m.rows < until) {
+                if (!source.nextForm(items)) {
+                    finishMeasuring();
+                    break;
+                }
+                m_pageStarts << m.rows++;
+            }
+        } else {
+            while (m.more && p.consumed() < until) {
+                m_pageStarts << p.consumed();
+                m.more = p.layOutPage(true);
+                if (p.widthsExceeded()) {
+                    // The widest rows missed a wider one: measure the whole body instead.
+                    m.widestRowsFailed = true;
+                    m.phase = Measuring::Start;
+                    m.more = true;
+                    m_pageStarts.clear();
+                    m_kept.clear();
+                    return measureSome(rows);
+                }
+            }
+            m.rows = p.consumed();
+            if (!m.more)
+                finishMeasuring();
+        }
+    }
+    return measured();
+}
+
+void PagedLayout::startCounting()
+{
+    Measuring &m = *m_measure;
+    Paginator &p = m_counter->paginator;
+    m.phase = Measuring::Pages;
+    m.rows = 0;
+    m.more = true;
+    p.setCheckWidths(m.fromWidestRows);
+    p.begin(m_counter->source, 0);
+    m_cursor->paginator.adoptGeometry(p);
+    m_cursor->nextPage = -1;
+}
+
+void PagedLayout::finishMeasuring()
+{
+    if (m_pageStarts.isEmpty())
+        m_pageStarts << 0; // the header page of a form without rows
+    m_measure->phase = Measuring::Done;
+    // Pages numbered while counting are numbered again.
+    m_kept.clear();
+}
+
+void PagedLayout::measureAll()
+{
+    while (!measureSome(1 << 20)) {
+    }
+}
 
 const QList<PagedReport::Item> &PagedLayout::items(int page) const
 {
@@ -878,7 +1131,7 @@ const QList<PagedReport::Item> &PagedLayout::items(int page) const
     }
     c.nextPage = page + 1;
     out = p.page();
-    numberPage(out, page, pageCount());
+    numberPage(out, page, pageCount(), !measured());
     constexpr int kKeptPages = 4;
     if (m_kept.size() >= kKeptPages)
         m_kept.removeFirst();

@@ -81,13 +81,26 @@ private:
 // body without drawing; a page is then laid out when it is asked for, from the first row of
 // its own page, and only the last few are kept. Pages asked for in order are laid out in one
 // pass. The pages are those PagedReport::layOut makes of the same body.
+//
+// Measured step by step (the second constructor), the layout takes the column widths from the
+// rows its source finds widest where the source can tell them, and then counts the pages a few
+// rows at a time (measureSome): the pages counted so far can be shown meanwhile, numbered
+// "Page n of m+". Should a counted row prove wider than the widest rows, the whole body is
+// measured instead and counting starts again. A source that cannot tell its widest rows is
+// measured whole, a few rows at a time, before any page shows.
 class PagedLayout : public PageSource
 {
 public:
     explicit PagedLayout(BodyRowSource &source, const QPageSize &pageSize = QPageSize(QPageSize::A4));
+    // Measured by measureSome. `drawSource` lays out the pages shown and `measureSource` is read
+    // by the measuring: two sources over the same body, so pages can be shown while the rest is
+    // counted, or one source, and then no page shows until every page is counted.
+    PagedLayout(BodyRowSource &drawSource, BodyRowSource &measureSource, const QPageSize &pageSize = QPageSize(QPageSize::A4));
     ~PagedLayout() override;
 
-    int pageCount() const override { return int(m_pageStarts.size()); }
+    // The pages that can be shown: while the pages are counted, those counted so far (none
+    // while the widths are measured).
+    int pageCount() const override;
     QSizeF pageSizePoints() const override { return m_pageSize; }
     bool landscape() const override { return m_landscape; }
     // A page's items, laid out if it is not one of the pages kept; the reference holds until
@@ -96,14 +109,34 @@ public:
     QStringList pageTexts(int page) const { return PagedReport::TextsOf(items(page)); }
     void paint(QPainter &painter, int page, double pixelsPerPoint) const override;
 
+    // Measures about `rows` more body rows; true once every page is counted.
+    bool measureSome(int rows);
+    void measureAll();
+    bool measured() const;
+    // Whether pages can be shown yet: the widths are settled and the sources are two.
+    bool pagesShowable() const;
+    // The body rows the current pass has read, and whether that pass measures the widths.
+    int rowsMeasured() const;
+    bool measuringWidths() const;
+
 private:
     class Cursor;
+    struct Measuring;
+    void startCounting();
+    void finishMeasuring();
+
     std::unique_ptr<Cursor> m_cursor;
+    std::unique_ptr<Measuring> m_measure;  // null when measured whole at construction
+    std::unique_ptr<Cursor> m_counter;     // the counting pass over the measuring source
+    bool m_sharedSource = false;
     QList<int> m_pageStarts; // the body rows (or form pages) before each page
     QSizeF m_pageSize;
     bool m_landscape = false;
     mutable QList<QPair<int, QList<PagedReport::Item>>> m_kept; // the pages last laid out
 };
+
+// "Page n of m", and "Page n of m+" while the pages are still being counted.
+QString PageNumberText(int page, int count, bool counting = false);
 
 // Paints pages [from, to] (0-based, inclusive) on a printer or PDF writer, one device page
 // each. `cancelled` is polled between pages. Returns false when nothing could be painted.

@@ -2,7 +2,12 @@
 
 #include "reports/reportrunner.h"
 
+#include <QSet>
+
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace fx {
 
@@ -448,6 +453,253 @@ bool ReportBodySource::nextForm(QList<FormPageItem> &page)
     for (const FormItem &item : s.layout.form)
         page << FormPageItem{item, ExpandTemplate(item.text, s.batch, r, count, s.formats)};
     return true;
+}
+
+bool ReportBodySource::flatHeld() const
+{
+    const State &s = *m_state;
+    return !m_report.mainRows && !s.layout.isForm() && s.groupCount == 0 && s.subs.isEmpty() && s.showDetail;
+}
+
+void ReportBodySource::skip(int rows)
+{
+    State &s = *m_state;
+    if (flatHeld()) {
+        // What nextDataRow keeps of each row, without its cells.
+        int last = -1;
+        while (rows > 0 && m_pending.empty() && !s.finished) {
+            if (s.batchRow >= s.batch.rowCount() && !nextBatch())
+                break;
+            const int r = s.batchRow++;
+            s.breaks.add(s.batch, r, [](int) {}, [](int) {});
+            s.grand.add(s.cols, s.batch, r);
+            if (s.row == 0)
+                s.firstRow = s.batch.rows[r];
+            last = r;
+            ++s.row;
+            s.anyRow = true;
+            --rows;
+        }
+        if (last >= 0)
+            s.lastRow = s.batch.rows[last];
+    }
+    BodyRowSource::skip(rows);
+}
+
+// What the widest rows' scan keeps from one part to the next, column by column.
+struct ReportBodySource::WidestScan
+{
+    struct Column
+    {
+        // Texts: the widest estimates so far and the estimates already given.
+        double widest = 0;
+        double longest = 0;
+        bool exact = true; // the estimate has proved to be the measured width
+        QSet<float> wholeSeen, wordSeen;
+        // Numbers and dates: the least and greatest values, and whether nothing or zero came.
+        QVariant least, greatest;
+        double low = 0, high = 0;
+        bool null = false, zero = false;
+    };
+    QList<Column> columns;
+    std::vector<double> charWidths;
+    bool evenDigits = true; // digits equally wide, and the marks of numbers beside them add up
+};
+
+namespace {
+
+// The characters numbers and dates are written with.
+const QString kNumberMarks = QStringLiteral("0123456789,.()-/%");
+
+bool isTextColumn(const ResolvedColumn &col)
+{
+    return col.format == FieldFormat::Text || col.format == FieldFormat::AssetId ||
+           (col.format == FieldFormat::Auto && col.kind == ValueKind::Text);
+}
+
+} // namespace
+
+BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList<BodyRow> &rows, int &next, int count)
+{
+    State &s = *m_state;
+    if (!flatHeld())
+        return Widest::Unknown;
+    const DataTable &data = m_report.main;
+    const int n = data.rowCount();
+    const int columns = int(s.cols.size());
+    if (next <= 0 || !m_widest) {
+        next = 0;
+        rewind();
+        m_widest = std::make_unique<WidestScan>();
+        m_widest->columns.resize(columns);
+        m_widest->charWidths.assign(0x250, -1.0);
+        const QString &marks = kNumberMarks;
+        for (const QChar a : marks) {
+            if (std::abs(width(QString(a)) - width(QStringLiteral("0"))) > 1e-3 && a.isDigit())
+                m_widest->evenDigits = false;
+            for (const QChar b : marks) {
+                if (std::abs(width(QString(a) + b) - width(QString(a)) - width(QString(b))) > 1e-3)
+                    m_widest->evenDigits = false;
+            }
+        }
+    }
+    WidestScan &scan = *m_widest;
+    const int from = next;
+    const int to = std::min(n, from + std::max(1, count));
+    // The width of a text estimated from its characters' widths, and of its longest word.
+    // Characters past the Latin ranges are not estimated: their texts are measured whole.
+    // `plain`: digits and the marks of numbers alone, which add up where the digits are even.
+    auto estimate = [&](const QString &text, double &whole, double &word, bool &plain) {
+        whole = word = 0;
+        plain = scan.evenDigits;
+        double run = 0;
+        for (const QChar ch : text) {
+            const char16_t c = ch.unicode();
+            if (c >= scan.charWidths.size()) {
+                whole = word = std::numeric_limits<double>::infinity();
+                return;
+            }
+            plain = plain && kNumberMarks.contains(ch);
+            double &w = scan.charWidths[c];
+            if (w < 0)
+                w = width(QString(ch));
+            whole += w;
+            if (ch.isSpace()) {
+                word = std::max(word, run);
+                run = 0;
+            } else {
+                run += w;
+            }
+        }
+        word = std::max(word, run);
+    };
+    // Texts within this share of the widest estimate are measured while the estimate has not
+    // proved exact: it leaves out how characters sit together.
+    constexpr double kNear = 0.97;
+    constexpr double kSame = 1e-3;
+    for (int c = 0; c < columns; ++c) {
+        const ResolvedColumn &col = s.cols[c];
+        WidestScan::Column &sc = scan.columns[c];
+        auto add = [&](const QString &text) { rows << BodyRow{BodyRowKind::Detail, 0, 0, {BodyCell{c, 1, text, col.align}}}; };
+        if (col.index < 0) {
+            if (from == 0)
+                add(QString());
+            continue;
+        }
+        // Numbers are estimated as texts where their digits are not all alike.
+        if (isTextColumn(col) || !scan.evenDigits) {
+            auto text = [&](int r) { return FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals); };
+            const std::size_t size = std::size_t(to - from);
+            std::vector<float> whole(size), word(size);
+            std::vector<bool> plain(size);
+            for (int r = from; r < to; ++r) {
+                double w, l;
+                bool p;
+                estimate(text(r), w, l, p);
+                const std::size_t i = std::size_t(r - from);
+                whole[i] = float(w);
+                word[i] = float(l);
+                plain[i] = p;
+                if (std::isfinite(w)) {
+                    sc.widest = std::max(sc.widest, w);
+                    sc.longest = std::max(sc.longest, l);
+                }
+            }
+            // The texts near the widest estimate so far. Where the estimate proves to be the
+            // measured width, only those at the widest are given; plain texts (identifiers and
+            // codes of digits) of one estimate are as wide as each other: one of each is given.
+            for (int pass = 0; pass < 2; ++pass) {
+                const double wideFrom = sc.exact ? sc.widest - kSame : sc.widest * kNear;
+                const double longFrom = sc.exact ? sc.longest - kSame : sc.longest * kNear;
+                int probed = 0;
+                bool proved = true;
+                for (std::size_t i = 0; i < size; ++i) {
+                    const float w = whole[i], l = word[i];
+                    bool wide = w >= wideFrom, longWord = l >= longFrom;
+                    if (!wide && !longWord && !std::isinf(w))
+                        continue;
+                    if (sc.exact || plain[i]) {
+                        wide = wide && !sc.wholeSeen.contains(w);
+                        longWord = longWord && !sc.wordSeen.contains(l);
+                        if (!wide && !longWord && !std::isinf(w))
+                            continue;
+                    }
+                    const QString t = text(from + int(i));
+                    // The estimate is checked on the first texts given of each column.
+                    if (sc.exact && std::isfinite(w) && probed < 64 && sc.wholeSeen.size() < 64) {
+                        ++probed;
+                        if (std::abs(width(t) - w) > kSame) {
+                            proved = false;
+                            break;
+                        }
+                    }
+                    if (sc.exact || plain[i]) {
+                        if (wide)
+                            sc.wholeSeen.insert(w);
+                        if (longWord)
+                            sc.wordSeen.insert(l);
+                    }
+                    add(t);
+                }
+                if (proved)
+                    break;
+                // Not exact: give the texts near the widest instead, from this part on.
+                sc.exact = false;
+            }
+        } else {
+            // Numbers and dates: their digits are equally wide, so the widest are among the
+            // least and greatest values (the most digits), nothing and zero.
+            for (int r = from; r < to; ++r) {
+                const QVariantList &row = data.rows[r];
+                if (col.index >= row.size() || row.at(col.index).isNull()) {
+                    sc.null = true;
+                    continue;
+                }
+                const double x = row.at(col.index).toDouble();
+                sc.zero = sc.zero || x == 0;
+                if (!sc.least.isValid() || x < sc.low) {
+                    sc.least = row.at(col.index);
+                    sc.low = x;
+                }
+                if (!sc.greatest.isValid() || x > sc.high) {
+                    sc.greatest = row.at(col.index);
+                    sc.high = x;
+                }
+            }
+            if (to == n) {
+                QStringList texts;
+                for (const QVariant &v : {sc.least, sc.greatest}) {
+                    if (v.isValid())
+                        texts << FormatValue(v, col.kind, col.format, col.layout.decimals);
+                }
+                if (sc.null)
+                    texts << FormatValue(QVariant(), col.kind, col.format, col.layout.decimals);
+                if (sc.zero)
+                    texts << FormatValue(QVariant::fromValue<qint64>(0), col.kind, col.format, col.layout.decimals);
+                texts.removeDuplicates();
+                for (const QString &t : std::as_const(texts))
+                    add(t);
+            }
+        }
+    }
+    // What the rows after the data rows need, as a pass keeps it.
+    for (int r = from; r < to; ++r)
+        s.grand.add(s.cols, data, r);
+    next = to;
+    if (to < n)
+        return Widest::More;
+    s.row = n;
+    s.batch.columns = data.columns;
+    if (n > 0) {
+        s.firstRow = data.rows.first();
+        s.lastRow = data.rows.last();
+    }
+    finish();
+    for (BodyRow &row : m_pending)
+        rows << std::move(row);
+    m_widest.reset();
+    rewind();
+    return Widest::Done;
 }
 
 ReportBody BuildReportBody(const PreparedReport &report, const QDateTime &printedAt)

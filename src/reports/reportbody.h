@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace fx {
@@ -87,6 +88,29 @@ public:
     // The next row (or form page); false at the end.
     virtual bool next(BodyRow &row) = 0;
     virtual bool nextForm(QList<FormPageItem> &page) = 0;
+    // Passes over the next `rows` rows as next() would read them.
+    virtual void skip(int rows)
+    {
+        BodyRow row;
+        for (int i = 0; i < rows && next(row); ++i) {
+        }
+    }
+    // Rows whose cells are, column by column, as wide as the widest of the whole body (and
+    // whose words as long), found without making the body; `width` measures a detail cell's
+    // text. Read a part at a time: each call reads up to `count` data rows from `next` (0
+    // starts again), moves `next` past them and adds the rows found so far, the rows after the
+    // data rows with the last part. Unknown when the body must be measured whole. The source
+    // is read by nothing else meanwhile and is left rewound when done.
+    enum class Widest { Unknown, More, Done };
+    using TextWidth = std::function<double(const QString &)>;
+    virtual Widest widestRows(const TextWidth &width, QList<BodyRow> &rows, int &next, int count)
+    {
+        Q_UNUSED(width);
+        Q_UNUSED(rows);
+        Q_UNUSED(next);
+        Q_UNUSED(count);
+        return Widest::Unknown;
+    }
 };
 
 // The rows of a body held whole.
@@ -119,9 +143,17 @@ public:
     void rewind() override;
     bool next(BodyRow &row) override;
     bool nextForm(QList<FormPageItem> &page) override;
+    // A held table laid out without groups or sub-reports: numbers and dates by their least
+    // and greatest values, texts by an estimate of their width from their characters.
+    Widest widestRows(const TextWidth &width, QList<BodyRow> &rows, int &next, int count) override;
+    // A held table without groups or sub-reports passes its rows over without making them.
+    void skip(int rows) override;
 
 private:
+    // A held table laid out a body row a data row: no groups, sub-reports or form.
+    bool flatHeld() const;
     struct State;
+    struct WidestScan;
     bool nextBatch();
     bool nextDataRow();
     void closeGroup(int depth);
@@ -132,6 +164,7 @@ private:
     int m_batchRows;
     ReportBody m_head;
     std::unique_ptr<State> m_state;
+    std::unique_ptr<WidestScan> m_widest;
     std::deque<BodyRow> m_pending;
 };
 

@@ -55,6 +55,35 @@ DataTable assetTable(int copies = 1)
     return t;
 }
 
+// 400 rows for layouts measured in steps: a long description on pages 4 and 7, a column NULL
+// in its first rows, a date, and one amount far below the others.
+const QString kStepsSql = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+    "SELECT 'Group ' || (i / 90) AS Group_Name, printf('A%04d', i) AS Asset_ID, "
+    "'Asset number ' || i || CASE WHEN i % 150 = 0 THEN ' with a longer description that wraps in its column' ELSE '' END "
+    "AS Asset_Description, 40000 + i * 7 AS Acquired, CASE WHEN i > 7 THEN i * 3 END AS Late, "
+    "CASE WHEN i = 333 THEN -98765432 ELSE i * 1250 END AS Amount FROM n");
+const QHash<QString, ValueKind> kStepsKinds{{QStringLiteral("Acquired"), ValueKind::Date}, {QStringLiteral("Amount"), ValueKind::Money}};
+const QString kStepsFlat = QString::fromUtf8(R"json({
+  "columns": [{"field": "Asset_ID"}, {"field": "Asset_Description", "weight": 3}, {"field": "Acquired"},
+              {"field": "Late"}, {"field": "Amount", "total": true}],
+  "summary": "Total ({count:asset})"
+})json");
+
+// The items of two pages, one by one.
+void compareItems(const QList<PagedReport::Item> &a, const QList<PagedReport::Item> &b)
+{
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QCOMPARE(a[i].text, b[i].text);
+        QCOMPARE(a[i].rect, b[i].rect);
+        QCOMPARE(a[i].line, b[i].line);
+        QCOMPARE(a[i].flags, b[i].flags);
+        QCOMPARE(a[i].fontSize, b[i].fontSize);
+        QCOMPARE(a[i].bold, b[i].bold);
+    }
+}
+
 std::shared_ptr<PreparedReport> prepared(const QString &layoutJson, const DataTable &data, int level = 0)
 {
     auto r = std::make_shared<PreparedReport>();
@@ -326,18 +355,181 @@ private slots:
             order << page;
         order << 2 << 0 << 1 << 2 << 3;
         for (int page : order) {
-            const QList<PagedReport::Item> &a = paged.items(page);
-            const QList<PagedReport::Item> &b = whole.items(page);
-            QCOMPARE(a.size(), b.size());
-            for (qsizetype i = 0; i < a.size(); ++i) {
-                QCOMPARE(a[i].text, b[i].text);
-                QCOMPARE(a[i].rect, b[i].rect);
-                QCOMPARE(a[i].line, b[i].line);
-                QCOMPARE(a[i].flags, b[i].flags);
-                QCOMPARE(a[i].fontSize, b[i].fontSize);
-                QCOMPARE(a[i].bold, b[i].bold);
-            }
+            compareItems(paged.items(page), whole.items(page));
+            QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("page %1").arg(page + 1)));
         }
+    }
+
+    // A layout measured a few rows at a time shows its first pages before the counting ends,
+    // with widths that do not change after, and ends with the pages of the whole layout. The
+    // widths come from the source's widest rows where it tells them (flat, held), else from a
+    // pass over the body (groups; a streamed report, whose one reader shows nothing before the
+    // end); widest rows that miss a wider row are caught by the counting, which starts again.
+    void measuredInSteps_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("showsEarly");
+        const QString &flat = kStepsFlat;
+        const QString grouped = QString::fromUtf8(R"json({
+          "columns": [{"field": "Asset_ID"}, {"field": "Asset_Description", "weight": 3}, {"field": "Amount", "total": true}],
+          "groups": [{"field": "Group_Name", "heading": "{Group_Name}", "footer": "Total {Group_Name} ({count})"}],
+          "summary": "Grand total ({count})"
+        })json");
+        QTest::addColumn<bool>("startsAgain");
+        QTest::newRow("flat, widest rows") << flat << "held" << true << false;
+        QTest::newRow("groups, measured whole") << grouped << "held" << true << false;
+        QTest::newRow("streamed, one reader") << flat << "streamed" << false << false;
+        QTest::newRow("widest rows too narrow") << flat << "narrow" << true << true;
+        QTest::newRow("form") << QStringLiteral(R"json({"form": [{"x": 0, "y": 0, "w": 60, "h": 6, "text": "{Asset_ID}"}]})json")
+                              << "held" << true << false;
+    }
+
+    void measuredInSteps()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, source);
+        QFETCH(bool, showsEarly);
+        QFETCH(bool, startsAgain);
+        auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
+        const auto held = prepared(layout, LoadDataTable(*db, kStepsSql, {}, kStepsKinds));
+        const QDateTime at(QDate(2024, 7, 1), QTime(9, 30));
+        const ReportBody body = BuildReportBody(*held, at);
+        const PagedReport whole = PagedReport::layOut(body);
+        QVERIFY(whole.pageCount() > 6);
+
+        // Widest rows that leave out the long descriptions, the first of them on page 4.
+        class NarrowSource : public HeldBodySource
+        {
+        public:
+            explicit NarrowSource(const ReportBody &body) : HeldBodySource(body), m_rows(body.rows) {}
+            Widest widestRows(const TextWidth &, QList<BodyRow> &rows, int &next, int) override
+            {
+                for (const BodyRow &row : m_rows) {
+                    if (!row.cells.value(1).text.contains(u"longer"))
+                        rows << row;
+                }
+                next = int(m_rows.size());
+                return Widest::Done;
+            }
+
+        private:
+            const QList<BodyRow> &m_rows;
+        };
+        std::shared_ptr<PreparedReport> streamed;
+        std::unique_ptr<BodyRowSource> draw, measure;
+        if (source == u"narrow") {
+            draw = std::make_unique<NarrowSource>(body);
+            measure = std::make_unique<NarrowSource>(body);
+        } else if (source == u"streamed") {
+            streamed = prepared(layout, DataTable());
+            streamed->mainRows = std::make_shared<DataRowReader>(*db, kStepsSql, NamedParams{}, kStepsKinds);
+            streamed->mainRows->next(streamed->main, 50);
+            draw = std::make_unique<ReportBodySource>(*streamed, at, 50);
+        } else {
+            draw = std::make_unique<ReportBodySource>(*held, at);
+            measure = std::make_unique<ReportBodySource>(*held, at);
+        }
+        PagedLayout paged(*draw, measure ? *measure : *draw);
+        QCOMPARE(paged.pageCount(), 0);
+        while (!paged.measureSome(20) && paged.pageCount() < 2) {
+        }
+        QCOMPARE(paged.measured(), !showsEarly);
+        if (showsEarly && !startsAgain) {
+            // The first page as it will stay, but for its count of pages.
+            QStringList early = paged.pageTexts(0);
+            QVERIFY(early.contains(QStringLiteral("Page 1 of %1+").arg(paged.pageCount())));
+            QStringList final = whole.pageTexts(0);
+            final.replace(final.indexOf(QStringLiteral("Page 1 of %1").arg(whole.pageCount())),
+                          QStringLiteral("Page 1 of %1+").arg(paged.pageCount()));
+            QCOMPARE(early, final);
+        }
+        // Pages shown go only when the counting finds the widths wrong and starts again.
+        int steps = 0;
+        bool startedAgain = false;
+        while (!paged.measureSome(20)) {
+            ++steps;
+            startedAgain = startedAgain || paged.pageCount() == 0;
+        }
+        QVERIFY(!showsEarly || steps > 3);
+        QCOMPARE(startedAgain, startsAgain);
+        QCOMPARE(paged.pageCount(), whole.pageCount());
+        for (int page : {whole.pageCount() - 1, 0, 1, 2}) {
+            compareItems(paged.items(page), whole.items(page));
+            QVERIFY2(!QTest::currentTestFailed(), qPrintable(QStringLiteral("page %1").arg(page + 1)));
+        }
+    }
+
+    // The widest rows a held flat report tells, read a few rows at a time, are column by column
+    // as wide as the widest cells and words of its body, whether or not the widths add up
+    // character by character; a report with groups cannot tell.
+    void widestRows_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("joined");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("widths add up") << kStepsFlat << false << true;
+        QTest::newRow("some characters join") << kStepsFlat << true << true;
+        QTest::newRow("groups") << QStringLiteral(R"json({"columns": [{"field": "Asset_ID"}], "groups": [{"field": "Group_Name"}]})json")
+                                << false << false;
+    }
+
+    void widestRows()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, joined);
+        QFETCH(bool, told);
+        auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
+        const auto report = prepared(layout, LoadDataTable(*db, kStepsSql, {}, kStepsKinds));
+        // Digits narrow, capitals wide; joined: "00" and "be" a little narrower than their parts.
+        const BodyRowSource::TextWidth width = [joined](const QString &text) {
+            double w = 0;
+            for (QChar ch : text)
+                w += ch.isDigit() ? 1.0 : ch.isUpper() ? 1.6 : ch.isSpace() ? 0.5 : 1.2;
+            if (joined)
+                w -= 0.1 * (text.count(QStringLiteral("00")) + text.count(QStringLiteral("be")));
+            return w;
+        };
+        auto longestWord = [&](const QString &text) {
+            double w = 0;
+            for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+                w = std::max(w, width(word));
+            return w;
+        };
+        ReportBodySource source(*report);
+        QList<BodyRow> widest;
+        int next = 0;
+        BodyRowSource::Widest found;
+        int calls = 0;
+        while ((found = source.widestRows(width, widest, next, 30)) == BodyRowSource::Widest::More)
+            ++calls;
+        QCOMPARE(found != BodyRowSource::Widest::Unknown, told);
+        if (!told)
+            return;
+        QVERIFY(calls > 10);
+        auto maxima = [&](const QList<BodyRow> &rows, QList<double> &natural, QList<double> &words) {
+            natural = words = QList<double>(5, 0.0);
+            for (const BodyRow &row : rows) {
+                for (const BodyCell &cell : row.cells) {
+                    if (cell.span != 1)
+                        continue;
+                    natural[cell.column] = std::max(natural[cell.column], width(cell.text));
+                    words[cell.column] = std::max(words[cell.column], longestWord(cell.text));
+                }
+            }
+        };
+        QList<double> natural, words, bodyNatural, bodyWords;
+        maxima(widest, natural, words);
+        maxima(BuildReportBody(*report).rows, bodyNatural, bodyWords);
+        QCOMPARE(natural, bodyNatural);
+        QCOMPARE(words, bodyWords);
+        // Where the widths add up, a few rows stand for the 400.
+        if (!joined)
+            QVERIFY(widest.size() < 20);
+        // The source reads its body from the start afterwards.
+        BodyRow first;
+        QVERIFY(source.next(first));
+        QCOMPARE(first.cells.value(0).text, QStringLiteral("A0001"));
     }
 
     void pdfPagesAndText()

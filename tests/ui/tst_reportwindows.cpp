@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -426,6 +427,80 @@ private slots:
         QVERIFY(!w.isPrinting());
         QVERIFY(w.findChild<QPushButton *>()->isVisible());
         w.close();
+    }
+
+    // Measured a few rows a step, the preview says so until its widths are known, then shows
+    // its first page before the counting ends (the widths from the widest rows of a flat
+    // report, or from the whole body of one with groups); the last page waits for the count,
+    // and the pages are those of the whole layout. Cancel stops the counting and a page not
+    // counted yet counts again; closing mid-way stops it for good.
+    void previewCountsAsItGoes_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("flat") << QStringLiteral("Asset List");
+        QTest::newRow("groups") << QStringLiteral("Asset History");
+    }
+
+    void previewCountsAsItGoes()
+    {
+        QFETCH(QString, title);
+        ReportPreviewWindow::setMeasuringStep(0, 5);
+        auto restore = qScopeGuard([] { ReportPreviewWindow::setMeasuringStep(25, 200); });
+        auto report = runPreview(title);
+        QVERIFY(report);
+        // Long enough to count in many steps: the fixture's rows over and over.
+        const QList<QVariantList> rows = report->main.rows;
+        while (report->main.rowCount() < 300)
+            report->main.rows << rows;
+        const PagedReport whole = PagedReport::layOut(BuildReportBody(*report));
+        auto *w = new ReportPreviewWindow(report);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<ReportPreviewWindow> alive(w);
+        w->show();
+        QCOMPARE(w->pageCount(), 0);
+        QVERIFY(w->statusText().startsWith(u"Measuring the report: "));
+        while (w->pageCount() == 0 && !w->measured())
+            QCoreApplication::processEvents();
+        QVERIFY(!w->measured());
+        QCOMPARE(w->findChild<QLabel *>(QStringLiteral("pageLine"))->text(), QStringLiteral("Page 1 of %1+").arg(w->pageCount()));
+        QPushButton *cancel = nullptr;
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == u"&Cancel")
+                cancel = b;
+        QVERIFY(cancel->isEnabled());
+        cancel->click();
+        const int counted = w->pageCount();
+        QTest::qWait(30);
+        QCOMPARE(w->pageCount(), counted);
+        QVERIFY(!w->measured());
+
+        w->lastPage();
+        QTRY_VERIFY(w->measured());
+        QCOMPARE(w->pageCount(), whole.pageCount());
+        QCOMPARE(w->currentPage(), whole.pageCount() - 1);
+        QCOMPARE(w->statusText(), QStringLiteral("Page %1 of %1").arg(whole.pageCount()));
+        for (int page = 0; page < whole.pageCount(); ++page) {
+            // The same pages but for the minute they were printed at.
+            QStringList a = w->pages().pageTexts(page), b = whole.pageTexts(page);
+            a.removeLast();
+            b.removeLast();
+            QCOMPARE(a, b);
+        }
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+
+        // Closed while counting, with the window the report's last holder.
+        w = new ReportPreviewWindow(std::move(report));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        alive = w;
+        w->show();
+        QTest::qWait(5);
+        QVERIFY(!w->measured());
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(alive.isNull());
+        QTest::qWait(20);
     }
 
     // Inside the document area: the first page opens at the page width the later pages get,

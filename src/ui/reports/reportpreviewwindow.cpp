@@ -8,17 +8,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
+#include <limits>
 
 namespace fx::ui {
 
@@ -83,6 +88,10 @@ protected:
     }
 };
 
+// Steps well under a tenth of a second keep the window answering, a busy machine included.
+int stepMilliseconds = 25;
+int stepRows = 200;
+
 int nextHostNumber()
 {
     static int number = 0;
@@ -91,6 +100,12 @@ int nextHostNumber()
 
 } // namespace
 
+void ReportPreviewWindow::setMeasuringStep(int milliseconds, int rows)
+{
+    stepMilliseconds = milliseconds;
+    stepRows = rows;
+}
+
 QStringList ReportPreviewWindow::zoomEntries()
 {
     return {QStringLiteral("200%"), QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("75%"),
@@ -98,12 +113,14 @@ QStringList ReportPreviewWindow::zoomEntries()
 }
 
 ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report, QWidget *parent)
-    : QWidget(parent), m_report(std::move(report)), m_hostNumber(nextHostNumber())
+    : QWidget(parent), m_report(std::move(report)), m_hostNumber(nextHostNumber()), m_stepMs(stepMilliseconds), m_stepRows(stepRows)
 {
     setObjectName(QStringLiteral("Report"));
     setAttribute(Qt::WA_DeleteOnClose);
     m_source = std::make_unique<ReportBodySource>(*m_report);
-    m_pages = std::make_unique<PagedLayout>(*m_source);
+    if (!m_report->mainRows)
+        m_measureSource = std::make_unique<ReportBodySource>(*m_report);
+    m_pages = std::make_unique<PagedLayout>(*m_source, m_measureSource ? *m_measureSource : *m_source);
     setWindowTitle(QStringLiteral("Report - ") + m_report->title());
 
     auto *layout = new QVBoxLayout(this);
@@ -147,7 +164,12 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
     m_pageLine = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_pageLine->setObjectName(QStringLiteral("pageLine"));
+    m_progress = new QProgressBar(this);
+    m_progress->setMaximumWidth(200);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
     statusBar->addWidget(m_status, 1);
+    statusBar->addWidget(m_progress);
     statusBar->addWidget(m_pageLine);
     layout->addLayout(statusBar);
 
@@ -158,7 +180,12 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
     connect(m_zoom, &QComboBox::currentTextChanged, this, [this] { updateView(); });
     connect(m_save, &QPushButton::clicked, this, &ReportPreviewWindow::saveToFile);
     connect(m_print, &QPushButton::clicked, this, &ReportPreviewWindow::printReport);
-    connect(m_cancelButton, &QPushButton::clicked, this, &ReportPreviewWindow::cancelPrint);
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] {
+        if (m_printing)
+            cancelPrint();
+        else
+            cancelMeasuring();
+    });
     // Close closes the document window that holds the preview, not only the preview in it.
     connect(m_close, &QPushButton::clicked, this, [this] {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
@@ -169,10 +196,97 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
     // The fitting zooms follow the page area's own size, which is known only once laid out.
     m_scroll->viewport()->installEventFilter(this);
     resize(900, 700);
-    showPage(0);
+    m_measureTimer = new QTimer(this);
+    m_measureTimer->setInterval(0);
+    connect(m_measureTimer, &QTimer::timeout, this, &ReportPreviewWindow::measureStep);
+    m_wanted = 0;
+    resumeMeasuring();
+    measureStep();
+    if (m_pages->pageCount() == 0)
+        updateView();
 }
 
-ReportPreviewWindow::~ReportPreviewWindow() = default;
+// The timer is a child: it would go only after the layout and its sources.
+ReportPreviewWindow::~ReportPreviewWindow()
+{
+    m_measureTimer->stop();
+}
+
+void ReportPreviewWindow::resumeMeasuring()
+{
+    if (m_pages->measured())
+        return;
+    m_cancelButton->setEnabled(true);
+    if (!m_measureTimer->isActive())
+        m_measureTimer->start();
+}
+
+void ReportPreviewWindow::measureStep()
+{
+    // Pages that went while the widths were measured again come back at the page shown.
+    const bool hadPages = m_pages->pageCount() > 0;
+    if (!hadPages && m_wanted < 0)
+        m_wanted = m_page;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        m_pages->measureSome(m_stepRows);
+        if (m_wanted >= 0 && m_wanted < m_pages->pageCount())
+            break;
+    } while (!m_pages->measured() && clock.elapsed() < m_stepMs);
+    const bool done = m_pages->measured();
+    if (done) {
+        m_measureTimer->stop();
+        m_cancelButton->setEnabled(m_printing);
+        m_progress->hide();
+    } else {
+        const int total = m_report->mainRows ? 0 : m_report->main.rowCount();
+        m_progress->setRange(0, total);
+        m_progress->setValue(std::min(total, m_pages->rowsMeasured()));
+        m_progress->show();
+    }
+    if (m_wanted >= 0 && (m_wanted < m_pages->pageCount() || done)) {
+        const int page = m_wanted;
+        m_wanted = -1;
+        showPage(page);
+    } else if (done || (!hadPages && m_page < m_pages->pageCount())) {
+        updateView(); // the first pages to show, or the page numbers final
+    } else {
+        updateStatus();
+    }
+    if (done && m_printAfterCount) {
+        m_printAfterCount = false;
+        printReport();
+    }
+}
+
+void ReportPreviewWindow::cancelMeasuring()
+{
+    if (m_pages->measured())
+        return;
+    m_measureTimer->stop();
+    m_wanted = -1;
+    m_printAfterCount = false;
+    m_cancelButton->setEnabled(false);
+    m_progress->hide();
+    // Nothing can be shown before the widths are known: the preview closes.
+    if (m_pages->pageCount() == 0) {
+        m_close->click();
+        return;
+    }
+    updateView();
+}
+
+void ReportPreviewWindow::lastPage()
+{
+    if (m_pages->measured()) {
+        showPage(pageCount() - 1);
+        return;
+    }
+    m_wanted = std::numeric_limits<int>::max();
+    resumeMeasuring();
+    updateStatus();
+}
 
 double ReportPreviewWindow::scale() const
 {
@@ -196,6 +310,13 @@ QString ReportPreviewWindow::statusText() const
 
 void ReportPreviewWindow::showPage(int page)
 {
+    // A page not counted yet is waited for while the counting goes on.
+    if (!m_pages->measured() && page >= pageCount()) {
+        m_wanted = page;
+        resumeMeasuring();
+        updateStatus();
+        return;
+    }
     m_page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     updateView();
 }
@@ -203,17 +324,27 @@ void ReportPreviewWindow::showPage(int page)
 void ReportPreviewWindow::updateView()
 {
     m_view->setPage(m_pages.get(), m_page, scale());
+    const bool more = m_page + 1 < pageCount() || !m_pages->measured();
     m_first->setEnabled(m_page > 0);
     m_prior->setEnabled(m_page > 0);
-    m_next->setEnabled(m_page + 1 < pageCount());
-    m_last->setEnabled(m_page + 1 < pageCount());
+    m_next->setEnabled(more);
+    m_last->setEnabled(more);
     updateStatus();
 }
 
 void ReportPreviewWindow::updateStatus(const QString &text)
 {
-    const QString pageText = QStringLiteral("Page %1 of %2").arg(m_page + 1).arg(pageCount());
-    m_status->setText(text.isEmpty() ? pageText : text);
+    const bool counting = !m_pages->measured();
+    QString pageText = PageNumberText(m_page, pageCount(), counting);
+    QString activity = pageText;
+    if (counting && m_pages->pageCount() == 0) {
+        pageText.clear();
+        activity = QStringLiteral("Measuring the report: %L1 rows").arg(m_pages->rowsMeasured());
+    } else if (counting && m_measureTimer && m_measureTimer->isActive()) {
+        activity = m_wanted >= 0 ? QStringLiteral("Counting the pages to reach the page asked for: %L1 so far").arg(pageCount())
+                                 : QStringLiteral("Counting the pages: %L1 so far").arg(pageCount());
+    }
+    m_status->setText(text.isEmpty() ? activity : text);
     m_pageLine->setText(text.isEmpty() ? pageText : text);
 }
 
@@ -238,6 +369,12 @@ void ReportPreviewWindow::saveToFile()
 
 void ReportPreviewWindow::printReport()
 {
+    // Printing takes every page: the counting finishes first.
+    if (!m_pages->measured()) {
+        m_printAfterCount = true;
+        resumeMeasuring();
+        return;
+    }
     if (m_printing || !ChooseReportPrinter(this))
         return;
     m_printing = true;
@@ -280,6 +417,8 @@ void ReportPreviewWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The counting stops with the window: the report and its sources go when it is deleted.
+    m_measureTimer->stop();
     event->accept();
 }
 
