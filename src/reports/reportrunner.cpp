@@ -6,6 +6,7 @@
 #include "reports/specialcases.h"
 #include "store/assetfile.h"
 #include "store/prompter.h"
+#include "store/statementprogress.h"
 
 namespace fx {
 namespace {
@@ -113,27 +114,31 @@ std::shared_ptr<PreparedReport> PrepareReport(ReportRunContext &c, const ReportE
     report->finalSql << mainDebug;
     if (c.debug)
         c.frontEnd.showDebug(mainDebug);
-    if (c.streamBatch > 0) {
-        report->mainRows = std::make_shared<DataRowReader>(c.file.db(), query.sql, query.params, kinds);
-        report->mainRows->next(report->main, c.streamBatch);
-    } else {
-        report->main = LoadDataTable(c.file.db(), query.sql, query.params, kinds);
-    }
-    // A flat file (the extract, a CSV) shows no sub-reports.
-    if (report->main.isEmpty() || mode == ReportMode::Extract || c.flatRows)
-        return report;
-    const QString subs[2] = {report->row.sqlSubreport1, report->row.sqlSubreport2};
-    for (int i = 0; i < 2; ++i) {
-        if (subs[i].trimmed().isEmpty())
-            continue;
-        NamedParams params;
-        const QString sql = SubstitutePlaceholders(subs[i], query.placeholders, params);
-        const QString debug = DebugText(sql, params);
-        report->finalSql << debug;
-        if (c.debug)
-            c.frontEnd.showDebug(debug);
-        (i == 0 ? report->subreport1 : report->subreport2) = LoadDataTable(c.file.db(), sql, params, kinds);
-    }
+    // Reading a big register's rows takes a while: progress with Cancel, the file unchanged.
+    StatementProgress progress(c.file.db(), c.prompter, QStringLiteral("Reading the report's data"));
+    progress.run([&] {
+        if (c.streamBatch > 0) {
+            report->mainRows = std::make_shared<DataRowReader>(c.file.db(), query.sql, query.params, kinds);
+            report->mainRows->next(report->main, c.streamBatch);
+        } else {
+            report->main = LoadDataTable(c.file.db(), query.sql, query.params, kinds);
+        }
+        // A flat file (the extract, a CSV) shows no sub-reports.
+        if (report->main.isEmpty() || mode == ReportMode::Extract || c.flatRows)
+            return;
+        const QString subs[2] = {report->row.sqlSubreport1, report->row.sqlSubreport2};
+        for (int i = 0; i < 2; ++i) {
+            if (subs[i].trimmed().isEmpty())
+                continue;
+            NamedParams params;
+            const QString sql = SubstitutePlaceholders(subs[i], query.placeholders, params);
+            const QString debug = DebugText(sql, params);
+            report->finalSql << debug;
+            if (c.debug)
+                c.frontEnd.showDebug(debug);
+            (i == 0 ? report->subreport1 : report->subreport2) = LoadDataTable(c.file.db(), sql, params, kinds);
+        }
+    });
     return report;
 }
 
