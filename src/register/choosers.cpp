@@ -6,6 +6,9 @@
 #include "store/conversions.h"
 #include "store/database.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace fx {
 namespace {
 
@@ -196,15 +199,127 @@ std::int64_t CardWithName(Database &db, int cardType, const QString &name)
                         {cardType, name, name});
 }
 
-std::vector<AssetIdRow> DetailAssetIds(Database &db)
+
+namespace {
+
+const QString kAssetIdColumns = QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE ");
+const QString kAssetIdOrder = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID");
+
+struct OrderedAssetId
 {
-    std::vector<AssetIdRow> rows;
-    Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Description FROM tblAsset WHERE ")
-                             + kIsDetailAsset + QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID"));
-    while (s.next())
-        rows.push_back({s.toInt(QStringLiteral("Asset_Seq")), FormatAssetID(s.toText(QStringLiteral("Asset_ID"))),
-                        s.toText(QStringLiteral("Asset_Description"))});
+    std::int64_t numeric = 0;
+    QString id;
+    AssetIdRow row;
+};
+
+// Runs a query of kAssetIdColumns, keeping the rows `keep` accepts (in the query's order).
+std::vector<OrderedAssetId> assetIdRows(Statement &s, const std::function<bool(const AssetIdRow &)> &keep = {})
+{
+    std::vector<OrderedAssetId> rows;
+    while (s.next()) {
+        OrderedAssetId r{s.toInt(2), s.toText(1), {s.toInt(0), FormatAssetID(s.toText(1)), s.toText(3)}};
+        if (!keep || keep(r.row))
+            rows.push_back(std::move(r));
+    }
     return rows;
+}
+
+// The range of numeric IDs whose zero-filled display ID starts with these digits; empty
+// (first == second) when the text is not digits or is longer than the display ID.
+std::pair<std::int64_t, std::int64_t> numericRangeOfPrefix(const QString &digits)
+{
+    if (digits.isEmpty() || digits.size() > 10 || !IsAllDigits(digits))
+        return {0, 0};
+    std::int64_t scale = 1;
+    for (qsizetype i = digits.size(); i < 10; ++i)
+        scale *= 10;
+    const std::int64_t start = digits.toLongLong();
+    return {start * scale, (start + 1) * scale};
+}
+
+QString likeEscaped(QString text)
+{
+    text.replace(u'\\', QStringLiteral("\\\\"));
+    text.replace(u'%', QStringLiteral("\\%"));
+    text.replace(u'_', QStringLiteral("\\_"));
+    return text;
+}
+
+} // namespace
+
+std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    // An all-digit display ID is the number zero-filled: found by its number; any other by
+    // the ID itself (the column ignores letter case).
+    Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset +
+                             QStringLiteral(" AND (Asset_ID_Numeric = ? OR Asset_ID = ?)") + kAssetIdOrder);
+    s.bind(1, IsAllDigits(wanted) ? AssetIdNumeric(wanted) : std::int64_t(-1));
+    s.bind(2, wanted);
+    auto rows = assetIdRows(s, [&](const AssetIdRow &r) { return r.displayId.compare(wanted, Qt::CaseInsensitive) == 0; });
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().row;
+}
+
+std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key)
+{
+    Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND Asset_Seq = ?"));
+    s.bind(1, key);
+    auto rows = assetIdRows(s);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().row;
+}
+
+std::vector<AssetIdRow> DetailAssetIdsMatching(Database &db, const QString &text, bool anywhere, int limit)
+{
+    std::vector<OrderedAssetId> rows;
+    if (text.isEmpty()) {
+        Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+        s.bind(1, limit);
+        rows = assetIdRows(s);
+    } else if (anywhere) {
+        // The zero-filled form of an all-digit ID, as FormatAssetID shows it.
+        const QString shown = QStringLiteral(
+            "(CASE WHEN Asset_ID <> '' AND Asset_ID NOT GLOB '*[^0-9]*' AND length(Asset_ID) <= 10 "
+            "THEN substr('0000000000' || Asset_ID, -10) ELSE Asset_ID END)");
+        Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND (") + shown +
+                                 QStringLiteral(" LIKE ?1 ESCAPE '\\' OR Asset_Description LIKE ?1 ESCAPE '\\')") +
+                                 kAssetIdOrder + QStringLiteral(" LIMIT ?2"));
+        s.bind(1, QStringLiteral("%") + likeEscaped(text) + QStringLiteral("%"));
+        s.bind(2, limit);
+        rows = assetIdRows(s);
+    } else {
+        // Two index ranges: the numbers whose display ID starts with the digits, and the IDs
+        // that start with the text; merged in ID order.
+        const auto startsWith = [&](const AssetIdRow &r) { return r.displayId.startsWith(text, Qt::CaseInsensitive); };
+        const auto [low, high] = numericRangeOfPrefix(text);
+        Statement numbers = db.prepare(kAssetIdColumns + kIsDetailAsset +
+                                       QStringLiteral(" AND Asset_ID_Numeric >= ? AND Asset_ID_Numeric < ?") +
+                                       kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+        numbers.bind(1, low).bind(2, high).bind(3, limit);
+        rows = assetIdRows(numbers, startsWith);
+        Statement ids = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND Asset_ID >= ? AND Asset_ID < ?") +
+                                   kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+        ids.bind(1, text).bind(2, text + QChar(0xFFFF)).bind(3, limit);
+        for (OrderedAssetId &r : assetIdRows(ids, startsWith)) {
+            if (std::none_of(rows.begin(), rows.end(), [&](const OrderedAssetId &o) { return o.row.key == r.row.key; }))
+                rows.push_back(std::move(r));
+        }
+        std::sort(rows.begin(), rows.end(), [](const OrderedAssetId &a, const OrderedAssetId &b) {
+            return a.numeric != b.numeric ? a.numeric < b.numeric : a.id.compare(b.id, Qt::CaseInsensitive) < 0;
+        });
+        if (rows.size() > std::size_t(limit))
+            rows.resize(std::size_t(limit));
+    }
+    std::vector<AssetIdRow> out;
+    out.reserve(rows.size());
+    for (OrderedAssetId &r : rows)
+        out.push_back(std::move(r.row));
+    return out;
 }
 
 } // namespace fx

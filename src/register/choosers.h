@@ -66,14 +66,20 @@ int ChooserRowOfKey(const ChooserList &list, std::int64_t key);
 // The asset whose ID is exactly the typed one (an all-digit entry by its number; letter case
 // ignored otherwise); 0 when none. `headersOnly` restricts the search to header assets.
 std::int64_t AssetWithId(Database &db, const QString &typed, bool headersOnly = false);
-// Every detail asset by ID (deleted ones too), for the report prompts' asset fields.
+// Detail assets by ID (deleted ones too), for the report prompts' asset fields.
 struct AssetIdRow
 {
     std::int64_t key = 0;
     QString displayId;
     QString description;
 };
-std::vector<AssetIdRow> DetailAssetIds(Database &db);
+// They are read a few at a time, as the user types: the one whose display ID is `text` (letter
+// case ignored), the one of a key, and up to `limit` in ID order whose display ID starts with
+// `text` or, with `anywhere`, whose display ID or description contains it (the first ones for
+// an empty text).
+std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &text);
+std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key);
+std::vector<AssetIdRow> DetailAssetIdsMatching(Database &db, const QString &text, bool anywhere, int limit);
 // The card of a type whose display name or name is `name` (the first by key); 0 when none.
 std::int64_t CardWithName(Database &db, int cardType, const QString &name);
 } // namespace fx

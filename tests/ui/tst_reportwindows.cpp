@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +30,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace fx;
 using namespace fx::ui;
@@ -457,6 +461,33 @@ private slots:
         QVERIFY(area.subWindowList().isEmpty());
     }
 
+    // The filters' asset fields read the register as the user types: the asset of a display
+    // ID, the completions of a start and the chooser's matches of a part of an ID or a name.
+    void assetLookupReadsOnDemand()
+    {
+        const LookupSource source = AssetLookupSource(*m_file);
+        const auto laptop = source.find(QStringLiteral("0000000300"));
+        QVERIFY(laptop);
+        QCOMPARE(laptop->note, QStringLiteral("Laptop computer"));
+        QVERIFY(!source.find(QStringLiteral("300")));
+        QCOMPARE(source.ofKey(laptop->seq)->text, laptop->text);
+        const QList<LookupRecord> starts = source.search(QStringLiteral("000000030"), false, 50);
+        QVERIFY(!starts.isEmpty());
+        QStringList texts;
+        for (const LookupRecord &r : starts)
+            texts << r.text;
+        QVERIFY(texts.contains(laptop->text));
+        QVERIFY(std::is_sorted(texts.begin(), texts.end()));
+        for (const QString &t : texts)
+            QVERIFY2(t.startsWith(QStringLiteral("000000030")), qPrintable(t));
+        QCOMPARE(source.search(QString(), false, 2).size(), 2);
+        bool found = false;
+        for (const LookupRecord &r : source.search(QStringLiteral("aptop"), true, 500))
+            found = found || r.seq == laptop->seq;
+        QVERIFY(found);
+        QVERIFY(source.search(QStringLiteral("no such asset%"), true, 500).isEmpty());
+    }
+
     void exportDialogAndDestinations()
     {
         const auto report = runPreview(QStringLiteral("Asset List"));
@@ -550,6 +581,42 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(w.text(), QStringLiteral("SELECT 1"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("SELECT 1"));
+    }
+
+    // A preview that opens while another window holds the activation (the report's progress
+    // window, closing as the preview opens) is in front once the main window is active again,
+    // not the window that was in front before.
+    // Last: the report's depreciation writes to the shared file.
+    void previewInFrontAfterProgressWindow()
+    {
+        QWidget main;
+        main.resize(1280, 800);
+        auto *area = new QMdiArea(&main);
+        area->resize(main.size());
+        const ReportEnvironment before = CurrentReportEnvironment();
+        ReportEnvironment env = before;
+        env.mainWindow = &main;
+        env.documentArea = area;
+        SetReportEnvironment(env);
+        const auto restore = qScopeGuard([&] { SetReportEnvironment(before); });
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QMdiSubWindow *reports = area->addSubWindow(new QLabel(QStringLiteral("Reports")));
+        reports->show();
+        area->setActiveSubWindow(reports);
+        QCOMPARE(area->activeSubWindow(), reports);
+
+        QDialog progress(&main);
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.show();
+        QApplication::setActiveWindow(&progress);
+        QVERIFY(QTest::qWaitForWindowActive(&progress));
+        QVERIFY(RunDesktopReport(QStringLiteral("Asset List"), true, false, false, false));
+        progress.close();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_VERIFY(area->activeSubWindow() && qobject_cast<ReportPreviewWindow *>(area->activeSubWindow()->widget()));
     }
 };
 

@@ -6,9 +6,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
+class QStringListModel;
 class QToolButton;
 
 namespace fx::ui {
@@ -22,20 +25,36 @@ struct LookupRecord
     QString note;
 };
 
-// A list of records with a filter line: the chooser behind a look-up field's button.
+// Where a look-up field finds its records. A short list is held whole (FixedLookupSource); a
+// long one (every asset) is read a few records at a time as the user types.
+struct LookupSource
+{
+    // The record whose text equals the given one (letter case ignored).
+    std::function<std::optional<LookupRecord>(const QString &text)> find;
+    std::function<std::optional<LookupRecord>(std::int64_t seq)> ofKey;
+    // Up to `limit` records in order whose text starts with `text` or, with `anywhere`, whose
+    // text or note contains it (the first ones for an empty text).
+    std::function<QList<LookupRecord>(const QString &text, bool anywhere, int limit)> search;
+};
+LookupSource FixedLookupSource(const QList<LookupRecord> &records);
+
+// A list of records with a filter line: the chooser behind a look-up field's button. It shows
+// the first kChooserRows records that match the filter.
 class RecordChooser : public QDialog
 {
     Q_OBJECT
 
 public:
-    RecordChooser(const QString &title, const QList<LookupRecord> &records, const QString &initial, QWidget *parent = nullptr);
-    // Index of the chosen record; -1 when none.
-    int chosenIndex() const;
+    static constexpr int kChooserRows = 500;
+    RecordChooser(const QString &title, const LookupSource &source, const QString &initial, QWidget *parent = nullptr);
+    // The chosen record; nothing when none.
+    std::optional<LookupRecord> chosen() const;
 
 private:
     void refilter(const QString &text);
 
-    QList<LookupRecord> m_records;
+    LookupSource m_source;
+    QList<LookupRecord> m_shown;
     QLineEdit *m_filter = nullptr;
     QListWidget *m_list = nullptr;
 };
@@ -49,15 +68,17 @@ class LookupField : public QWidget
 public:
     explicit LookupField(const QString &chooserTitle, QWidget *parent = nullptr);
 
+    // How many completions are offered for what has been typed.
+    static constexpr int kCompletions = 50;
     void setRecords(const QList<LookupRecord> &records);
-    const QList<LookupRecord> &records() const { return m_records; }
+    void setSource(const LookupSource &source);
     // Shows a record by its key (none: empty text).
     void setSeq(std::int64_t seq);
     void setText(const QString &text);
     QString text() const;
     std::int64_t seq() const { return m_seq; }
-    // The record whose text equals the field's (case-insensitive); -1 when none.
-    int matchIndex() const;
+    // The record whose text equals the field's (case-insensitive); nothing when none.
+    std::optional<LookupRecord> match() const;
     QLineEdit *lineEdit() const { return m_edit; }
     void clear();
 
@@ -68,9 +89,11 @@ signals:
 private:
     void openChooser();
     void onEditingFinished();
+    void updateCompletions(const QString &typed);
 
     QString m_title;
-    QList<LookupRecord> m_records;
+    LookupSource m_source;
+    QStringListModel *m_completions = nullptr;
     std::int64_t m_seq = 0;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
