@@ -455,15 +455,35 @@ Statement Database::prepareSingle(const QString &sql)
 void Database::setTimeLimit(int seconds)
 {
     m_deadlineMs = seconds > 0 ? QDateTime::currentMSecsSinceEpoch() + qint64(seconds) * 1000 : 0;
-    if (m_deadlineMs == 0) {
+    updateProgressHandler();
+}
+
+void Database::setDuringStatements(std::function<bool()> during)
+{
+    m_during = std::move(during);
+    m_lastDuringMs = QDateTime::currentMSecsSinceEpoch();
+    updateProgressHandler();
+}
+
+void Database::updateProgressHandler()
+{
+    if (m_deadlineMs == 0 && !m_during) {
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
         return;
     }
     sqlite3_progress_handler(
         m_db, 10000,
-        [](void *self) -> int {
-            const auto deadline = static_cast<Database *>(self)->m_deadlineMs;
-            return deadline != 0 && QDateTime::currentMSecsSinceEpoch() > deadline ? 1 : 0;
+        [](void *context) -> int {
+            auto *self = static_cast<Database *>(context);
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (self->m_deadlineMs != 0 && now > self->m_deadlineMs)
+                return 1;
+            constexpr qint64 kDuringEveryMs = 40;
+            if (self->m_during && now - self->m_lastDuringMs >= kDuringEveryMs) {
+                self->m_lastDuringMs = now;
+                return self->m_during() ? 0 : 1;
+            }
+            return 0;
         },
         this);
 }

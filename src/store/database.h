@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -180,6 +181,10 @@ public:
     // From now on, stops any statement still running `seconds` after this call (SQLite's
     // interrupt, a DbError). 0 lifts the limit.
     void setTimeLimit(int seconds);
+    // While set, `during` is called every few dozen milliseconds of a running statement's work;
+    // false from it stops the statement (SQLite's interrupt, a DbError). For long statements on
+    // a connection nothing else uses meanwhile: `during` must not use the connection.
+    void setDuringStatements(std::function<bool()> during);
 
     // Runs one statement that returns no rows; throws DbError on failure.
     void exec(const QString &sql, const SqlParams &params = {});
@@ -215,6 +220,9 @@ private:
     QSet<sqlite3_stmt *> m_inUse; // cached statements currently handed out
     int m_savepointDepth = 0;
     std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
+    std::function<bool()> m_during;
+    std::int64_t m_lastDuringMs = 0;
+    void updateProgressHandler();
     QString m_lastError;
     bool m_registered = false;
     // A read-only connection to a file marked for a write-ahead log makes its -wal and -shm
