@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -486,6 +487,13 @@ private slots:
             found = found || r.seq == laptop->seq;
         QVERIFY(found);
         QVERIFY(source.search(QStringLiteral("no such asset%"), true, 500).isEmpty());
+
+        // Typing offers the completions read for what was typed.
+        LookupField field(QStringLiteral("Choose an Asset"));
+        field.setSource(source);
+        field.show();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("000000030"));
+        QCOMPARE(field.lineEdit()->completer()->currentCompletion(), texts.first());
     }
 
     void exportDialogAndDestinations()
