@@ -3,7 +3,7 @@
 // window answers again: the longest time its event loop went without answering during the
 // step, and the resident memory after the step and at its peak.
 //
-//   fixarium-desktop-bench FILE [--work DIR]
+//   fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]
 //
 // The window's dialogs are answered as a user would: Depreciate to the year end and OK, the
 // Report Filters dialog cancelled in its own step and accepted before the preview, every
@@ -111,6 +111,7 @@ void untilAnswering()
 
 struct Step
 {
+    const char *key; // for --skip; empty for the steps every run takes
     const char *name;
     std::function<bool()> run;
 };
@@ -129,20 +130,23 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fputs("Usage: fixarium-desktop-bench FILE [--work DIR]\n"
+        std::fputs("Usage: fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]\n"
                    "\n"
                    "Drives the desktop main window (offscreen) on a fresh copy of FILE: start and open, the Asset\n"
                    "List window, the Asset List report's filters (cancelled), Depreciate to the year end, the Asset\n"
                    "List report previewed to page 1 and its last page, the windows closed and the file closed. For\n"
                    "each step it prints the seconds until the window answered again, the longest time the window\n"
                    "did not answer, and the resident memory after the step and at its peak. The copy is made in\n"
-                   "DIR (beside FILE by default) and removed after.\n",
+                   "DIR (beside FILE by default) and removed after. --skip leaves the named steps out (preview\n"
+                   "takes its last page with it), e.g. to time Depreciate without the Asset List window open.\n",
                    args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? 2 : 0;
     }
     const QString original = QFileInfo(args.first()).absoluteFilePath();
     const qsizetype workAt = args.indexOf(QStringLiteral("--work"));
     const QString workDir = workAt > 0 && workAt + 1 < args.size() ? args[workAt + 1] : QFileInfo(original).absolutePath();
+    const qsizetype skipAt = args.indexOf(QStringLiteral("--skip"));
+    const QStringList skipped = skipAt > 0 && skipAt + 1 < args.size() ? args[skipAt + 1].split(u',', Qt::SkipEmptyParts) : QStringList();
     QDir().mkpath(workDir);
     const QString copy = workDir + QStringLiteral("/desktop-bench-%1.dat").arg(QCoreApplication::applicationPid());
     QFile::remove(copy);
@@ -199,7 +203,7 @@ int main(int argc, char *argv[])
     };
 
     const Step steps[] = {
-        {"start and open the file",
+        {"", "start and open the file",
          [&] {
              for (const auto &task : registry.hooks.startupTasks) {
                  if (!task(window))
@@ -208,19 +212,19 @@ int main(int argc, char *argv[])
              window.show();
              return window.openAssetFile(copy);
          }},
-        {"open the Asset List window", [&] { return window.OpenView(QStringLiteral("Asset List")) != nullptr; }},
-        {"Report Filters of Asset List (cancel)",
+        {"asset-list", "open the Asset List window", [&] { return window.OpenView(QStringLiteral("Asset List")) != nullptr; }},
+        {"filters", "Report Filters of Asset List (cancel)",
          [&] {
              acceptFilters = false;
              ShowReportFilters(QStringLiteral("Asset List"));
              return true;
          }},
-        {"Depreciate to the year end",
+        {"depreciate", "Depreciate to the year end",
          [&] {
              window.runCommand(cmd::ToolsDepreciate);
              return true;
          }},
-        {"preview Asset List to page 1",
+        {"preview", "preview Asset List to page 1",
          [&] {
              acceptFilters = true;
              const bool shown = RunDesktopReport(QStringLiteral("Asset List"), true, false, false, true);
@@ -229,17 +233,17 @@ int main(int argc, char *argv[])
                  std::printf("  the preview shows page %d of %d\n", preview->currentPage() + 1, preview->pageCount());
              return shown && preview;
          }},
-        {"its last page",
+        {"preview", "its last page",
          [&] {
              preview->lastPage();
              return true;
          }},
-        {"close the preview and windows",
+        {"", "close the preview and windows",
          [&] {
              window.closeAllViews();
              return true;
          }},
-        {"close the file",
+        {"", "close the file",
          [&] {
              if (!window.closeFilePrompts())
                  return false;
@@ -252,6 +256,10 @@ int main(int argc, char *argv[])
     int failures = 0;
     bool first = true;
     for (const Step &step : steps) {
+        if (skipped.contains(QLatin1String(step.key))) {
+            std::printf("%-40s   skipped\n", step.name);
+            continue;
+        }
         QElapsedTimer clock;
         clock.start();
         watch.restart();
