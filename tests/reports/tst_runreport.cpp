@@ -358,6 +358,30 @@ private slots:
         SetReportPrecomputationFactory({});
     }
 
+    // Cancel on the pre-computation's progress window stops the report: the run's unit of work
+    // rolls back, the file is as it was and the user is told so.
+    void cancelledRunLeavesTheFileAsItWas()
+    {
+        ReportCatalogue catalogue;
+        catalogue.open(m_cataloguePath, false);
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state(), Day::fromYmd(2015, 12, 15));
+        ScriptedPrompter prompter;
+        prompter.cancelAfterSteps = 1;
+        test::RecordingFrontEnd frontEnd;
+        ReportRunContext c{*m_file, catalogue, p, prompter, frontEnd, nullptr, false};
+        Database &db = m_file->db();
+        UnitOfWork keepFixture(db);
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book_Date = 0, Asset_WDV_Tax_Date = 0"));
+        const QStringList before = test::TableDump(db);
+        QVERIFY(!RunReport(c, QStringLiteral("To date"), true, false, true, false));
+        QCOMPARE(prompter.messages,
+                 QStringList{QStringLiteral("Preparing the report To date was cancelled.\nNothing was changed.")});
+        QVERIFY(!prompter.cancelOffered());
+        QVERIFY(!frontEnd.last);
+        QCOMPARE(test::TableDump(db), before);
+    }
+
     // Account totals as at a date: posted lines to the date plus the depreciation journal on
     // its side; every account's columns are cleared first.
     void accountTotals()
