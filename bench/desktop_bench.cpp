@@ -6,13 +6,15 @@
 //   fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]
 //
 // The window's dialogs are answered as a user would: Depreciate to the year end and OK, the
-// Report Filters dialog cancelled in its own step and accepted before the preview, every
-// message OK and every close question No.
+// Report Filters dialog cancelled in its own step (after an asset ID typed into its asset range
+// and a look in its asset chooser) and accepted before the preview, every message OK and every
+// close question No.
 #include "reports/reportcatalogue.h"
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
 #include "store/database.h"
 #include "ui/common/dialogrunner.h"
+#include "ui/reports/lookupfield.h"
 #include "ui/reports/reportfiltersdialog.h"
 #include "ui/reports/reportpreviewwindow.h"
 #include "ui/reports/reportsdesktop.h"
@@ -27,6 +29,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -133,7 +137,8 @@ int main(int argc, char *argv[])
         std::fputs("Usage: fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]\n"
                    "\n"
                    "Drives the desktop main window (offscreen) on a fresh copy of FILE: start and open, the Asset\n"
-                   "List window, the Asset List report's filters (cancelled), Depreciate to the year end, the Asset\n"
+                   "List window, the Asset List report's filters (an asset ID typed, the asset chooser searched,\n"
+                   "cancelled), Depreciate to the year end, the Asset\n"
                    "List report previewed to page 1 and its last page, the windows closed and the file closed. For\n"
                    "each step it prints the seconds until the window answered again, the longest time the window\n"
                    "did not answer, and the resident memory after the step and at its peak. The copy is made in\n"
@@ -159,6 +164,13 @@ int main(int argc, char *argv[])
     std::printf("fixarium-desktop-bench: %s (a copy: %s), %s; load %s\n", qPrintable(original), qPrintable(copy),
                 qPrintable(QGuiApplication::platformName()), qPrintable(loadAverage()));
 
+    MemorySecretStore secrets;
+    ShellRegistry registry;
+    RegisterAllWindows(registry);
+    MainWindow window(registry, StartupSwitches{});
+    window.setSecretStore(&secrets);
+    window.resize(1366, 850);
+
     // The dialogs' answers.
     bool acceptFilters = false;
     QStringList dialogs;
@@ -172,8 +184,24 @@ int main(int argc, char *argv[])
             return box->standardButtons() & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
         }
         if (qobject_cast<ReportFiltersDialog *>(&dialog)) {
-            if (!acceptFilters)
+            if (!acceptFilters) {
+                // The asset range as a user fills it: an ID typed key by key (each key reads
+                // its completions), then the chooser looking for a text no asset has, which
+                // reads the whole register a part at a time.
+                if (auto *from = dialog.findChild<LookupField *>()) {
+                    for (const QChar c : QStringLiteral("0000012")) {
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key(c.unicode()), Qt::NoModifier, QString(c));
+                        QCoreApplication::sendEvent(from->lineEdit(), &press);
+                        QCoreApplication::processEvents();
+                    }
+                }
+                RecordChooser chooser(QStringLiteral("Choose an Asset"), AssetLookupSource(*window.assetFile()),
+                                      QStringLiteral("no such asset"), &dialog);
+                chooser.show();
+                while (chooser.reading())
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
                 return QDialog::Rejected;
+            }
             dialog.accept();
             return dialog.result();
         }
@@ -184,12 +212,6 @@ int main(int argc, char *argv[])
         return QDialog::Rejected;
     });
 
-    MemorySecretStore secrets;
-    ShellRegistry registry;
-    RegisterAllWindows(registry);
-    MainWindow window(registry, StartupSwitches{});
-    window.setSecretStore(&secrets);
-    window.resize(1366, 850);
     Responsiveness watch;
     watch.restart();
 

@@ -202,7 +202,10 @@ std::int64_t CardWithName(Database &db, int cardType, const QString &name)
 
 namespace {
 
-const QString kAssetIdColumns = QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE ");
+// Detail assets by one of the ID indexes: the kind is tested on the row (the unary plus keeps
+// SQLite from choosing the list index on the kind and sorting every detail asset instead).
+const QString kAssetIdColumns = QStringLiteral(
+    "SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE +Asset_Asset_Type = 128");
 const QString kAssetIdOrder = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID");
 
 struct OrderedAssetId
@@ -237,12 +240,13 @@ std::pair<std::int64_t, std::int64_t> numericRangeOfPrefix(const QString &digits
     return {start * scale, (start + 1) * scale};
 }
 
-QString likeEscaped(QString text)
+std::vector<AssetIdRow> rowsOnly(std::vector<OrderedAssetId> rows)
 {
-    text.replace(u'\\', QStringLiteral("\\\\"));
-    text.replace(u'%', QStringLiteral("\\%"));
-    text.replace(u'_', QStringLiteral("\\_"));
-    return text;
+    std::vector<AssetIdRow> out;
+    out.reserve(rows.size());
+    for (OrderedAssetId &r : rows)
+        out.push_back(std::move(r.row));
+    return out;
 }
 
 } // namespace
@@ -254,8 +258,7 @@ std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &
         return std::nullopt;
     // An all-digit display ID is the number zero-filled: found by its number; any other by
     // the ID itself (the column ignores letter case).
-    Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset +
-                             QStringLiteral(" AND (Asset_ID_Numeric = ? OR Asset_ID = ?)") + kAssetIdOrder);
+    Statement s = db.prepare(kAssetIdColumns + QStringLiteral(" AND (Asset_ID_Numeric = ? OR Asset_ID = ?)") + kAssetIdOrder);
     s.bind(1, IsAllDigits(wanted) ? AssetIdNumeric(wanted) : std::int64_t(-1));
     s.bind(2, wanted);
     auto rows = assetIdRows(s, [&](const AssetIdRow &r) { return r.displayId.compare(wanted, Qt::CaseInsensitive) == 0; });
@@ -266,7 +269,7 @@ std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &
 
 std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key)
 {
-    Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND Asset_Seq = ?"));
+    Statement s = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_Seq = ?"));
     s.bind(1, key);
     auto rows = assetIdRows(s);
     if (rows.empty())
@@ -274,52 +277,63 @@ std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key)
     return rows.front().row;
 }
 
-std::vector<AssetIdRow> DetailAssetIdsMatching(Database &db, const QString &text, bool anywhere, int limit)
+std::vector<AssetIdRow> DetailAssetIdsStartingWith(Database &db, const QString &text, int limit)
 {
-    std::vector<OrderedAssetId> rows;
     if (text.isEmpty()) {
-        Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+        Statement s = db.prepare(kAssetIdColumns + kAssetIdOrder + QStringLiteral(" LIMIT ?"));
         s.bind(1, limit);
-        rows = assetIdRows(s);
-    } else if (anywhere) {
-        // The zero-filled form of an all-digit ID, as FormatAssetID shows it.
-        const QString shown = QStringLiteral(
-            "(CASE WHEN Asset_ID <> '' AND Asset_ID NOT GLOB '*[^0-9]*' AND length(Asset_ID) <= 10 "
-            "THEN substr('0000000000' || Asset_ID, -10) ELSE Asset_ID END)");
-        Statement s = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND (") + shown +
-                                 QStringLiteral(" LIKE ?1 ESCAPE '\\' OR Asset_Description LIKE ?1 ESCAPE '\\')") +
-                                 kAssetIdOrder + QStringLiteral(" LIMIT ?2"));
-        s.bind(1, QStringLiteral("%") + likeEscaped(text) + QStringLiteral("%"));
-        s.bind(2, limit);
-        rows = assetIdRows(s);
-    } else {
-        // Two index ranges: the numbers whose display ID starts with the digits, and the IDs
-        // that start with the text; merged in ID order.
-        const auto startsWith = [&](const AssetIdRow &r) { return r.displayId.startsWith(text, Qt::CaseInsensitive); };
-        const auto [low, high] = numericRangeOfPrefix(text);
-        Statement numbers = db.prepare(kAssetIdColumns + kIsDetailAsset +
-                                       QStringLiteral(" AND Asset_ID_Numeric >= ? AND Asset_ID_Numeric < ?") +
-                                       kAssetIdOrder + QStringLiteral(" LIMIT ?"));
-        numbers.bind(1, low).bind(2, high).bind(3, limit);
-        rows = assetIdRows(numbers, startsWith);
-        Statement ids = db.prepare(kAssetIdColumns + kIsDetailAsset + QStringLiteral(" AND Asset_ID >= ? AND Asset_ID < ?") +
-                                   kAssetIdOrder + QStringLiteral(" LIMIT ?"));
-        ids.bind(1, text).bind(2, text + QChar(0xFFFF)).bind(3, limit);
-        for (OrderedAssetId &r : assetIdRows(ids, startsWith)) {
-            if (std::none_of(rows.begin(), rows.end(), [&](const OrderedAssetId &o) { return o.row.key == r.row.key; }))
-                rows.push_back(std::move(r));
-        }
-        std::sort(rows.begin(), rows.end(), [](const OrderedAssetId &a, const OrderedAssetId &b) {
-            return a.numeric != b.numeric ? a.numeric < b.numeric : a.id.compare(b.id, Qt::CaseInsensitive) < 0;
-        });
-        if (rows.size() > std::size_t(limit))
-            rows.resize(std::size_t(limit));
+        return rowsOnly(assetIdRows(s));
     }
-    std::vector<AssetIdRow> out;
-    out.reserve(rows.size());
-    for (OrderedAssetId &r : rows)
-        out.push_back(std::move(r.row));
-    return out;
+    // Two index ranges: the numbers whose display ID starts with the digits, and the IDs that
+    // start with the text; merged in ID order.
+    const auto startsWith = [&](const AssetIdRow &r) { return r.displayId.startsWith(text, Qt::CaseInsensitive); };
+    const auto [low, high] = numericRangeOfPrefix(text);
+    Statement numbers = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_ID_Numeric >= ? AND Asset_ID_Numeric < ?") +
+                                   kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+    numbers.bind(1, low).bind(2, high).bind(3, limit);
+    std::vector<OrderedAssetId> rows = assetIdRows(numbers, startsWith);
+    Statement ids = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_ID >= ? AND Asset_ID < ?") + kAssetIdOrder +
+                               QStringLiteral(" LIMIT ?"));
+    ids.bind(1, text).bind(2, text + QChar(0xFFFF)).bind(3, limit);
+    for (OrderedAssetId &r : assetIdRows(ids, startsWith)) {
+        if (std::none_of(rows.begin(), rows.end(), [&](const OrderedAssetId &o) { return o.row.key == r.row.key; }))
+            rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end(), [](const OrderedAssetId &a, const OrderedAssetId &b) {
+        return a.numeric != b.numeric ? a.numeric < b.numeric : a.id.compare(b.id, Qt::CaseInsensitive) < 0;
+    });
+    if (rows.size() > std::size_t(limit))
+        rows.resize(std::size_t(limit));
+    return rowsOnly(std::move(rows));
+}
+
+AssetIdPart DetailAssetIdsContaining(Database &db, const QString &text, const std::optional<AssetIdPosition> &after, int rows)
+{
+    // Keyed by the index's own order (number, ID, then the key), so a part starts exactly
+    // where the last one stopped.
+    const QString order = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID, Asset_Seq LIMIT ?");
+    Statement s = after ? db.prepare(kAssetIdColumns + QStringLiteral(" AND (Asset_ID_Numeric, Asset_ID, Asset_Seq) > (?, ?, ?)") + order)
+                        : db.prepare(kAssetIdColumns + order);
+    int at = 1;
+    if (after) {
+        s.bind(at++, after->numeric);
+        s.bind(at++, after->id);
+        s.bind(at++, after->key);
+    }
+    s.bind(at, rows);
+    AssetIdPart part;
+    int read = 0;
+    while (s.next()) {
+        ++read;
+        const QString id = s.toText(1);
+        part.reached = AssetIdPosition{s.toInt(2), id, s.toInt(0)};
+        AssetIdRow row{s.toInt(0), FormatAssetID(id), s.toText(3)};
+        if (text.isEmpty() || row.displayId.contains(text, Qt::CaseInsensitive) || row.description.contains(text, Qt::CaseInsensitive))
+            part.matches.push_back(std::move(row));
+    }
+    if (read < rows)
+        part.reached.reset();
+    return part;
 }
 
 } // namespace fx

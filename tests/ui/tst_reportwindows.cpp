@@ -463,7 +463,8 @@ private slots:
     }
 
     // The filters' asset fields read the register as the user types: the asset of a display
-    // ID, the completions of a start and the chooser's matches of a part of an ID or a name.
+    // ID, the completions of a start, and the chooser's matches of a part of an ID or a name,
+    // read a part at a time.
     void assetLookupReadsOnDemand()
     {
         const LookupSource source = AssetLookupSource(*m_file);
@@ -472,21 +473,36 @@ private slots:
         QCOMPARE(laptop->note, QStringLiteral("Laptop computer"));
         QVERIFY(!source.find(QStringLiteral("300")));
         QCOMPARE(source.ofKey(laptop->seq)->text, laptop->text);
-        const QList<LookupRecord> starts = source.search(QStringLiteral("000000030"), false, 50);
-        QVERIFY(!starts.isEmpty());
         QStringList texts;
-        for (const LookupRecord &r : starts)
+        for (const LookupRecord &r : source.complete(QStringLiteral("000000030"), 50))
             texts << r.text;
         QVERIFY(texts.contains(laptop->text));
         QVERIFY(std::is_sorted(texts.begin(), texts.end()));
         for (const QString &t : texts)
             QVERIFY2(t.startsWith(QStringLiteral("000000030")), qPrintable(t));
-        QCOMPARE(source.search(QString(), false, 2).size(), 2);
-        bool found = false;
-        for (const LookupRecord &r : source.search(QStringLiteral("aptop"), true, 500))
-            found = found || r.seq == laptop->seq;
-        QVERIFY(found);
-        QVERIFY(source.search(QStringLiteral("no such asset%"), true, 500).isEmpty());
+        QCOMPARE(source.complete(QString(), 2).size(), 2);
+
+        // Read two assets at a time, the parts together hold every asset once.
+        QStringList all;
+        QVariant after;
+        int parts = 0;
+        do {
+            const LookupPart part = source.scan(QString(), after, 2);
+            for (const LookupRecord &r : part.matches)
+                all << r.text;
+            after = part.reached;
+            ++parts;
+        } while (!after.isNull() && parts < 1000);
+        QCOMPARE(all.size(), int(m_file->db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Asset_Type = 128"))));
+        QCOMPARE(all.removeDuplicates(), qsizetype(0));
+        QVERIFY(parts > 1);
+
+        RecordChooser chooser(QStringLiteral("Choose an Asset"), source, QStringLiteral("APTOP"));
+        QTRY_VERIFY(!chooser.reading());
+        QCOMPARE(chooser.chosen()->seq, laptop->seq);
+        RecordChooser none(QStringLiteral("Choose an Asset"), source, QStringLiteral("no such asset%"));
+        QTRY_VERIFY(!none.reading());
+        QVERIFY(!none.chosen());
 
         // Typing offers the completions read for what was typed.
         LookupField field(QStringLiteral("Choose an Asset"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -30,18 +31,28 @@ LookupSource FixedLookupSource(const QList<LookupRecord> &records)
         }
         return std::nullopt;
     };
-    source.search = [records](const QString &text, bool anywhere, int limit) {
+    source.complete = [records](const QString &text, int limit) {
         QList<LookupRecord> out;
         for (const LookupRecord &r : records) {
             if (out.size() >= limit)
                 break;
-            const bool matches = text.isEmpty() ||
-                                 (anywhere ? r.text.contains(text, Qt::CaseInsensitive) || r.note.contains(text, Qt::CaseInsensitive)
-                                           : r.text.startsWith(text, Qt::CaseInsensitive));
-            if (matches)
+            if (r.text.startsWith(text, Qt::CaseInsensitive))
                 out << r;
         }
         return out;
+    };
+    source.scan = [records](const QString &text, const QVariant &after, int rows) {
+        LookupPart part;
+        const qsizetype from = after.isNull() ? 0 : after.toLongLong();
+        const qsizetype to = std::min<qsizetype>(records.size(), from + rows);
+        for (qsizetype i = from; i < to; ++i) {
+            const LookupRecord &r = records[i];
+            if (text.isEmpty() || r.text.contains(text, Qt::CaseInsensitive) || r.note.contains(text, Qt::CaseInsensitive))
+                part.matches << r;
+        }
+        if (to < records.size())
+            part.reached = qlonglong(to);
+        return part;
     };
     return source;
 }
@@ -60,6 +71,10 @@ RecordChooser::RecordChooser(const QString &title, const LookupSource &source, c
     layout->addWidget(m_filter);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    m_reader = new QTimer(this);
+    m_reader->setSingleShot(true);
+    m_reader->setInterval(0);
+    connect(m_reader, &QTimer::timeout, this, &RecordChooser::readPart);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_filter, &QLineEdit::textChanged, this, &RecordChooser::refilter);
@@ -70,15 +85,37 @@ RecordChooser::RecordChooser(const QString &title, const LookupSource &source, c
 
 void RecordChooser::refilter(const QString &text)
 {
+    m_reader->stop();
     m_list->clear();
-    m_shown = m_source.search ? m_source.search(text, true, kChooserRows) : QList<LookupRecord>();
-    for (qsizetype i = 0; i < m_shown.size(); ++i) {
-        const LookupRecord &r = m_shown[i];
+    m_shown.clear();
+    m_text = text;
+    m_reached = QVariant();
+    // The first part at once, so the list opens filled; the rest while the window answers.
+    readPart();
+}
+
+void RecordChooser::readPart()
+{
+    if (!m_source.scan)
+        return;
+    const LookupPart part = m_source.scan(m_text, m_reached, kRowsPerPart);
+    for (const LookupRecord &r : part.matches) {
+        if (m_shown.size() >= kChooserRows)
+            break;
         auto *item = new QListWidgetItem(r.note.isEmpty() ? r.text : r.text + QStringLiteral("  -  ") + r.note, m_list);
-        item->setData(Qt::UserRole, int(i));
+        item->setData(Qt::UserRole, int(m_shown.size()));
+        m_shown << r;
     }
-    if (m_list->count() > 0)
+    if (m_list->count() > 0 && !m_list->currentItem())
         m_list->setCurrentRow(0);
+    m_reached = part.reached;
+    if (!m_reached.isNull() && m_shown.size() < kChooserRows)
+        m_reader->start();
+}
+
+bool RecordChooser::reading() const
+{
+    return m_reader->isActive();
 }
 
 std::optional<LookupRecord> RecordChooser::chosen() const
@@ -126,8 +163,8 @@ void LookupField::setSource(const LookupSource &source)
 void LookupField::updateCompletions(const QString &typed)
 {
     QStringList texts;
-    if (!typed.isEmpty() && m_source.search) {
-        for (const LookupRecord &r : m_source.search(typed, false, kCompletions))
+    if (!typed.isEmpty() && m_source.complete) {
+        for (const LookupRecord &r : m_source.complete(typed, kCompletions))
             texts << r.text;
     }
     m_completions->setStringList(texts);

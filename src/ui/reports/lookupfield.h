@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 class QLineEdit;
 class QListWidget;
 class QStringListModel;
+class QTimer;
 class QToolButton;
 
 namespace fx::ui {
@@ -27,34 +29,50 @@ struct LookupRecord
 
 // Where a look-up field finds its records. A short list is held whole (FixedLookupSource); a
 // long one (every asset) is read a few records at a time as the user types.
+struct LookupPart
+{
+    QList<LookupRecord> matches;
+    QVariant reached; // where the next part starts; null when the end was reached
+};
 struct LookupSource
 {
     // The record whose text equals the given one (letter case ignored).
     std::function<std::optional<LookupRecord>(const QString &text)> find;
     std::function<std::optional<LookupRecord>(std::int64_t seq)> ofKey;
-    // Up to `limit` records in order whose text starts with `text` or, with `anywhere`, whose
-    // text or note contains it (the first ones for an empty text).
-    std::function<QList<LookupRecord>(const QString &text, bool anywhere, int limit)> search;
+    // Up to `limit` records in order whose text starts with `text`.
+    std::function<QList<LookupRecord>(const QString &text, int limit)> complete;
+    // The records whose text or note contains `text` (all for an empty text), a part at a
+    // time: up to `rows` records looked at from where the last part stopped (`after`, null at
+    // first).
+    std::function<LookupPart(const QString &text, const QVariant &after, int rows)> scan;
 };
 LookupSource FixedLookupSource(const QList<LookupRecord> &records);
 
 // A list of records with a filter line: the chooser behind a look-up field's button. It shows
-// the first kChooserRows records that match the filter.
+// the first kChooserRows records that match the filter, read a part at a time while the
+// window answers.
 class RecordChooser : public QDialog
 {
     Q_OBJECT
 
 public:
     static constexpr int kChooserRows = 500;
+    static constexpr int kRowsPerPart = 2000;
     RecordChooser(const QString &title, const LookupSource &source, const QString &initial, QWidget *parent = nullptr);
     // The chosen record; nothing when none.
     std::optional<LookupRecord> chosen() const;
+    // True while parts of the list are still being read.
+    bool reading() const;
 
 private:
     void refilter(const QString &text);
+    void readPart();
 
     LookupSource m_source;
     QList<LookupRecord> m_shown;
+    QString m_text;
+    QVariant m_reached;
+    QTimer *m_reader = nullptr;
     QLineEdit *m_filter = nullptr;
     QListWidget *m_list = nullptr;
 };

@@ -96,10 +96,24 @@ LookupSource AssetLookupSource(AssetFile &file)
         const auto a = DetailAssetOfKey(*db, seq);
         return a ? std::optional(record(*a)) : std::nullopt;
     };
-    source.search = [db, record](const QString &text, bool anywhere, int limit) {
+    source.complete = [db, record](const QString &text, int limit) {
         QList<LookupRecord> out;
-        for (const AssetIdRow &a : DetailAssetIdsMatching(*db, text, anywhere, limit))
+        for (const AssetIdRow &a : DetailAssetIdsStartingWith(*db, text, limit))
             out << record(a);
+        return out;
+    };
+    source.scan = [db, record](const QString &text, const QVariant &after, int rows) {
+        std::optional<AssetIdPosition> from;
+        if (!after.isNull()) {
+            const QVariantList at = after.toList();
+            from = AssetIdPosition{at.value(0).toLongLong(), at.value(1).toString(), at.value(2).toLongLong()};
+        }
+        const AssetIdPart part = DetailAssetIdsContaining(*db, text, from, rows);
+        LookupPart out;
+        for (const AssetIdRow &a : part.matches)
+            out.matches << record(a);
+        if (part.reached)
+            out.reached = QVariantList{qlonglong(part.reached->numeric), part.reached->id, qlonglong(part.reached->key)};
         return out;
     };
     return source;
