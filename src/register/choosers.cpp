@@ -204,8 +204,8 @@ namespace {
 
 // Detail assets by one of the ID indexes: the kind is tested on the row (the unary plus keeps
 // SQLite from choosing the list index on the kind and sorting every detail asset instead).
-const QString kAssetIdColumns = QStringLiteral(
-    "SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE +Asset_Asset_Type = 128");
+const QString kAssetIdColumns =
+    QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE +") + kIsDetailAsset;
 const QString kAssetIdOrder = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID");
 
 struct OrderedAssetId
