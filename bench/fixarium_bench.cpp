@@ -566,7 +566,10 @@ constexpr const char *kUsage =
     "tax runs, the asset-list rebuild and the depreciation journals, with each step's peak memory.\n"
     "--generate only writes the file. --compare times the command line against the SQLite floor in\n"
     "interleaved pairs on fresh copies of FILE. --time-run and --time-rebuild time one step after\n"
-    "opening FILE.\n";
+    "opening FILE.\n"
+    "\n"
+    "The desktop program's steps (open, Asset List window, report filters, Depreciate to, preview,\n"
+    "close) are timed by fixarium-desktop-bench FILE; see its --help.\n";
 
 // The options the program takes, each with whether a value follows it.
 struct BenchOption

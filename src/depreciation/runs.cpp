@@ -7,6 +7,7 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <algorithm>
@@ -213,25 +214,28 @@ ForwardIndex<Money> balancingCharges(Database &db)
     return index;
 }
 
-// The temporary history line of each asset (the first when there are several).
-ForwardIndex<std::int64_t> temporaryHistoryLines(Database &db)
-{
-    ForwardIndex<std::int64_t> index;
-    Statement s = db.prepare(QStringLiteral("SELECT History_Asset_Seq, MIN(History_Seq) FROM tblHistory"
-                                            " WHERE History_Temp = 1 GROUP BY History_Asset_Seq ORDER BY History_Asset_Seq"));
-    while (s.next())
-        index.add(s.toInt(0), s.toInt(1));
-    return index;
-}
-
 // The progress of a run: the bar moves and the label names the asset at each whole per cent.
+// It shows from the start of the run's preparation, which answers too (preparing()).
 class RunProgress
 {
 public:
-    RunProgress(Prompter &prompter, const QString &caption, int count)
+    RunProgress(Prompter &prompter, const QString &caption, int count = 0)
         : m_prompter(prompter), m_scope(prompter, caption, 100), m_count(count)
     {
         m_scope.label(QStringLiteral("Depreciating..."));
+        m_sinceStep.start();
+    }
+    void setCount(int count) { m_count = count; }
+    // Called often while the run reads what it needs before the first asset: every few dozen
+    // milliseconds the window answers and Cancel is heard.
+    void preparing()
+    {
+        if (m_sinceStep.elapsed() < 40)
+            return;
+        m_sinceStep.restart();
+        m_scope.step(0);
+        if (m_prompter.progressCancelled())
+            throw WorkCancelled();
     }
     void at(int index, const Statement &row, int descriptionColumn)
     {
@@ -251,14 +255,29 @@ private:
     ProgressScope m_scope;
     int m_count;
     int m_percent = -1;
+    QElapsedTimer m_sinceStep;
 };
+
+// The temporary history line of each asset (the first when there are several).
+ForwardIndex<std::int64_t> temporaryHistoryLines(Database &db, RunProgress *progress = nullptr)
+{
+    ForwardIndex<std::int64_t> index;
+    Statement s = db.prepare(QStringLiteral("SELECT History_Asset_Seq, MIN(History_Seq) FROM tblHistory"
+                                            " WHERE History_Temp = 1 GROUP BY History_Asset_Seq ORDER BY History_Asset_Seq"));
+    for (int row = 0; s.next(); ++row) {
+        index.add(s.toInt(0), s.toInt(1));
+        if (progress && row % 1024 == 0)
+            progress->preparing();
+    }
+    return index;
+}
 
 // Runs `perAsset(values, row)` for every asset of the selection in key order, with progress.
 template<typename F>
-int forEachAsset(Database &db, const SelectionSql &selection, const QString &caption, Prompter &prompter, F &&perAsset)
+int forEachAsset(Database &db, const SelectionSql &selection, RunProgress &progress, F &&perAsset)
 {
     const int count = int(db.ScalarInt(QStringLiteral("SELECT COUNT(*)") + selection.countFrom, selection.params));
-    RunProgress progress(prompter, caption, count);
+    progress.setCount(count);
     Statement s = db.prepare(QStringLiteral("SELECT ") + kValueColumns + selection.from + QStringLiteral(" ORDER BY a.Asset_Seq"));
     s.bindAll(selection.params);
     const ValueColumns columns(s);
@@ -271,6 +290,13 @@ int forEachAsset(Database &db, const SelectionSql &selection, const QString &cap
         ++index;
     }
     return index;
+}
+
+template<typename F>
+int forEachAsset(Database &db, const SelectionSql &selection, const QString &caption, Prompter &prompter, F &&perAsset)
+{
+    RunProgress progress(prompter, caption);
+    return forEachAsset(db, selection, progress, std::forward<F>(perAsset));
 }
 
 // Which sides a run computes and writes. Both sides run fused: each asset is read once,
@@ -339,8 +365,8 @@ private:
 class HistoryWriter
 {
 public:
-    HistoryWriter(Database &db, RunSides sides)
-        : m_lines(temporaryHistoryLines(db)),
+    HistoryWriter(Database &db, RunSides sides, RunProgress &progress)
+        : m_lines(temporaryHistoryLines(db, &progress)),
           m_update(db.prepare(QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?")
                               + (sides.book ? QStringLiteral(", History_Book = ?") : QString())
                               + (sides.tax ? QStringLiteral(", History_Notional = ?, History_Actual = ?, History_Reduction = ?")
@@ -436,11 +462,12 @@ RunTotals depreciateToDate(Database &db, const FinYearContext &fy, const AssetSe
 {
     return InUnitOfWork(db, [&] {
         RunTotals totals;
+        RunProgress progress(prompter, sides.caption());
         RunSources sources(db, selection, sides, toDate);
-        HistoryWriter history(db, sides);
+        HistoryWriter history(db, sides, progress);
         DateTexts texts;
         AssetUpdate update(db, sides);
-        totals.assets = forEachAsset(db, sources.sql, sides.caption(), prompter, [&](const AssetDepreciationValues &v, const Statement &) {
+        totals.assets = forEachAsset(db, sources.sql, progress, [&](const AssetDepreciationValues &v, const Statement &) {
             const bool gone = v.goneBy(toDate);
             const Day effective = gone ? v.sold : toDate;
             Money historyBook, notional, actual;

@@ -6,6 +6,9 @@
 #include "store/conversions.h"
 #include "store/database.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace fx {
 namespace {
 
@@ -196,15 +199,141 @@ std::int64_t CardWithName(Database &db, int cardType, const QString &name)
                         {cardType, name, name});
 }
 
-std::vector<AssetIdRow> DetailAssetIds(Database &db)
+
+namespace {
+
+// Detail assets by one of the ID indexes: the kind is tested on the row (the unary plus keeps
+// SQLite from choosing the list index on the kind and sorting every detail asset instead).
+const QString kAssetIdColumns =
+    QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_ID_Numeric, Asset_Description FROM tblAsset WHERE +") + kIsDetailAsset;
+const QString kAssetIdOrder = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID");
+
+struct OrderedAssetId
 {
-    std::vector<AssetIdRow> rows;
-    Statement s = db.prepare(QStringLiteral("SELECT Asset_Seq, Asset_ID, Asset_Description FROM tblAsset WHERE ")
-                             + kIsDetailAsset + QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID"));
-    while (s.next())
-        rows.push_back({s.toInt(QStringLiteral("Asset_Seq")), FormatAssetID(s.toText(QStringLiteral("Asset_ID"))),
-                        s.toText(QStringLiteral("Asset_Description"))});
+    std::int64_t numeric = 0;
+    QString id;
+    AssetIdRow row;
+};
+
+// Runs a query of kAssetIdColumns, keeping the rows `keep` accepts (in the query's order).
+std::vector<OrderedAssetId> assetIdRows(Statement &s, const std::function<bool(const AssetIdRow &)> &keep = {})
+{
+    std::vector<OrderedAssetId> rows;
+    while (s.next()) {
+        OrderedAssetId r{s.toInt(2), s.toText(1), {s.toInt(0), FormatAssetID(s.toText(1)), s.toText(3)}};
+        if (!keep || keep(r.row))
+            rows.push_back(std::move(r));
+    }
     return rows;
+}
+
+// The range of numeric IDs whose zero-filled display ID starts with these digits; empty
+// (first == second) when the text is not digits or is longer than the display ID.
+std::pair<std::int64_t, std::int64_t> numericRangeOfPrefix(const QString &digits)
+{
+    if (digits.isEmpty() || digits.size() > 10 || !IsAllDigits(digits))
+        return {0, 0};
+    std::int64_t scale = 1;
+    for (qsizetype i = digits.size(); i < 10; ++i)
+        scale *= 10;
+    const std::int64_t start = digits.toLongLong();
+    return {start * scale, (start + 1) * scale};
+}
+
+std::vector<AssetIdRow> rowsOnly(std::vector<OrderedAssetId> rows)
+{
+    std::vector<AssetIdRow> out;
+    out.reserve(rows.size());
+    for (OrderedAssetId &r : rows)
+        out.push_back(std::move(r.row));
+    return out;
+}
+
+} // namespace
+
+std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    // An all-digit display ID is the number zero-filled: found by its number; any other by
+    // the ID itself (the column ignores letter case).
+    Statement s = db.prepare(kAssetIdColumns + QStringLiteral(" AND (Asset_ID_Numeric = ? OR Asset_ID = ?)") + kAssetIdOrder);
+    s.bind(1, IsAllDigits(wanted) ? AssetIdNumeric(wanted) : std::int64_t(-1));
+    s.bind(2, wanted);
+    auto rows = assetIdRows(s, [&](const AssetIdRow &r) { return r.displayId.compare(wanted, Qt::CaseInsensitive) == 0; });
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().row;
+}
+
+std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key)
+{
+    Statement s = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_Seq = ?"));
+    s.bind(1, key);
+    auto rows = assetIdRows(s);
+    if (rows.empty())
+        return std::nullopt;
+    return rows.front().row;
+}
+
+std::vector<AssetIdRow> DetailAssetIdsStartingWith(Database &db, const QString &text, int limit)
+{
+    if (text.isEmpty()) {
+        Statement s = db.prepare(kAssetIdColumns + kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+        s.bind(1, limit);
+        return rowsOnly(assetIdRows(s));
+    }
+    // Two index ranges: the numbers whose display ID starts with the digits, and the IDs that
+    // start with the text; merged in ID order.
+    const auto startsWith = [&](const AssetIdRow &r) { return r.displayId.startsWith(text, Qt::CaseInsensitive); };
+    const auto [low, high] = numericRangeOfPrefix(text);
+    Statement numbers = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_ID_Numeric >= ? AND Asset_ID_Numeric < ?") +
+                                   kAssetIdOrder + QStringLiteral(" LIMIT ?"));
+    numbers.bind(1, low).bind(2, high).bind(3, limit);
+    std::vector<OrderedAssetId> rows = assetIdRows(numbers, startsWith);
+    Statement ids = db.prepare(kAssetIdColumns + QStringLiteral(" AND Asset_ID >= ? AND Asset_ID < ?") + kAssetIdOrder +
+                               QStringLiteral(" LIMIT ?"));
+    ids.bind(1, text).bind(2, text + QChar(0xFFFF)).bind(3, limit);
+    for (OrderedAssetId &r : assetIdRows(ids, startsWith)) {
+        if (std::none_of(rows.begin(), rows.end(), [&](const OrderedAssetId &o) { return o.row.key == r.row.key; }))
+            rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end(), [](const OrderedAssetId &a, const OrderedAssetId &b) {
+        return a.numeric != b.numeric ? a.numeric < b.numeric : a.id.compare(b.id, Qt::CaseInsensitive) < 0;
+    });
+    if (rows.size() > std::size_t(limit))
+        rows.resize(std::size_t(limit));
+    return rowsOnly(std::move(rows));
+}
+
+AssetIdPart DetailAssetIdsContaining(Database &db, const QString &text, const std::optional<AssetIdPosition> &after, int rows)
+{
+    // Keyed by the index's own order (number, ID, then the key), so a part starts exactly
+    // where the last one stopped.
+    const QString order = QStringLiteral(" ORDER BY Asset_ID_Numeric, Asset_ID, Asset_Seq LIMIT ?");
+    Statement s = after ? db.prepare(kAssetIdColumns + QStringLiteral(" AND (Asset_ID_Numeric, Asset_ID, Asset_Seq) > (?, ?, ?)") + order)
+                        : db.prepare(kAssetIdColumns + order);
+    int at = 1;
+    if (after) {
+        s.bind(at++, after->numeric);
+        s.bind(at++, after->id);
+        s.bind(at++, after->key);
+    }
+    s.bind(at, rows);
+    AssetIdPart part;
+    int read = 0;
+    while (s.next()) {
+        ++read;
+        const QString id = s.toText(1);
+        part.reached = AssetIdPosition{s.toInt(2), id, s.toInt(0)};
+        AssetIdRow row{s.toInt(0), FormatAssetID(id), s.toText(3)};
+        if (text.isEmpty() || row.displayId.contains(text, Qt::CaseInsensitive) || row.description.contains(text, Qt::CaseInsensitive))
+            part.matches.push_back(std::move(row));
+    }
+    if (read < rows)
+        part.reached.reset();
+    return part;
 }
 
 } // namespace fx

@@ -66,14 +66,35 @@ int ChooserRowOfKey(const ChooserList &list, std::int64_t key);
 // The asset whose ID is exactly the typed one (an all-digit entry by its number; letter case
 // ignored otherwise); 0 when none. `headersOnly` restricts the search to header assets.
 std::int64_t AssetWithId(Database &db, const QString &typed, bool headersOnly = false);
-// Every detail asset by ID (deleted ones too), for the report prompts' asset fields.
+// Detail assets by ID (deleted ones too), for the report prompts' asset fields.
 struct AssetIdRow
 {
     std::int64_t key = 0;
     QString displayId;
     QString description;
 };
-std::vector<AssetIdRow> DetailAssetIds(Database &db);
+// They are read a few at a time, as the user types: the one whose display ID is `text` (letter
+// case ignored), the one of a key, and up to `limit` in ID order whose display ID starts with
+// `text` (the first ones for an empty text).
+std::optional<AssetIdRow> DetailAssetWithDisplayId(Database &db, const QString &text);
+std::optional<AssetIdRow> DetailAssetOfKey(Database &db, std::int64_t key);
+std::vector<AssetIdRow> DetailAssetIdsStartingWith(Database &db, const QString &text, int limit);
+// The detail assets whose display ID or description contains `text` (letter case ignored; all
+// for an empty text), read a part at a time in ID order: up to `rows` assets looked at after
+// the position `after` (from the start without one). A long register is searched in short
+// steps so that the window answers between them.
+struct AssetIdPosition
+{
+    std::int64_t numeric = 0;
+    QString id;
+    std::int64_t key = 0;
+};
+struct AssetIdPart
+{
+    std::vector<AssetIdRow> matches;
+    std::optional<AssetIdPosition> reached; // none when the end was reached
+};
+AssetIdPart DetailAssetIdsContaining(Database &db, const QString &text, const std::optional<AssetIdPosition> &after, int rows);
 // The card of a type whose display name or name is `name` (the first by key); 0 when none.
 std::int64_t CardWithName(Database &db, int cardType, const QString &name);
 } // namespace fx

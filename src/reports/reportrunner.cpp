@@ -161,7 +161,12 @@ bool RunReport(ReportRunContext &c, const QString &title, bool preview, bool ext
     }
     std::shared_ptr<PreparedReport> report;
     try {
+        // The pre-computations' progress windows offer Cancel: their unit of work rolls back.
+        const ProgressCancelOffer cancel(c.prompter);
         report = PrepareReport(c, *entry, mode);
+    } catch (const WorkCancelled &) {
+        c.prompter.message(ActionCancelledText(QStringLiteral("Preparing the report ") + title));
+        return false;
     } catch (const DbError &e) {
         c.prompter.message(QStringLiteral("Error retrieving data for report: ") + title + u'\n' + e.message(),
                            MessageKind::Error);

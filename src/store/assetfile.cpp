@@ -9,6 +9,8 @@
 #include "store/schemacheck.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -92,7 +94,7 @@ QString tablesNotAsDefinedText(const QStringList &tables)
 // The checks of an open before anything is written, in their order: the version gates, the
 // structure, SQLite's check (with the values over every row for a current file) and the
 // settings. Empty when the file passes.
-Refusal checkBeforeChange(Probe &probe, const QString &path)
+Refusal checkBeforeChange(Probe &probe, const QString &path, const std::function<bool(double)> &going = {})
 {
     if (probe.preSbe)
         return {kPreSbeMessage, MessageKind::Warning};
@@ -117,7 +119,7 @@ Refusal checkBeforeChange(Probe &probe, const QString &path)
         if (const QString setting = current ? SettingOutOfRange(db) : QString(); !setting.isEmpty())
             return {kSettingsMessage.arg(setting)};
         QString wrongValue;
-        const QString damage = FileDamageUnlessPassedBefore(db, current ? &wrongValue : nullptr);
+        const QString damage = FileDamageUnlessPassedBefore(db, current ? &wrongValue : nullptr, going);
         if (!damage.isEmpty())
             return {kDamagedMessage.arg(damage)};
         if (probe.version > kCurrentDataVersion)
@@ -247,12 +249,41 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
         db->lockExclusively();
         auto file = std::make_unique<AssetFile>(std::move(db), QFileInfo(path).absoluteFilePath());
         {
+            // The list's rebuild runs a few long statements: the progress window answers (and
+            // its Cancel, where offered, is heard) while they run as well as between them. No
+            // window uses the connection before the file is open.
             ProgressScope progress(prompter, kLoadingMessage, 100);
-            RefreshAssetList(file->db(), [&](int done, int total) { progress.step(done * 100 / total); });
+            int percent = 0;
+            bool cancelled = false;
+            QElapsedTimer since;
+            since.start();
+            file->db().setProgressHook([&] {
+                if (since.elapsed() < Database::kAnswerEveryMs)
+                    return false;
+                since.restart();
+                progress.step(percent);
+                cancelled = cancelled || prompter.progressCancelled();
+                return cancelled;
+            });
+            const auto stopWatching = qScopeGuard([&] { file->db().setProgressHook({}); });
+            try {
+                RefreshAssetList(file->db(), [&](int done, int total) {
+                    percent = done * 100 / total;
+                    progress.step(percent);
+                    if (prompter.progressCancelled())
+                        throw WorkCancelled();
+                });
+            } catch (const DbError &) {
+                if (cancelled)
+                    throw WorkCancelled();
+                throw;
+            }
         }
         PasswordList(file->db()).hashClearTextPasswords();
         file->ReloadSettings();
         return file;
+    } catch (const WorkCancelled &) {
+        throw;
     } catch (const std::exception &) {
         return nullptr;
     }
@@ -266,9 +297,24 @@ QString AssetFileRefusal(const QString &path)
 
 std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options)
 {
-    // Everything up to the password only reads.
+    // Everything up to the password only reads. Reading a large file whole for its check
+    // takes a while: the loading window shows how far it has come, and Cancel stops the open.
     Probe probe = probeFile(path);
-    if (const Refusal refusal = checkBeforeChange(probe, path); !refusal.text.isEmpty()) {
+    Refusal refusal;
+    try {
+        const ProgressCancelOffer cancel(prompter);
+        ProgressScope progress(prompter, kLoadingMessage, 100);
+        int percent = 0;
+        refusal = checkBeforeChange(probe, path, [&](double done) {
+            if (done >= 0)
+                percent = int(done * 100);
+            progress.step(percent);
+            return !prompter.progressCancelled();
+        });
+    } catch (const WorkCancelled &) {
+        return nullptr;
+    }
+    if (!refusal.text.isEmpty()) {
         prompter.message(refusal.text, refusal.kind);
         return nullptr;
     }
@@ -300,7 +346,14 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
     if (probe.version < kCurrentDataVersion && !upgradeFile(path, probe.version, prompter, options))
         return nullptr;
 
-    std::unique_ptr<AssetFile> file = LoadAssetFile(path, prompter);
+    std::unique_ptr<AssetFile> file;
+    try {
+        // Cancel on the loading window stops the open; what the load began rolls back.
+        const ProgressCancelOffer cancel(prompter);
+        file = LoadAssetFile(path, prompter);
+    } catch (const WorkCancelled &) {
+        return nullptr;
+    }
     if (!file) {
         prompter.message(QStringLiteral("Error connecting data file ") + path, MessageKind::Error);
         return nullptr;

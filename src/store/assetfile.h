@@ -54,7 +54,8 @@ struct OpenOptions
 // The full open of a file chosen by the user: the version gates, the password gate, the
 // upgrade of an older file and the load. Shows the refusal through the prompter and returns
 // nothing when the file is refused. Without an upgrade, a file below the current version is
-// refused.
+// refused. The load's progress window offers Cancel: nothing is returned and the load's
+// changes roll back.
 std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter, const OpenOptions &options = {});
 
 // The refusal of the version gates for a file at `version`: below 3.0 (to be converted),
@@ -62,7 +63,9 @@ std::unique_ptr<AssetFile> OpenAssetFile(const QString &path, Prompter &prompter
 QString DataVersionRefusal(std::int64_t version);
 
 // Connects to a file without the gates (new files, restored files) and loads it: takes the
-// file exclusively, rebuilds the asset list and reads the settings. Nothing on failure.
+// file exclusively, rebuilds the asset list and reads the settings. Nothing on failure; throws
+// WorkCancelled when the Cancel offered on its progress window was pressed (the rebuild rolled
+// back).
 std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter);
 
 // What closing a file may offer besides its own prompts; each is optional.

@@ -185,6 +185,8 @@ public:
     // statement; when it returns true the statement stops (SQLite's interrupt, a DbError). The
     // hook must not use this connection. An empty function removes it.
     void setProgressHook(std::function<bool()> hook, int everySteps = 10000);
+    // How often a hook that keeps a window answering should do so.
+    static constexpr int kAnswerEveryMs = 40;
     // True while the progress hook runs, inside a statement of this connection: nothing may
     // read or write through the connection then (a window repainting meanwhile shows what it
     // holds). Statements stepped or prepared then fail with a DbError rather than disturb it.

@@ -3,11 +3,14 @@
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/day.h"
+#include "store/prompter.h"
 #include "store/schema.h"
 #include "store/schemacheck.h"
 #include "store/settings.h"
 
 #include <QFile>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sodium.h>
@@ -48,7 +51,7 @@ sqlite3_file *mainFile(Database &db)
 
 } // namespace
 
-QByteArray FileContentDigest(Database &db)
+QByteArray FileContentDigest(Database &db, const std::function<bool(double done)> &going)
 {
     static const bool ready = sodium_init() >= 0;
     sqlite3_file *file = mainFile(db);
@@ -69,6 +72,8 @@ QByteArray FileContentDigest(Database &db)
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.constData()),
                                   static_cast<unsigned long long>(chunk));
         at += chunk;
+        if (going && !going(double(at) / double(size)))
+            return {};
     }
     QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
     crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), digest.size());
@@ -94,20 +99,47 @@ void RememberPassedDamageCheck(const QByteArray &digest)
     WriteSettingText(kFileChecksKey, kPassedChecksName, passed.mid(0, kPassedChecksKept).join(u' '));
 }
 
-QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue)
+QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue, const std::function<bool(double done)> &going)
 {
     // A read transaction holds the shared lock from the digest to the end of the check.
     db.execScript(QStringLiteral("BEGIN; SELECT COUNT(*) FROM sqlite_master;"));
     QString damage;
+    bool stopped = false;
+    const auto goOn = [&](double done) {
+        stopped = stopped || !going(done);
+        return !stopped;
+    };
     try {
-        const QByteArray digest = FileContentDigest(db);
+        const QByteArray digest = FileContentDigest(db, going ? std::function<bool(double)>(goOn) : nullptr);
+        if (stopped)
+            throw WorkCancelled();
         if (!PassedDamageCheckBefore(digest)) {
-            if (wrongValue)
-                *wrongValue = WrongValueInRequiredColumn(db);
-            if (!wrongValue || wrongValue->isEmpty()) {
-                damage = FileDamage(db);
-                if (damage.isEmpty())
-                    RememberPassedDamageCheck(digest);
+            // The window is kept answering every few dozen milliseconds of the check's statements.
+            QElapsedTimer since;
+            since.start();
+            if (going)
+                db.setProgressHook([&] {
+                    if (since.elapsed() < Database::kAnswerEveryMs)
+                        return false;
+                    since.restart();
+                    return !goOn(-1);
+                });
+            const auto stopWatching = qScopeGuard([&] {
+                if (going)
+                    db.setProgressHook({});
+            });
+            try {
+                if (wrongValue)
+                    *wrongValue = WrongValueInRequiredColumn(db);
+                if (!wrongValue || wrongValue->isEmpty()) {
+                    damage = FileDamage(db);
+                    if (damage.isEmpty())
+                        RememberPassedDamageCheck(digest);
+                }
+            } catch (const DbError &) {
+                if (stopped)
+                    throw WorkCancelled();
+                throw;
             }
         }
     } catch (...) {

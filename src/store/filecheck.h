@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace fx {
 
 class Database;
@@ -17,8 +19,9 @@ QString FileDamage(Database &db);
 // A digest (BLAKE2b-256) of every byte of the file `db` is connected to, read through the
 // connection's own file handle (opening the file again and closing it would drop the locks the
 // connection holds); empty when it cannot be read whole or keeps part of its content in a
-// write-ahead log beside it.
-QByteArray FileContentDigest(Database &db);
+// write-ahead log beside it. `going`, when given, hears how far the reading has come (0 to 1)
+// after each part; false from it stops the reading and the digest is empty.
+QByteArray FileContentDigest(Database &db, const std::function<bool(double done)> &going = {});
 // Contents that passed the quick check, remembered per user by digest: a file whose bytes are
 // exactly those of one that passed passes again, so the check need not read it again.
 bool PassedDamageCheckBefore(const QByteArray &digest);
@@ -29,8 +32,12 @@ void RememberPassedDamageCheck(const QByteArray &digest);
 // With `wrongValue` (a file of the current structure), the values of the columns that may not
 // be empty are checked first, over every row, and the first wrong one is put there: such a
 // content has not passed and is not checked further. Being part of the remembered check, the
-// values are read again only when the file's bytes changed.
-QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue = nullptr);
+// values are read again only when the file's bytes changed. `going`, when given, hears how far
+// the digest has come (0 to 1; below 0 while the check runs) every few dozen milliseconds;
+// false from it stops the check with WorkCancelled. Nothing else may use the connection
+// meanwhile.
+QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue = nullptr,
+                                     const std::function<bool(double done)> &going = {});
 
 // Every table and column of the schema that the file lacks, as "tblX" or "tblX.Column".
 QStringList MissingSchemaItems(Database &db);

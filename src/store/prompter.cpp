@@ -32,6 +32,11 @@ std::optional<QString> ScriptedPrompter::askPassword(const QString &prompt)
     return askText(QString(), prompt);
 }
 
+QString ActionCancelledText(const QString &what)
+{
+    return QStringLiteral("%1 was cancelled.\nNothing was changed.").arg(what);
+}
+
 void ScriptedPrompter::progressBegin(const QString &text, int)
 {
     progressTexts << text;

@@ -67,6 +67,9 @@ public:
     const char *what() const noexcept override { return "cancelled"; }
 };
 
+// "<what> was cancelled.\nNothing was changed." — an action stopped by its progress window's Cancel.
+QString ActionCancelledText(const QString &what);
+
 // Offers Cancel on the prompter's progress windows for the lifetime of the object.
 class ProgressCancelOffer
 {

@@ -9,7 +9,6 @@ namespace {
 // A read shorter than this shows no window; once shown, the window is kept moving this often.
 qint64 showAfterMs = 300;
 int everySteps = 10000;
-constexpr qint64 kRefreshMs = 40;
 // The bar of work with no count of its own goes round this many steps.
 constexpr int kBarSteps = 50;
 
@@ -48,7 +47,7 @@ bool StatementProgress::tick()
         m_shown = true;
         m_prompter.setCancelOffered(true);
         m_prompter.progressBegin(m_caption, kBarSteps);
-    } else if (now - m_lastShownMs < kRefreshMs && showAfterMs > 0) {
+    } else if (now - m_lastShownMs < Database::kAnswerEveryMs && showAfterMs > 0) {
         return false;
     }
     m_lastShownMs = now;

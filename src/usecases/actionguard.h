@@ -21,8 +21,6 @@ namespace fx {
 // "<what> failed: <reason>\nNothing was changed." — the message of a failed action.
 QString ActionFailureText(const QString &what, const QString &reason);
 
-// "<what> was cancelled.\nNothing was changed." — an action stopped by its progress window's Cancel.
-QString ActionCancelledText(const QString &what);
 
 // The message of an error that escaped every action's guard and was caught at the top of the
 // program: what stopped, and that its unfinished unit of work was undone.

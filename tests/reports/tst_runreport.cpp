@@ -9,9 +9,11 @@
 #include "reports/reportsource.h"
 #include "reports/specialcases.h"
 #include "store/database.h"
+#include "store/statementprogress.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 using namespace fx;
 
@@ -356,6 +358,47 @@ private slots:
         QVERIFY(RunReport(c, QStringLiteral("To date"), true, false, true, false));
         QCOMPARE(made, 1);
         SetReportPrecomputationFactory({});
+    }
+
+    // Cancel on the pre-computation's progress window stops the report: the run's unit of work
+    // rolls back, the file is as it was and the user is told so.
+    // Cancel while the pre-computation runs or while the rows are read: the run stops, its
+    // unit of work rolls back and the user is told nothing was changed.
+    void cancelledRunLeavesTheFileAsItWas_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("whileReading");
+        QTest::newRow("depreciation before the report") << "To date" << false;
+        QTest::newRow("reading the rows") << "Assets" << true;
+    }
+
+    void cancelledRunLeavesTheFileAsItWas()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, whileReading);
+        ReportCatalogue catalogue;
+        catalogue.open(m_cataloguePath, false);
+        ReportParameters p;
+        ResetReportParameters(p, m_file->state(), Day::fromYmd(2015, 12, 15));
+        ScriptedPrompter prompter;
+        prompter.cancelAfterSteps = whileReading ? 0 : 1;
+        if (whileReading)
+            StatementProgress::setTiming(0, 1);
+        const auto restoreTiming = qScopeGuard([] { StatementProgress::setTiming(300, 10000); });
+        test::RecordingFrontEnd frontEnd;
+        ReportRunContext c{*m_file, catalogue, p, prompter, frontEnd, nullptr, false};
+        Database &db = m_file->db();
+        UnitOfWork keepFixture(db);
+        db.exec(QStringLiteral("UPDATE tblAsset SET Asset_WDV_Book_Date = 0, Asset_WDV_Tax_Date = 0"));
+        const QStringList before = test::TableDump(db);
+        QVERIFY(!RunReport(c, title, true, false, true, false));
+        QCOMPARE(prompter.messages,
+                 QStringList{QStringLiteral("Preparing the report %1 was cancelled.\nNothing was changed.").arg(title)});
+        if (whileReading)
+            QCOMPARE(prompter.progressTexts, QStringList{QStringLiteral("Reading the report's data")});
+        QVERIFY(!prompter.cancelOffered());
+        QVERIFY(!frontEnd.last);
+        QCOMPARE(test::TableDump(db), before);
     }
 
     // Account totals as at a date: posted lines to the date plus the depreciation journal on

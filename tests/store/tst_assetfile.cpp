@@ -71,7 +71,9 @@ void tst_AssetFile::openFillsState()
     QCOMPARE(file->dataVersion().raw(), kCurrentDataVersion);
     QCOMPARE(file->financialYearStatus(), QStringLiteral("Financial Year: 2015 2016"));
     QCOMPARE(file->assetFileStatus(), QStringLiteral("Asset File: company.dat"));
-    QCOMPARE(prompter.progressTexts, QStringList{QStringLiteral("Loading Fixarium Data File...")});
+    // The loading window while the file is read for its check, and again while it loads.
+    QCOMPARE(prompter.progressTexts,
+             (QStringList{QStringLiteral("Loading Fixarium Data File..."), QStringLiteral("Loading Fixarium Data File...")}));
 }
 
 void tst_AssetFile::gates_data()

@@ -1,5 +1,8 @@
 #include "testsupport.h"
 
+#include "store/assetfile.h"
+#include "store/assetfilerefusal.h"
+#include "store/assetlistrebuild.h"
 #include "store/database.h"
 #include "store/filecheck.h"
 #include "store/schema.h"
@@ -24,6 +27,8 @@ private slots:
     void refusesUnsoundFile_data();
     void refusesUnsoundFile();
     void checkRemembersContentOnly();
+    void cancelledOpenLeavesTheFileAsItWas_data();
+    void cancelledOpenLeavesTheFileAsItWas();
     void repairsYesNoSetting();
     void removesWhatFixariumDidNotMake();
     void schemaRowNamedAgainstItsStatementIsRefused();
@@ -185,6 +190,35 @@ void tst_FileOpen::checkRemembersContentOnly()
     QVERIFY(!PassedDamageCheckBefore(digest()));
     QVERIFY(!OpenAssetFile(m_path, prompter));
     QVERIFY(prompter.messages.last().contains(QStringLiteral("is damaged and cannot be opened")));
+}
+
+// Cancel on the loading window, while the file is read for its check or while the asset list
+// is rebuilt: the open stops without a word and the file is as it was.
+void tst_FileOpen::cancelledOpenLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<int>("cancelAfterSteps");
+    // The check reads the small file in one part: one step before the load starts.
+    QTest::newRow("reading for the check") << 0;
+    QTest::newRow("rebuilding the list") << 2;
+}
+
+void tst_FileOpen::cancelledOpenLeavesTheFileAsItWas()
+{
+    QFETCH(int, cancelAfterSteps);
+    ExecOnFile(m_path, QStringLiteral("DELETE FROM tblAssetListStamp"));
+    QVERIFY(AssetFileRefusal(m_path).isEmpty()); // the check passed once: no check after the digest
+    const QByteArray bytes = FileBytes(m_path);
+    ScriptedPrompter prompter;
+    prompter.cancelAfterSteps = cancelAfterSteps;
+    QVERIFY(!OpenAssetFile(m_path, prompter));
+    QCOMPARE(prompter.messages, QStringList());
+    QVERIFY(!prompter.cancelOffered());
+    QVERIFY(FileBytes(m_path) == bytes);
+    QVERIFY(!QFile::exists(m_path + QStringLiteral("-journal")));
+
+    ScriptedPrompter again;
+    QVERIFY(OpenAssetFile(m_path, again));
+    QVERIFY(AssetListIsCurrent(*Database::open(m_path, OpenMode::ReadOnly)));
 }
 
 void tst_FileOpen::repairsYesNoSetting()

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +31,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace fx;
 using namespace fx::ui;
@@ -532,6 +537,56 @@ private slots:
         QVERIFY(area.subWindowList().isEmpty());
     }
 
+    // The filters' asset fields read the register as the user types: the asset of a display
+    // ID, the completions of a start, and the chooser's matches of a part of an ID or a name,
+    // read a part at a time.
+    void assetLookupReadsOnDemand()
+    {
+        const LookupSource source = AssetLookupSource(*m_file);
+        const auto laptop = source.find(QStringLiteral("0000000300"));
+        QVERIFY(laptop);
+        QCOMPARE(laptop->note, QStringLiteral("Laptop computer"));
+        QVERIFY(!source.find(QStringLiteral("300")));
+        QCOMPARE(source.ofKey(laptop->seq)->text, laptop->text);
+        QStringList texts;
+        for (const LookupRecord &r : source.complete(QStringLiteral("000000030"), 50))
+            texts << r.text;
+        QVERIFY(texts.contains(laptop->text));
+        QVERIFY(std::is_sorted(texts.begin(), texts.end()));
+        for (const QString &t : texts)
+            QVERIFY2(t.startsWith(QStringLiteral("000000030")), qPrintable(t));
+        QCOMPARE(source.complete(QString(), 2).size(), 2);
+
+        // Read two assets at a time, the parts together hold every asset once.
+        QStringList all;
+        QVariant after;
+        int parts = 0;
+        do {
+            const LookupPart part = source.scan(QString(), after, 2);
+            for (const LookupRecord &r : part.matches)
+                all << r.text;
+            after = part.reached;
+            ++parts;
+        } while (!after.isNull() && parts < 1000);
+        QCOMPARE(all.size(), int(m_file->db().ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAsset WHERE Asset_Asset_Type = 128"))));
+        QCOMPARE(all.removeDuplicates(), qsizetype(0));
+        QVERIFY(parts > 1);
+
+        RecordChooser chooser(QStringLiteral("Choose an Asset"), source, QStringLiteral("APTOP"));
+        QTRY_VERIFY(!chooser.reading());
+        QCOMPARE(chooser.chosen()->seq, laptop->seq);
+        RecordChooser none(QStringLiteral("Choose an Asset"), source, QStringLiteral("no such asset%"));
+        QTRY_VERIFY(!none.reading());
+        QVERIFY(!none.chosen());
+
+        // Typing offers the completions read for what was typed.
+        LookupField field(QStringLiteral("Choose an Asset"));
+        field.setSource(source);
+        field.show();
+        QTest::keyClicks(field.lineEdit(), QStringLiteral("000000030"));
+        QCOMPARE(field.lineEdit()->completer()->currentCompletion(), texts.first());
+    }
+
     void exportDialogAndDestinations()
     {
         const auto report = runPreview(QStringLiteral("Asset List"));
@@ -625,6 +680,42 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Debug"));
         QCOMPARE(w.text(), QStringLiteral("SELECT 1"));
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("SELECT 1"));
+    }
+
+    // A preview that opens while another window holds the activation (the report's progress
+    // window, closing as the preview opens) is in front once the main window is active again,
+    // not the window that was in front before.
+    // Last: the report's depreciation writes to the shared file.
+    void previewInFrontAfterProgressWindow()
+    {
+        QWidget main;
+        main.resize(1280, 800);
+        auto *area = new QMdiArea(&main);
+        area->resize(main.size());
+        const ReportEnvironment before = CurrentReportEnvironment();
+        ReportEnvironment env = before;
+        env.mainWindow = &main;
+        env.documentArea = area;
+        SetReportEnvironment(env);
+        const auto restore = qScopeGuard([&] { SetReportEnvironment(before); });
+        main.show();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QMdiSubWindow *reports = area->addSubWindow(new QLabel(QStringLiteral("Reports")));
+        reports->show();
+        area->setActiveSubWindow(reports);
+        QCOMPARE(area->activeSubWindow(), reports);
+
+        QDialog progress(&main);
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.show();
+        QApplication::setActiveWindow(&progress);
+        QVERIFY(QTest::qWaitForWindowActive(&progress));
+        QVERIFY(RunDesktopReport(QStringLiteral("Asset List"), true, false, false, false));
+        progress.close();
+        QApplication::setActiveWindow(&main);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTRY_VERIFY(area->activeSubWindow() && qobject_cast<ReportPreviewWindow *>(area->activeSubWindow()->widget()));
     }
 };
 

@@ -3,12 +3,17 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
+class QStringListModel;
+class QTimer;
 class QToolButton;
 
 namespace fx::ui {
@@ -22,20 +27,52 @@ struct LookupRecord
     QString note;
 };
 
-// A list of records with a filter line: the chooser behind a look-up field's button.
+// Where a look-up field finds its records. A short list is held whole (FixedLookupSource); a
+// long one (every asset) is read a few records at a time as the user types.
+struct LookupPart
+{
+    QList<LookupRecord> matches;
+    QVariant reached; // where the next part starts; null when the end was reached
+};
+struct LookupSource
+{
+    // The record whose text equals the given one (letter case ignored).
+    std::function<std::optional<LookupRecord>(const QString &text)> find;
+    std::function<std::optional<LookupRecord>(std::int64_t seq)> ofKey;
+    // Up to `limit` records in order whose text starts with `text`.
+    std::function<QList<LookupRecord>(const QString &text, int limit)> complete;
+    // The records whose text or note contains `text` (all for an empty text), a part at a
+    // time: up to `rows` records looked at from where the last part stopped (`after`, null at
+    // first).
+    std::function<LookupPart(const QString &text, const QVariant &after, int rows)> scan;
+};
+LookupSource FixedLookupSource(const QList<LookupRecord> &records);
+
+// A list of records with a filter line: the chooser behind a look-up field's button. It shows
+// the first kChooserRows records that match the filter, read a part at a time while the
+// window answers.
 class RecordChooser : public QDialog
 {
     Q_OBJECT
 
 public:
-    RecordChooser(const QString &title, const QList<LookupRecord> &records, const QString &initial, QWidget *parent = nullptr);
-    // Index of the chosen record; -1 when none.
-    int chosenIndex() const;
+    static constexpr int kChooserRows = 500;
+    static constexpr int kRowsPerPart = 2000;
+    RecordChooser(const QString &title, const LookupSource &source, const QString &initial, QWidget *parent = nullptr);
+    // The chosen record; nothing when none.
+    std::optional<LookupRecord> chosen() const;
+    // True while parts of the list are still being read.
+    bool reading() const;
 
 private:
     void refilter(const QString &text);
+    void readPart();
 
-    QList<LookupRecord> m_records;
+    LookupSource m_source;
+    QList<LookupRecord> m_shown;
+    QString m_text;
+    QVariant m_reached;
+    QTimer *m_reader = nullptr;
     QLineEdit *m_filter = nullptr;
     QListWidget *m_list = nullptr;
 };
@@ -49,15 +86,17 @@ class LookupField : public QWidget
 public:
     explicit LookupField(const QString &chooserTitle, QWidget *parent = nullptr);
 
+    // How many completions are offered for what has been typed.
+    static constexpr int kCompletions = 50;
     void setRecords(const QList<LookupRecord> &records);
-    const QList<LookupRecord> &records() const { return m_records; }
+    void setSource(const LookupSource &source);
     // Shows a record by its key (none: empty text).
     void setSeq(std::int64_t seq);
     void setText(const QString &text);
     QString text() const;
     std::int64_t seq() const { return m_seq; }
-    // The record whose text equals the field's (case-insensitive); -1 when none.
-    int matchIndex() const;
+    // The record whose text equals the field's (case-insensitive); nothing when none.
+    std::optional<LookupRecord> match() const;
     QLineEdit *lineEdit() const { return m_edit; }
     void clear();
 
@@ -68,9 +107,11 @@ signals:
 private:
     void openChooser();
     void onEditingFinished();
+    void updateCompletions(const QString &typed);
 
     QString m_title;
-    QList<LookupRecord> m_records;
+    LookupSource m_source;
+    QStringListModel *m_completions = nullptr;
     std::int64_t m_seq = 0;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;

@@ -83,12 +83,40 @@ QList<LookupRecord> CardRecords(AssetFile &file, int cardType)
     return out;
 }
 
-QList<LookupRecord> AssetRecords(AssetFile &file)
+LookupSource AssetLookupSource(AssetFile &file)
 {
-    QList<LookupRecord> out;
-    for (const AssetIdRow &a : DetailAssetIds(file.db()))
-        out << LookupRecord{a.key, a.displayId, a.description};
-    return out;
+    Database *db = &file.db();
+    const auto record = [](const AssetIdRow &a) { return LookupRecord{a.key, a.displayId, a.description}; };
+    LookupSource source;
+    source.find = [db, record](const QString &text) -> std::optional<LookupRecord> {
+        const auto a = DetailAssetWithDisplayId(*db, text);
+        return a ? std::optional(record(*a)) : std::nullopt;
+    };
+    source.ofKey = [db, record](std::int64_t seq) -> std::optional<LookupRecord> {
+        const auto a = DetailAssetOfKey(*db, seq);
+        return a ? std::optional(record(*a)) : std::nullopt;
+    };
+    source.complete = [db, record](const QString &text, int limit) {
+        QList<LookupRecord> out;
+        for (const AssetIdRow &a : DetailAssetIdsStartingWith(*db, text, limit))
+            out << record(a);
+        return out;
+    };
+    source.scan = [db, record](const QString &text, const QVariant &after, int rows) {
+        std::optional<AssetIdPosition> from;
+        if (!after.isNull()) {
+            const QVariantList at = after.toList();
+            from = AssetIdPosition{at.value(0).toLongLong(), at.value(1).toString(), at.value(2).toLongLong()};
+        }
+        const AssetIdPart part = DetailAssetIdsContaining(*db, text, from, rows);
+        LookupPart out;
+        for (const AssetIdRow &a : part.matches)
+            out.matches << record(a);
+        if (part.reached)
+            out.reached = QVariantList{qlonglong(part.reached->numeric), part.reached->id, qlonglong(part.reached->key)};
+        return out;
+    };
+    return source;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -272,11 +300,12 @@ ReportFiltersDialog::ReportFiltersDialog(const ReportEntry &entry, AssetFile &fi
         auto *range = new QRadioButton(QStringLiteral("Asset Range:"), box);
         m_assetAll->addButton(all, 0);
         m_assetAll->addButton(range, 1);
-        const QList<LookupRecord> assets = AssetRecords(file);
+        // The register can be long: the fields read the assets as the user types.
+        const LookupSource assets = AssetLookupSource(file);
         m_assetFrom = new LookupField(QStringLiteral("Choose an Asset"), box);
         m_assetTo = new LookupField(QStringLiteral("Choose an Asset"), box);
-        m_assetFrom->setRecords(assets);
-        m_assetTo->setRecords(assets);
+        m_assetFrom->setSource(assets);
+        m_assetTo->setSource(assets);
         m_assetFromNote = new QLabel(box);
         m_assetToNote = new QLabel(box);
         g->addWidget(all, 0, 0);
@@ -451,8 +480,8 @@ void ReportFiltersDialog::fill()
     m_assetFrom->setText(p.assetIdFrom.isEmpty() ? QString() : FormatAssetID(p.assetIdFrom));
     m_assetTo->setText(p.assetIdTo.isEmpty() ? QString() : FormatAssetID(p.assetIdTo));
     auto noteOf = [](LookupField *f) {
-        const int i = f->matchIndex();
-        return i >= 0 ? f->records()[i].note : QString();
+        const auto r = f->match();
+        return r ? r->note : QString();
     };
     m_assetFromNote->setText(noteOf(m_assetFrom));
     m_assetToNote->setText(noteOf(m_assetTo));

@@ -117,9 +117,10 @@ private:
     QButtonGroup *m_depnMethod = nullptr;
 };
 
-// The cards of a type and the groups and detail assets of a file, as look-up records.
+// The cards of a type and the groups of a file, as look-up records.
 QList<struct LookupRecord> GroupRecords(AssetFile &file);
 QList<struct LookupRecord> CardRecords(AssetFile &file, int cardType);
-QList<struct LookupRecord> AssetRecords(AssetFile &file);
+// The detail assets for a look-up field, read from the file as the user types.
+struct LookupSource AssetLookupSource(AssetFile &file);
 
 } // namespace fx::ui

@@ -21,7 +21,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QTimer>
 
 namespace fx::ui {
 
@@ -34,6 +36,44 @@ ReportEnvironment &environment()
 }
 
 const QString kPrinterSetting = QStringLiteral("Report_Printer");
+
+// Brings a document window to the front once the main window is active again. While another
+// window holds the activation (the progress window of the report's depreciation, closing as the
+// preview opens) the document area ignores the request and, when the main window comes back,
+// reactivates the window that was in front before.
+class ActivateOnWindowActive : public QObject
+{
+public:
+    ActivateOnWindowActive(QMdiArea *area, QMdiSubWindow *sub) : QObject(sub), m_area(area), m_sub(sub)
+    {
+        area->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched == m_area->window()) {
+            // After the area has brought back its own choice.
+            QTimer::singleShot(0, m_sub, [area = m_area, sub = m_sub] {
+                if (area && sub)
+                    area->setActiveSubWindow(sub);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMdiArea> m_area;
+    QPointer<QMdiSubWindow> m_sub;
+};
+
+void ActivateSubWindow(QMdiArea *area, QMdiSubWindow *sub)
+{
+    area->setActiveSubWindow(sub);
+    if (!area->window()->isActiveWindow())
+        new ActivateOnWindowActive(area, sub);
+}
 
 // The desktop answers to RunReport's questions.
 class DesktopFrontEnd : public ReportFrontEnd
@@ -69,7 +109,7 @@ public:
                 // The preview fills the document area, so the page opens at a readable width.
                 sub->setGeometry(QRect(QPoint(0, 0), area->viewport()->size()));
                 sub->show();
-                area->setActiveSubWindow(sub);
+                ActivateSubWindow(area, sub);
             } else {
                 window->show();
             }

@@ -42,6 +42,10 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace fx::ui {
 namespace {
 
@@ -513,8 +517,17 @@ void MainWindow::releaseFile()
 {
     closeAllViews();
     m_windowCount = 0;
+    const bool hadFile = m_file != nullptr;
     m_file.reset();
     refreshStatusBar();
+#ifdef __GLIBC__
+    // The allocator keeps the memory that a large register's windows and caches freed: give it
+    // back once the closed windows, deleted later, are gone (posted after their deletion).
+    if (hadFile)
+        QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+#else
+    Q_UNUSED(hadFile)
+#endif
 }
 
 bool MainWindow::closeFilePrompts()
