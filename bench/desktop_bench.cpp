@@ -251,13 +251,24 @@ int main(int argc, char *argv[])
              acceptFilters = true;
              const bool shown = RunDesktopReport(QStringLiteral("Asset List"), true, false, false, true);
              preview = findPreview();
+             // The preview counts its pages on its own timer: the step ends when page 1 shows.
+             while (preview && preview->pageCount() == 0 && !preview->measured())
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
              if (preview)
-                 std::printf("  the preview shows page %d of %d\n", preview->currentPage() + 1, preview->pageCount());
+                 std::printf("  the preview shows page %d of %d%s\n", preview->currentPage() + 1, preview->pageCount(),
+                             preview->measured() ? "" : " counted so far");
              return shown && preview;
          }},
         {"preview", "its last page",
          [&] {
+             // The last page may wait for the counting: the step ends when it shows.
              preview->lastPage();
+             while (!preview->measured() || preview->currentPage() != preview->pageCount() - 1) {
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                 if (preview->measured() && preview->currentPage() != preview->pageCount() - 1)
+                     preview->lastPage();
+             }
+             std::printf("  the preview shows page %d of %d\n", preview->currentPage() + 1, preview->pageCount());
              return true;
          }},
         {"", "close the preview and windows",
