@@ -23,7 +23,12 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <limits>
+#include <thread>
 
 namespace fx::ui {
 
@@ -210,6 +215,19 @@ ReportPreviewWindow::ReportPreviewWindow(std::shared_ptr<PreparedReport> report,
 ReportPreviewWindow::~ReportPreviewWindow()
 {
     m_measureTimer->stop();
+    // The layout and its sources go first; then a big report's rows, held by nothing else,
+    // are freed on a thread of their own, so closing the window answers at once, and the
+    // memory goes back to the system.
+    m_pages.reset();
+    m_measureSource.reset();
+    m_source.reset();
+    if (m_report.use_count() == 1 && !m_report->mainRows)
+        std::thread([report = std::move(m_report)]() mutable {
+            report.reset();
+#ifdef __GLIBC__
+            malloc_trim(0);
+#endif
+        }).detach();
 }
 
 void ReportPreviewWindow::resumeMeasuring()

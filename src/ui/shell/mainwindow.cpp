@@ -46,6 +46,8 @@
 #include <malloc.h>
 #endif
 
+#include <thread>
+
 namespace fx::ui {
 namespace {
 
@@ -524,7 +526,9 @@ void MainWindow::releaseFile()
     // The allocator keeps the memory that a large register's windows and caches freed: give it
     // back once the closed windows, deleted later, are gone (posted after their deletion).
     if (hadFile)
-        QMetaObject::invokeMethod(this, [] { malloc_trim(0); }, Qt::QueuedConnection);
+        // Trimming a large heap takes a moment: a thread of its own does it, the window answers.
+        QMetaObject::invokeMethod(
+            this, [] { std::thread([] { malloc_trim(0); }).detach(); }, Qt::QueuedConnection);
 #else
     Q_UNUSED(hadFile)
 #endif
