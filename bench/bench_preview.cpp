@@ -14,6 +14,8 @@
 #include "store/prompter.h"
 #include "ui/reports/reportpreviewwindow.h"
 
+#include "procfigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,19 +38,6 @@ public:
     void output(const std::shared_ptr<PreparedReport> &report) override { last = report; }
     std::shared_ptr<PreparedReport> last;
 };
-
-// A memory figure of /proc/self/status in KiB: "VmHWM:" the peak, "VmRSS:" now.
-long statusKiB(const QByteArray &key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
 
 } // namespace
 
@@ -83,7 +72,7 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("report run:           %8.3f s (%d rows, %.1f MiB held)\n", clock.elapsed() / 1000.0,
-                frontEnd.last->main.rowCount(), statusKiB("VmRSS:") / 1024.0);
+                frontEnd.last->main.rowCount(), fx::bench::statusMegabytes("VmRSS:"));
 
     if (whole) {
         clock.restart();
@@ -139,8 +128,8 @@ int main(int argc, char **argv)
     window->lastPage();
     window->repaint();
     std::printf("first, then last page:%8.3f s\n", clock.elapsed() / 1000.0);
-    std::printf("memory:               %8.1f MiB now, %.1f MiB at the peak\n", statusKiB("VmRSS:") / 1024.0,
-                statusKiB("VmHWM:") / 1024.0);
+    std::printf("memory:               %8.1f MiB now, %.1f MiB at the peak\n", fx::bench::statusMegabytes("VmRSS:"),
+                fx::bench::statusMegabytes("VmHWM:"));
     delete window;
     return 0;
 }

@@ -22,6 +22,8 @@
 #include "ui/shell/shellregistry.h"
 #include "shell/commands.h"
 
+#include "procfigures.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QDialog>
@@ -43,27 +45,10 @@
 using namespace fx;
 using namespace fx::ui;
 
+using fx::bench::loadAverage;
+using fx::bench::statusMegabytes;
+
 namespace {
-
-double statusMegabytes(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
 
 // A repeating timer that measures its own lateness: the longest gap between two of its ticks
 // (or between the start of a step and its first tick) is how long the window did not answer.

@@ -20,6 +20,8 @@
 #include "store/database.h"
 #include "store/prompter.h"
 
+#include "procfigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,6 +48,9 @@ using namespace fx;
 
 extern char **environ;
 
+using fx::bench::loadAverage;
+using fx::bench::statusMegabytes;
+
 namespace {
 
 // ---------------------------------------------------------------------------------------------
@@ -57,18 +62,6 @@ void resetPeakMemory()
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly))
         f.write("5");
-}
-
-double statusMegabytes(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 void measure(const char *what, const std::function<void()> &step)
@@ -425,12 +418,6 @@ double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-QString loadAverage()
-{
-    QFile f(QStringLiteral("/proc/loadavg"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
 }
 
 // One side of a pair: a command over the fresh copy, timed by wall clock or by the seconds
