@@ -94,7 +94,11 @@ PdfContent ReadPdf(const QByteArray &pdf)
             else if (body.at(start) == '\n')
                 start += 1;
             QByteArray data = body.mid(start, body.lastIndexOf("endstream") - start);
-            while (data.endsWith('\n') || data.endsWith('\r'))
+            // One end of line comes before "endstream"; compressed data may itself end in
+            // bytes that look like one, and they are data.
+            if (data.endsWith("\r\n"))
+                data.chop(2);
+            else if (data.endsWith('\n') || data.endsWith('\r'))
                 data.chop(1);
             o.stream = o.dict.contains("/FlateDecode") ? inflate(data) : data;
         } else {

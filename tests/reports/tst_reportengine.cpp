@@ -536,7 +536,8 @@ private slots:
     {
         QTemporaryDir dir;
         const auto report = prepared(kGrouped, assetTable(30));
-        const ReportBody body = BuildReportBody(*report);
+        // At 01:58 the compressed stream of page 3 ends in a byte that looks like an end of line.
+        const ReportBody body = BuildReportBody(*report, QDateTime(QDate(2026, 12, 14), QTime(1, 58)));
         const PagedReport pages = PagedReport::layOut(body);
         const QString path = dir.filePath(QStringLiteral("report.pdf"));
         QString error;
