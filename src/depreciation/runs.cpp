@@ -230,7 +230,7 @@ public:
     // milliseconds the window answers and Cancel is heard.
     void preparing()
     {
-        if (m_sinceStep.elapsed() < 40)
+        if (m_sinceStep.elapsed() < Database::kAnswerEveryMs)
             return;
         m_sinceStep.restart();
         m_scope.step(0);

@@ -9,7 +9,6 @@
 #include "store/schemacheck.h"
 
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 #include <sqlite3.h>
@@ -255,12 +254,7 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
             ProgressScope progress(prompter, kLoadingMessage, 100);
             int percent = 0;
             bool cancelled = false;
-            QElapsedTimer since;
-            since.start();
             file->db().setProgressHook([&] {
-                if (since.elapsed() < Database::kAnswerEveryMs)
-                    return false;
-                since.restart();
                 progress.step(percent);
                 cancelled = cancelled || prompter.progressCancelled();
                 return cancelled;

@@ -471,10 +471,12 @@ void Database::setTimeLimit(int seconds)
     installProgressHandler();
 }
 
-void Database::setProgressHook(std::function<bool()> hook, int everySteps)
+void Database::setProgressHook(std::function<bool()> hook, int everySteps, int everyMs)
 {
     m_progressHook = std::move(hook);
     m_progressEvery = m_progressHook ? std::max(1, everySteps) : 10000;
+    m_progressEveryMs = everyMs;
+    m_sinceHook.start();
     installProgressHandler();
 }
 
@@ -493,6 +495,11 @@ void Database::installProgressHandler()
                 return 1;
             if (!self->m_progressHook || self->m_inHook)
                 return 0;
+            if (self->m_progressEveryMs > 0) {
+                if (self->m_sinceHook.elapsed() < self->m_progressEveryMs)
+                    return 0;
+                self->m_sinceHook.restart();
+            }
             self->m_inHook = true;
             bool stop = true;
             try {

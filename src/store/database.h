@@ -4,6 +4,7 @@
 #include "store/money.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -181,12 +182,13 @@ public:
     // From now on, stops any statement still running `seconds` after this call (SQLite's
     // interrupt, a DbError). 0 lifts the limit.
     void setTimeLimit(int seconds);
-    // While set, `hook` is called every `everySteps` steps of SQLite's machine in any running
-    // statement; when it returns true the statement stops (SQLite's interrupt, a DbError). The
-    // hook must not use this connection. An empty function removes it.
-    void setProgressHook(std::function<bool()> hook, int everySteps = 10000);
-    // How often a hook that keeps a window answering should do so.
+    // How often a hook that keeps a window answering is called.
     static constexpr int kAnswerEveryMs = 40;
+    // While set, `hook` is called during any running statement, every `everySteps` steps of
+    // SQLite's machine once `everyMs` milliseconds have passed since its last call (0: at every
+    // such step); when it returns true the statement stops (SQLite's interrupt, a DbError). The
+    // hook must not use this connection. An empty function removes it.
+    void setProgressHook(std::function<bool()> hook, int everySteps = 10000, int everyMs = kAnswerEveryMs);
     // True while the progress hook runs, inside a statement of this connection: nothing may
     // read or write through the connection then (a window repainting meanwhile shows what it
     // holds). Statements stepped or prepared then fail with a DbError rather than disturb it.
@@ -230,6 +232,8 @@ private:
     bool m_inHook = false;
     void refuseWhileBusy() const;
     int m_progressEvery = 10000;
+    int m_progressEveryMs = 0;
+    QElapsedTimer m_sinceHook;
     void installProgressHandler();
     QString m_lastError;
     bool m_registered = false;

@@ -9,7 +9,6 @@
 #include "store/settings.h"
 
 #include <QFile>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -115,15 +114,8 @@ QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue, const st
             throw WorkCancelled();
         if (!PassedDamageCheckBefore(digest)) {
             // The window is kept answering every few dozen milliseconds of the check's statements.
-            QElapsedTimer since;
-            since.start();
             if (going)
-                db.setProgressHook([&] {
-                    if (since.elapsed() < Database::kAnswerEveryMs)
-                        return false;
-                    since.restart();
-                    return !goOn(-1);
-                });
+                db.setProgressHook([&] { return !goOn(-1); });
             const auto stopWatching = qScopeGuard([&] {
                 if (going)
                     db.setProgressHook({});

@@ -18,7 +18,9 @@ StatementProgress::StatementProgress(Database &db, Prompter &prompter, const QSt
     : m_db(db), m_prompter(prompter), m_caption(caption), m_offeredBefore(prompter.cancelOffered())
 {
     m_clock.start();
-    m_db.setProgressHook([this] { return tick(); }, everySteps);
+    // The window is looked after every few dozen milliseconds (at every step with the tests'
+    // timing, so that a small file's reading can be cancelled).
+    m_db.setProgressHook([this] { return tick(); }, everySteps, showAfterMs > 0 ? Database::kAnswerEveryMs : 0);
 }
 
 void StatementProgress::setTiming(int showAfter, int steps)
@@ -40,17 +42,13 @@ bool StatementProgress::tick()
 {
     if (m_cancelled)
         return true;
-    const qint64 now = m_clock.elapsed();
     if (!m_shown) {
-        if (now < showAfterMs)
+        if (m_clock.elapsed() < showAfterMs)
             return false;
         m_shown = true;
         m_prompter.setCancelOffered(true);
         m_prompter.progressBegin(m_caption, kBarSteps);
-    } else if (now - m_lastShownMs < Database::kAnswerEveryMs && showAfterMs > 0) {
-        return false;
     }
-    m_lastShownMs = now;
     m_ticks = (m_ticks + 1) % kBarSteps;
     m_prompter.progressStep(m_ticks);
     m_cancelled = m_prompter.progressCancelled();

@@ -49,7 +49,6 @@ private:
     Prompter &m_prompter;
     QString m_caption;
     QElapsedTimer m_clock;
-    qint64 m_lastShownMs = 0;
     int m_ticks = 0;
     bool m_shown = false;
     bool m_cancelled = false;

@@ -294,7 +294,7 @@ void tst_Database::connectionRefusesUseInsideItsOwnStatement()
             }
             return false;
         },
-        1000);
+        1000, 0);
     const std::int64_t counted = m_db->ScalarInt(
         QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c LIMIT 100000) SELECT COUNT(*) FROM c"));
     m_db->setProgressHook({});
