@@ -2,6 +2,7 @@
 
 #include "ui/common/dialogrunner.h"
 #include "ui/common/dialogprompter.h"
+#include "ui/common/freedmemory.h"
 #include "ui/reports/exportreportdialog.h"
 #include "ui/reports/reportsdesktop.h"
 
@@ -22,10 +23,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <limits>
 #include <thread>
@@ -224,9 +221,7 @@ ReportPreviewWindow::~ReportPreviewWindow()
     if (m_report.use_count() == 1 && !m_report->mainRows)
         std::thread([report = std::move(m_report)]() mutable {
             report.reset();
-#ifdef __GLIBC__
-            malloc_trim(0);
-#endif
+            ReturnFreedMemory();
         }).detach();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/common/documentview.h"
 #include "ui/common/fields.h"
 #include "ui/common/filechooser.h"
+#include "ui/common/freedmemory.h"
 #include "ui/common/help.h"
 #include "ui/common/programicon.h"
 #include "ui/common/waitcursor.h"
@@ -41,10 +42,6 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStatusBar>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <thread>
 
@@ -522,16 +519,11 @@ void MainWindow::releaseFile()
     const bool hadFile = m_file != nullptr;
     m_file.reset();
     refreshStatusBar();
-#ifdef __GLIBC__
-    // The allocator keeps the memory that a large register's windows and caches freed: give it
-    // back once the closed windows, deleted later, are gone (posted after their deletion).
+    // The memory a large register's windows and caches freed goes back to the system once the
+    // closed windows, deleted later, are gone (posted after their deletion), on a thread of its
+    // own so that the window answers.
     if (hadFile)
-        // Trimming a large heap takes a moment: a thread of its own does it, the window answers.
-        QMetaObject::invokeMethod(
-            this, [] { std::thread([] { malloc_trim(0); }).detach(); }, Qt::QueuedConnection);
-#else
-    Q_UNUSED(hadFile)
-#endif
+        QMetaObject::invokeMethod(this, [] { std::thread(ReturnFreedMemory).detach(); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::closeFilePrompts()
