@@ -15,7 +15,7 @@ bool isAscii(const QString &text)
 } // namespace
 
 AssetListPages::AssetListPages(Database &db, const AssetListViewOptions &options)
-    : m_db(&db), m_options(options), m_query(AssetListQuery(options))
+    : m_db(&db), m_options(options)
 {
     const AssembledQuery keys = AssetListQuery(options, QStringLiteral("tblAssetList.rowid"));
     Statement s = db.prepare(keys.sql);

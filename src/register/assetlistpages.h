@@ -25,9 +25,7 @@ public:
     AssetListPages(Database &db, const AssetListViewOptions &options);
 
     int size() const { return int(m_keys.size()); }
-    bool isEmpty() const { return m_keys.empty(); }
     const AssetListViewOptions &options() const { return m_options; }
-    const AssembledQuery &query() const { return m_query; }
 
     // The row at a position of the view (reading its block when it is not kept); nothing
     // outside the view. Throws DbError.
@@ -52,7 +50,6 @@ private:
 
     Database *m_db = nullptr;
     AssetListViewOptions m_options;
-    AssembledQuery m_query;
     std::vector<std::int64_t> m_keys; // tblAssetList rowids in view order
     // (rowid, position) sorted by rowid, made when a look-up first needs it.
     std::vector<std::pair<std::int64_t, int>> m_positions;

@@ -454,8 +454,8 @@ void AssetListWindow::requery()
         m_model->setPages(std::move(pages), m_file.state().MoneyFormat);
         selectAsset(kept);
     } else {
+        // Only how the rows are shown changed: the same rows, the same count.
         m_model->setOptions(m_options);
-        m_count = AssetListCount(m_file.db(), m_options);
     }
     m_count_->setText(QString::number(m_count));
     updateControls();
