@@ -6,7 +6,7 @@
 namespace fx {
 namespace {
 
-// A read shorter than this shows no window; once shown, the window is kept moving this often.
+// A read shorter than this shows no window; the statement is looked at every this many steps.
 qint64 showAfterMs = 300;
 int everySteps = 10000;
 // The bar of work with no count of its own goes round this many steps.
