@@ -19,9 +19,9 @@ int DataTable::columnIndex(const QString &name) const
 
 QVariant DataTable::value(int row, int column) const
 {
-    if (row < 0 || row >= rows.size() || column < 0 || column >= columns.size())
+    if (column >= columns.size())
         return QVariant();
-    return rows[row].value(column);
+    return rows.value(row, column);
 }
 
 QVariant DataTable::value(int row, const QString &name) const
@@ -140,30 +140,50 @@ bool DataRowReader::next(DataTable &table, int maxRows)
 {
     table.rows.clear();
     const int n = int(m_columns.size());
-    while (!m_done && (maxRows <= 0 || table.rows.size() < maxRows)) {
+    qsizetype read = 0;
+    while (!m_done && (maxRows <= 0 || read < maxRows)) {
         if (!m_query.next()) {
             m_done = true;
             break;
         }
-        QVariantList row;
-        row.reserve(n);
+        // Values go straight from the statement into the compact rows, as toVariant would
+        // give them.
+        table.rows.beginRow(n);
         for (int i = 0; i < n; ++i) {
-            QVariant v = m_query.toVariant(i);
-            if (m_scaled[i] && !v.isNull())
-                v = double(v.toLongLong()) / double(Money::Scale);
-            if (!m_settled[i] && !v.isNull()) {
-                m_settled[i] = true;
-                const int t = v.typeId();
-                m_columns[i].kind = t == QMetaType::LongLong ? ValueKind::Integer
-                                    : t == QMetaType::Double ? ValueKind::Real
-                                                             : ValueKind::Text;
+            const Statement::Storage storage = m_query.storage(i);
+            if (storage == Statement::Storage::Null) {
+                table.rows.appendNull();
+                continue;
             }
-            row << v;
+            if (!m_settled[i]) {
+                m_settled[i] = true;
+                m_columns[i].kind = m_scaled[i] || storage == Statement::Storage::Real ? ValueKind::Real
+                                    : storage == Statement::Storage::Integer         ? ValueKind::Integer
+                                                                                      : ValueKind::Text;
+            }
+            if (m_scaled[i]) {
+                table.rows.appendReal(double(m_query.toInt(i)) / double(Money::Scale));
+                continue;
+            }
+            switch (storage) {
+            case Statement::Storage::Integer:
+                table.rows.appendInteger(m_query.toInt(i));
+                break;
+            case Statement::Storage::Real:
+                table.rows.appendReal(m_query.toReal(i));
+                break;
+            case Statement::Storage::Text:
+                table.rows.appendText(m_query.bytes(i));
+                break;
+            default:
+                table.rows.appendBlob(m_query.bytes(i));
+                break;
+            }
         }
-        table.rows << row;
+        ++read;
     }
     table.columns = m_columns;
-    return !table.rows.isEmpty();
+    return read > 0;
 }
 
 void DataRowReader::rewind()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/datarows.h"
 #include "store/database.h"
 
 #include <QHash>
@@ -27,7 +28,7 @@ class DataTable
 {
 public:
     QList<DataColumn> columns;
-    QList<QVariantList> rows;
+    DataRows rows;
 
     int columnIndex(const QString &name) const; // case-insensitive; -1 when absent
     bool isEmpty() const { return rows.isEmpty(); }

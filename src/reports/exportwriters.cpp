@@ -467,14 +467,61 @@ QString CsvTextCell(const QString &text)
 
 namespace {
 
-// The CSV line of each row of a batch, each ended by CR LF.
-void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QString &out)
+// A CSV field in UTF-8, in quotes when it holds a comma, a quote or a line end.
+void appendCsvField(QByteArrayView field, QByteArray &out)
 {
-    static const QVariant none;
-    for (const QVariantList &row : data.rows) {
-        bool first = true;
-        for (const ResolvedColumn &c : cols) {
-            const QVariant &v = c.index >= 0 && c.index < row.size() ? row[c.index] : none;
+    bool quote = false;
+    for (const char ch : field) {
+        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char ch : field) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+// The CSV line of each row of a batch, each ended by CR LF. A text, a whole number or a money
+// total goes from the rows to the line without a variant; the rest is formatted as shown.
+void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QByteArray &out)
+{
+    const DataRows &rows = data.rows;
+    QList<bool> plainText, plainInteger;
+    for (const ResolvedColumn &c : cols) {
+        const bool asText = c.format == FieldFormat::Text || (c.format == FieldFormat::Auto && c.kind == ValueKind::Text);
+        const bool asInteger = c.format == FieldFormat::Integer || (c.format == FieldFormat::Auto && c.kind == ValueKind::Integer);
+        plainText << (!c.moneyTotal && asText);
+        plainInteger << (!c.moneyTotal && asInteger);
+    }
+    static const QByteArray formulaStarts = QByteArrayLiteral("=+-@\t\r");
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            const ResolvedColumn &c = cols[i];
+            if (i > 0)
+                out += ',';
+            const DataRows::Cell cell = c.index >= 0 ? rows.cell(r, c.index) : DataRows::Cell::Null;
+            if (cell == DataRows::Cell::Null)
+                continue;
+            if (cell == DataRows::Cell::Text && plainText[i]) {
+                const QByteArrayView text = rows.bytesAt(r, c.index);
+                if (text.isEmpty() || !formulaStarts.contains(text.front())) {
+                    appendCsvField(text, out);
+                    continue;
+                }
+            } else if (cell == DataRows::Cell::Integer && plainInteger[i]) {
+                out += QByteArray::number(rows.integerAt(r, c.index));
+                continue;
+            }
+            const QVariant v = rows.value(r, c.index);
             QString text;
             if (v.isNull())
                 text = QString();
@@ -484,12 +531,9 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QSt
                 text = QString::number(v.toDouble(), 'f', c.layout.decimals);
             else
                 text = CsvTextCell(FormatValue(v, c.kind, c.format, c.layout.decimals));
-            if (!first)
-                out += u',';
-            out += QuoteDelimitedField(text);
-            first = false;
+            appendCsvField(text.toUtf8(), out);
         }
-        out += QStringLiteral("\r\n");
+        out += "\r\n";
     }
 }
 
@@ -503,9 +547,9 @@ bool WriteReportCsv(const PreparedReport &report, QIODevice &device)
     QStringList head;
     for (const ResolvedColumn &c : cols)
         head << QuoteDelimitedField(c.layout.caption);
-    QString text = head.join(u',') + QStringLiteral("\r\n");
+    QByteArray text = (head.join(u',') + QStringLiteral("\r\n")).toUtf8();
     appendCsvRows(report.main, cols, text);
-    if (device.write(text.toUtf8()) < 0)
+    if (device.write(text) < 0)
         return false;
     if (report.mainRows) {
         // The rest of the rows a batch at a time; a batch may settle a column's kind.
@@ -514,7 +558,7 @@ bool WriteReportCsv(const PreparedReport &report, QIODevice &device)
             cols = ResolveColumns(columns, batch);
             text.resize(0); // keeps its room for the next batch
             appendCsvRows(batch, cols, text);
-            if (device.write(text.toUtf8()) < 0)
+            if (device.write(text) < 0)
                 return false;
         }
     }

@@ -196,7 +196,17 @@ struct ReportBodySource::State
     QList<Totals> groupTotals;
     Totals grand;
     QVariantList firstRow;
-    QVariantList lastRow;
+    // The last data row read: its place in the batch, kept as values once the batch moves on
+    // (a long pass makes no values of the rows in between).
+    int lastIndex = -1;
+    QVariantList lastKept;
+    QVariantList lastRow() const { return lastIndex >= 0 ? batch.rows.row(lastIndex) : lastKept; }
+    void keepLastRow()
+    {
+        if (lastIndex >= 0)
+            lastKept = batch.rows.row(lastIndex);
+        lastIndex = -1;
+    }
 
     // A table of one row with the current columns, for the templates.
     DataTable oneRow(const QVariantList &values) const
@@ -299,13 +309,15 @@ void ReportBodySource::rewind()
     s.grand = Totals(int(s.cols.size()));
     s.breaks.rewind();
     s.firstRow.clear();
-    s.lastRow.clear();
+    s.lastIndex = -1;
+    s.lastKept.clear();
     m_pending.clear();
 }
 
 bool ReportBodySource::nextBatch()
 {
     State &s = *m_state;
+    s.keepLastRow();
     s.batchRow = 0;
     if (!m_report.mainRows) {
         if (s.heldRead)
@@ -335,7 +347,7 @@ void ReportBodySource::closeGroup(int depth)
         if (!caption.isEmpty()) {
             m_pending.push_back(BodyRow{BodyRowKind::GroupFooter, 0, depth,
                                         totalCells(s.cols, s.groupTotals[depth],
-                                                   ExpandTemplate(caption, s.oneRow(s.lastRow), 0, s.groupTotals[depth].count, s.formats))});
+                                                   ExpandTemplate(caption, s.oneRow(s.lastRow()), 0, s.groupTotals[depth].count, s.formats))});
             s.anyRow = true;
         }
     }
@@ -367,7 +379,7 @@ bool ReportBodySource::nextDataRow()
     s.grand.add(s.cols, data, r);
     if (s.row == 0)
         s.firstRow = data.rows[r];
-    s.lastRow = data.rows[r];
+    s.lastIndex = r;
     ++s.row;
     if (!s.showDetail)
         return true;
@@ -414,7 +426,7 @@ void ReportBodySource::finish()
     s.breaks.finish([this](int d) { closeGroup(d); });
     if (!s.layout.summary.isEmpty())
         m_pending.push_back(BodyRow{BodyRowKind::Summary, 0, 0,
-                                    totalCells(s.cols, s.grand, ExpandTemplate(s.layout.summary, s.oneRow(s.lastRow), 0, s.grand.count, s.formats))});
+                                    totalCells(s.cols, s.grand, ExpandTemplate(s.layout.summary, s.oneRow(s.lastRow()), 0, s.grand.count, s.formats))});
     for (const QString &note : s.layout.notes)
         m_pending.push_back(BodyRow{BodyRowKind::Note, 0, 0,
                                     {BodyCell{0, int(s.cols.size()), ExpandTemplate(note, s.oneRow(s.firstRow), 0, s.row, s.formats),
@@ -481,7 +493,7 @@ void ReportBodySource::skip(int rows)
             --rows;
         }
         if (last >= 0)
-            s.lastRow = s.batch.rows[last];
+            s.lastIndex = last;
     }
     BodyRowSource::skip(rows);
 }
@@ -588,7 +600,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
         }
         // Numbers are estimated as texts where their digits are not all alike.
         if (isTextColumn(col) || !scan.evenDigits) {
-            auto text = [&](int r) { return FormatValue(data.rows[r].value(col.index), col.kind, col.format, col.layout.decimals); };
+            auto text = [&](int r) { return FormatValue(data.value(r, col.index), col.kind, col.format, col.layout.decimals); };
             const std::size_t size = std::size_t(to - from);
             std::vector<float> whole(size), word(size);
             std::vector<bool> plain(size);
@@ -650,19 +662,19 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             // Numbers and dates: their digits are equally wide, so the widest are among the
             // least and greatest values (the most digits), nothing and zero.
             for (int r = from; r < to; ++r) {
-                const QVariantList &row = data.rows[r];
-                if (col.index >= row.size() || row.at(col.index).isNull()) {
+                const QVariant value = data.value(r, col.index);
+                if (value.isNull()) {
                     sc.null = true;
                     continue;
                 }
-                const double x = row.at(col.index).toDouble();
+                const double x = value.toDouble();
                 sc.zero = sc.zero || x == 0;
                 if (!sc.least.isValid() || x < sc.low) {
-                    sc.least = row.at(col.index);
+                    sc.least = value;
                     sc.low = x;
                 }
                 if (!sc.greatest.isValid() || x > sc.high) {
-                    sc.greatest = row.at(col.index);
+                    sc.greatest = value;
                     sc.high = x;
                 }
             }
@@ -692,7 +704,8 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     s.batch.columns = data.columns;
     if (n > 0) {
         s.firstRow = data.rows.first();
-        s.lastRow = data.rows.last();
+        s.lastIndex = -1;
+        s.lastKept = data.rows.last();
     }
     finish();
     for (BodyRow &row : m_pending)

@@ -285,6 +285,32 @@ QVariant Statement::toVariant(int column) const
     }
 }
 
+Statement::Storage Statement::storage(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return Storage::Integer;
+    case SQLITE_FLOAT:
+        return Storage::Real;
+    case SQLITE_TEXT:
+        return Storage::Text;
+    case SQLITE_BLOB:
+        return Storage::Blob;
+    default:
+        return Storage::Null;
+    }
+}
+
+QByteArrayView Statement::bytes(int column) const
+{
+    // The text or blob pointer first, then its length, as SQLite asks.
+    const void *data = sqlite3_column_type(m_stmt, column) == SQLITE_BLOB ? sqlite3_column_blob(m_stmt, column)
+                                                                          : static_cast<const void *>(sqlite3_column_text(m_stmt, column));
+    if (!data)
+        return {};
+    return QByteArrayView(static_cast<const char *>(data), sqlite3_column_bytes(m_stmt, column));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Database
 

@@ -134,6 +134,11 @@ public:
     bool toBool(int column) const;
     QVariant toVariant(int column) const;
     SqlCell toCell(int column) const;
+    // How SQLite holds a column's value, and a text's UTF-8 or a blob's bytes without a copy
+    // (valid until the statement moves on): for readers that keep many rows compactly.
+    enum class Storage { Null, Integer, Real, Text, Blob };
+    Storage storage(int column) const;
+    QByteArrayView bytes(int column) const;
 
     std::int64_t toInt(const QString &name) const { return toInt(requireColumn(name)); }
     double toReal(const QString &name) const { return toReal(requireColumn(name)); }

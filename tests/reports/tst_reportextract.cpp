@@ -169,7 +169,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("extract.xlsx"));
         DataTable data = extractTable();
-        data.rows[1][5] = QStringLiteral("=HYPERLINK(\"http://x\")");
+        data.rows.setValue(1, 5, QStringLiteral("=HYPERLINK(\"http://x\")"));
         ExtractPlan plan = PlanExtract(data);
         plan.moneyFormat = QStringLiteral("$#,0.00;-$#,0.00");
         QCOMPARE(WriteExtractWorkbook(data, plan, {true, false, true, true}, path, QStringLiteral("Asset Register")), QString());

@@ -454,7 +454,7 @@ private slots:
         auto report = runPreview(title);
         QVERIFY(report);
         // Long enough to count in many steps: the fixture's rows over and over.
-        const QList<QVariantList> rows = report->main.rows;
+        const DataRows rows = report->main.rows;
         while (report->main.rowCount() < 300)
             report->main.rows << rows;
         const PagedReport whole = PagedReport::layOut(BuildReportBody(*report));
