@@ -309,6 +309,24 @@ public:
     }
     bool widthsExceeded() const { return m_widthsExceeded; }
 
+    // A counting pass over a source whose detail rows are one line each (see
+    // BodyRowSource::oneLineRows) passes them a page at a time without making them, where every
+    // column of the main set is as wide as its widest text: none of them can wrap.
+    void setOneLineRows(bool sourceTells)
+    {
+        m_oneLineHeight = 0;
+        if (!sourceTells || m_geometry.isEmpty() || m_rowNatural.isEmpty() || m_measuredFont != m_font)
+            return;
+        const Geometry &g = m_geometry[0];
+        const QList<double> &natural = m_rowNatural[0];
+        for (qsizetype c = 0; c < natural.size(); ++c) {
+            if (c >= g.widths.size() || natural[c] > g.widths[c])
+                return;
+        }
+        // As cellLines gives a detail row of one line.
+        m_oneLineHeight = metrics(m_font, false).lineHeight() + 2 * kPaddingPt;
+    }
+
     // Starts laying out at a body row: the rows before it are read and passed over.
     void begin(BodyRowSource &source, int firstRow)
     {
@@ -325,6 +343,8 @@ public:
     {
         newPage();
         for (;;) {
+            if (counting && m_oneLineHeight > 0 && m_ahead.empty())
+                passOneLineRows();
             const BodyRow *row = ahead(0);
             if (!row)
                 return false;
@@ -355,6 +375,29 @@ public:
             m_ahead.pop_front();
             ++m_consumed;
         }
+    }
+
+    // Passes the one-line detail rows that fit on the page, as the loop of layOutPage would
+    // count them row by row.
+    void passOneLineRows()
+    {
+        const double h = m_oneLineHeight;
+        double y = m_y;
+        int onPage = m_bodyRowsOnPage;
+        int fit = 0;
+        while (!(y + h > m_bodyBottom && onPage > 0)) {
+            y += h;
+            ++onPage;
+            ++fit;
+        }
+        const int passed = fit > 0 ? m_source->skipOneLineRows(fit) : 0;
+        for (int i = 0; i < passed; ++i) {
+            m_y += h;
+            ++m_bodyRowsOnPage;
+        }
+        if (passed > 0)
+            m_lastKind = BodyRowKind::Detail;
+        m_consumed += passed;
     }
 
     // A page of the page header alone, for a report without a body.
@@ -735,6 +778,7 @@ private:
     double m_measuredFont = -1;
     bool m_checkWidths = false;
     bool m_widthsExceeded = false;
+    double m_oneLineHeight = 0; // > 0: detail rows one line high are passed a page at a time
     BodyRowSource *m_source = nullptr;
     std::deque<BodyRow> m_ahead; // rows read but not yet laid out
     int m_consumed = 0;
@@ -1081,6 +1125,7 @@ void PagedLayout::startCounting()
     m.more = true;
     p.setCheckWidths(m.fromWidestRows);
     p.begin(m_counter->source, 0);
+    p.setOneLineRows(m.fromWidestRows && m_counter->source.oneLineRows());
     m_cursor->paginator.adoptGeometry(p);
     m_cursor->nextPage = -1;
 }

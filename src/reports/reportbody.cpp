@@ -318,14 +318,16 @@ bool ReportBodySource::nextBatch()
 {
     State &s = *m_state;
     s.keepLastRow();
-    s.batchRow = 0;
+    // A held table is read once: past its end it stays at its end.
     if (!m_report.mainRows) {
         if (s.heldRead)
             return false;
         s.heldRead = true;
         s.batch = m_report.main;
+        s.batchRow = 0;
         return !s.batch.isEmpty();
     }
+    s.batchRow = 0;
     if (!m_report.mainRows->next(s.batch, m_batchRows))
         return false;
     bool changed = s.batch.columns.size() != s.resolvedKinds.size();
@@ -473,29 +475,41 @@ bool ReportBodySource::flatHeld() const
     return !m_report.mainRows && !s.layout.isForm() && s.groupCount == 0 && s.subs.isEmpty() && s.showDetail;
 }
 
-void ReportBodySource::skip(int rows)
+// What nextDataRow keeps of each row of a held flat table, without its cells: up to `rows`
+// data rows, fewer where the data rows end. Returns the rows passed.
+int ReportBodySource::passDataRows(int rows)
 {
     State &s = *m_state;
-    if (flatHeld()) {
-        // What nextDataRow keeps of each row, without its cells.
-        int last = -1;
-        while (rows > 0 && m_pending.empty() && !s.finished) {
-            if (s.batchRow >= s.batch.rowCount() && !nextBatch())
-                break;
-            const int r = s.batchRow++;
-            s.breaks.add(s.batch, r, [](int) {}, [](int) {});
-            s.grand.add(s.cols, s.batch, r);
-            if (s.row == 0)
-                s.firstRow = s.batch.rows[r];
-            last = r;
-            ++s.row;
-            s.anyRow = true;
-            --rows;
-        }
-        if (last >= 0)
-            s.lastIndex = last;
+    int passed = 0;
+    int last = -1;
+    while (passed < rows && m_pending.empty() && !s.finished) {
+        if (s.batchRow >= s.batch.rowCount() && !nextBatch())
+            break;
+        const int r = s.batchRow++;
+        s.breaks.add(s.batch, r, [](int) {}, [](int) {});
+        s.grand.add(s.cols, s.batch, r);
+        if (s.row == 0)
+            s.firstRow = s.batch.rows[r];
+        last = r;
+        ++s.row;
+        s.anyRow = true;
+        ++passed;
     }
+    if (last >= 0)
+        s.lastIndex = last;
+    return passed;
+}
+
+void ReportBodySource::skip(int rows)
+{
+    if (flatHeld())
+        rows -= passDataRows(rows);
     BodyRowSource::skip(rows);
+}
+
+int ReportBodySource::skipOneLineRows(int rows)
+{
+    return m_oneLineRows && flatHeld() ? passDataRows(rows) : 0;
 }
 
 // What the widest rows' scan keeps from one part to the next, column by column.
@@ -516,6 +530,7 @@ struct ReportBodySource::WidestScan
     QList<Column> columns;
     std::vector<double> charWidths;
     bool evenDigits = true; // digits equally wide, and the marks of numbers beside them add up
+    bool lineBreak = false; // a text breaks its line
 };
 
 namespace {
@@ -541,6 +556,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     const int columns = int(s.cols.size());
     if (next <= 0 || !m_widest) {
         next = 0;
+        m_oneLineRows = false;
         rewind();
         m_widest = std::make_unique<WidestScan>();
         m_widest->columns.resize(columns);
@@ -607,7 +623,9 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             for (int r = from; r < to; ++r) {
                 double w, l;
                 bool p;
-                estimate(text(r), w, l, p);
+                const QString t = text(r);
+                scan.lineBreak = scan.lineBreak || t.contains(u'\n');
+                estimate(t, w, l, p);
                 const std::size_t i = std::size_t(r - from);
                 whole[i] = float(w);
                 word[i] = float(l);
@@ -710,6 +728,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     finish();
     for (BodyRow &row : m_pending)
         rows << std::move(row);
+    m_oneLineRows = !scan.lineBreak;
     m_widest.reset();
     rewind();
     return Widest::Done;

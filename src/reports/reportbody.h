@@ -95,6 +95,16 @@ public:
         for (int i = 0; i < rows && next(row); ++i) {
         }
     }
+    // Whether the last widest rows found (see widestRows) came from detail rows none of whose
+    // texts breaks its line: at widths that hold the widest, each of them is one line high.
+    virtual bool oneLineRows() const { return false; }
+    // Passes over up to `rows` of those one-line detail rows, as skip() would, without making
+    // them; stops where they end (the rows after the data rows). Returns the rows passed.
+    virtual int skipOneLineRows(int rows)
+    {
+        Q_UNUSED(rows);
+        return 0;
+    }
     // Rows whose cells are, column by column, as wide as the widest of the whole body (and
     // whose words as long), found without making the body; `width` measures a detail cell's
     // text. Read a part at a time: each call reads up to `count` data rows from `next` (0
@@ -148,10 +158,13 @@ public:
     Widest widestRows(const TextWidth &width, QList<BodyRow> &rows, int &next, int count) override;
     // A held table without groups or sub-reports passes its rows over without making them.
     void skip(int rows) override;
+    bool oneLineRows() const override { return m_oneLineRows; }
+    int skipOneLineRows(int rows) override;
 
 private:
     // A held table laid out a body row a data row: no groups, sub-reports or form.
     bool flatHeld() const;
+    int passDataRows(int rows);
     struct State;
     struct WidestScan;
     bool nextBatch();
@@ -165,6 +178,7 @@ private:
     ReportBody m_head;
     std::unique_ptr<State> m_state;
     std::unique_ptr<WidestScan> m_widest;
+    bool m_oneLineRows = false;
     std::deque<BodyRow> m_pending;
 };
 

@@ -377,7 +377,11 @@ private slots:
           "summary": "Grand total ({count})"
         })json");
         QTest::addColumn<bool>("startsAgain");
+        // Flat rows one line high are counted a page at a time; rows that wrap (narrow columns,
+        // a line break) are counted one by one.
         QTest::newRow("flat, widest rows") << flat << "held" << true << false;
+        QTest::newRow("flat, rows that wrap") << flat << "long text" << true << false;
+        QTest::newRow("flat, a line break") << flat << "line break" << true << false;
         QTest::newRow("groups, measured whole") << grouped << "held" << true << false;
         QTest::newRow("streamed, one reader") << flat << "streamed" << false << false;
         QTest::newRow("widest rows too narrow") << flat << "narrow" << true << true;
@@ -392,7 +396,14 @@ private slots:
         QFETCH(bool, showsEarly);
         QFETCH(bool, startsAgain);
         auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
-        const auto held = prepared(layout, LoadDataTable(*db, kStepsSql, {}, kStepsKinds));
+        QString sql = kStepsSql;
+        if (source == u"line break")
+            sql.replace(QStringLiteral("' with a longer"), QStringLiteral("char(10) || 'with a longer"));
+        if (source == u"long text") {
+            sql.replace(QStringLiteral("' with a longer"), QStringLiteral("replace(printf('%.150c', 'x'), 'x', ' ab') || ' with a longer"));
+            sql.replace(QStringLiteral("i < 400"), QStringLiteral("i < 600"));
+        }
+        const auto held = prepared(layout, LoadDataTable(*db, sql, {}, kStepsKinds));
         const QDateTime at(QDate(2024, 7, 1), QTime(9, 30));
         const ReportBody body = BuildReportBody(*held, at);
         const PagedReport whole = PagedReport::layOut(body);
