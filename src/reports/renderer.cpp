@@ -309,22 +309,22 @@ public:
     }
     bool widthsExceeded() const { return m_widthsExceeded; }
 
-    // A counting pass over a source whose detail rows are one line each (see
-    // BodyRowSource::oneLineRows) passes them a page at a time without making them, where every
-    // column of the main set is as wide as its widest text: none of them can wrap.
-    void setOneLineRows(bool sourceTells)
+    // A counting pass over a source whose detail rows have no line breaks (see
+    // BodyRowSource::noLineBreaks) passes its detail rows without making them. A column as wide
+    // as its widest text holds every cell on one line; a narrower one's texts are wrapped.
+    void setPassDetailRows(bool sourceTells)
     {
-        m_oneLineHeight = 0;
+        m_passDetail = false;
+        m_mayWrap.clear();
         if (!sourceTells || m_geometry.isEmpty() || m_rowNatural.isEmpty() || m_measuredFont != m_font)
             return;
         const Geometry &g = m_geometry[0];
         const QList<double> &natural = m_rowNatural[0];
-        for (qsizetype c = 0; c < natural.size(); ++c) {
-            if (c >= g.widths.size() || natural[c] > g.widths[c])
-                return;
-        }
-        // As cellLines gives a detail row of one line.
-        m_oneLineHeight = metrics(m_font, false).lineHeight() + 2 * kPaddingPt;
+        if (g.widths.size() < natural.size())
+            return;
+        for (qsizetype c = 0; c < natural.size(); ++c)
+            m_mayWrap << (natural[c] > g.widths[c]);
+        m_passDetail = true;
     }
 
     // Starts laying out at a body row: the rows before it are read and passed over.
@@ -343,8 +343,8 @@ public:
     {
         newPage();
         for (;;) {
-            if (counting && m_oneLineHeight > 0 && m_ahead.empty())
-                passOneLineRows();
+            if (counting && m_passDetail && m_ahead.empty())
+                passDetailRows();
             const BodyRow *row = ahead(0);
             if (!row)
                 return false;
@@ -377,24 +377,22 @@ public:
         }
     }
 
-    // Passes the one-line detail rows that fit on the page, as the loop of layOutPage would
-    // count them row by row.
-    void passOneLineRows()
+    // Passes the detail rows that fit on the page, as the loop of layOutPage would count them.
+    void passDetailRows()
     {
-        const double h = m_oneLineHeight;
-        double y = m_y;
-        int onPage = m_bodyRowsOnPage;
-        int fit = 0;
-        while (!(y + h > m_bodyBottom && onPage > 0)) {
-            y += h;
-            ++onPage;
-            ++fit;
-        }
-        const int passed = fit > 0 ? m_source->skipOneLineRows(fit) : 0;
-        for (int i = 0; i < passed; ++i) {
-            m_y += h;
+        const Metrics &m = metrics(m_font, false);
+        const Geometry &g = m_geometry[0];
+        const auto linesOf = [&](int column, const QString &text) { return int(m.wrap(text, spanWidth(g, column, 1)).size()); };
+        // A detail row's height as cellLines gives it, and the page's end as the loop finds it.
+        const auto take = [&](int lines) {
+            const double height = lines * m.lineHeight() + 2 * kPaddingPt;
+            if (m_y + height > m_bodyBottom && m_bodyRowsOnPage > 0)
+                return false;
+            m_y += height;
             ++m_bodyRowsOnPage;
-        }
+            return true;
+        };
+        const int passed = m_source->passDetailRows(m_mayWrap, linesOf, take);
         if (passed > 0)
             m_lastKind = BodyRowKind::Detail;
         m_consumed += passed;
@@ -778,7 +776,8 @@ private:
     double m_measuredFont = -1;
     bool m_checkWidths = false;
     bool m_widthsExceeded = false;
-    double m_oneLineHeight = 0; // > 0: detail rows one line high are passed a page at a time
+    bool m_passDetail = false; // detail rows are passed without being made
+    QList<bool> m_mayWrap;     // the main set's columns narrower than their widest text
     BodyRowSource *m_source = nullptr;
     std::deque<BodyRow> m_ahead; // rows read but not yet laid out
     int m_consumed = 0;
@@ -1125,7 +1124,7 @@ void PagedLayout::startCounting()
     m.more = true;
     p.setCheckWidths(m.fromWidestRows);
     p.begin(m_counter->source, 0);
-    p.setOneLineRows(m.fromWidestRows && m_counter->source.oneLineRows());
+    p.setPassDetailRows(m.fromWidestRows && m_counter->source.noLineBreaks());
     m_cursor->paginator.adoptGeometry(p);
     m_cursor->nextPage = -1;
 }

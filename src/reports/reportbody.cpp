@@ -308,6 +308,7 @@ void ReportBodySource::rewind()
     s.groupTotals = QList<Totals>(s.groupCount, Totals(int(s.cols.size())));
     s.grand = Totals(int(s.cols.size()));
     s.breaks.rewind();
+    m_linesSeen.clear();
     s.firstRow.clear();
     s.lastIndex = -1;
     s.lastKept.clear();
@@ -476,14 +477,17 @@ bool ReportBodySource::flatHeld() const
 }
 
 // What nextDataRow keeps of each row of a held flat table, without its cells: up to `rows`
-// data rows, fewer where the data rows end. Returns the rows passed.
-int ReportBodySource::passDataRows(int rows)
+// data rows, fewer where the data rows end or at the first row `passes` refuses. Returns the
+// rows passed.
+int ReportBodySource::passDataRows(int rows, const std::function<bool(int)> &passes)
 {
     State &s = *m_state;
     int passed = 0;
     int last = -1;
     while (passed < rows && m_pending.empty() && !s.finished) {
         if (s.batchRow >= s.batch.rowCount() && !nextBatch())
+            break;
+        if (passes && !passes(s.batchRow))
             break;
         const int r = s.batchRow++;
         s.breaks.add(s.batch, r, [](int) {}, [](int) {});
@@ -507,9 +511,33 @@ void ReportBodySource::skip(int rows)
     BodyRowSource::skip(rows);
 }
 
-int ReportBodySource::skipOneLineRows(int rows)
+int ReportBodySource::passDetailRows(const QList<bool> &mayWrap, const CellLines &linesOf,
+                                     const std::function<bool(int lines)> &take)
 {
-    return m_oneLineRows && flatHeld() ? passDataRows(rows) : 0;
+    if (!m_noLineBreaks || !flatHeld())
+        return 0;
+    const State &s = *m_state;
+    QList<int> asked;
+    for (qsizetype c = 0; c < s.cols.size(); ++c) {
+        if (mayWrap.value(c) && s.cols[c].index >= 0)
+            asked << int(c);
+    }
+    m_linesSeen.resize(s.cols.size());
+    return passDataRows(std::numeric_limits<int>::max(), [&](int r) {
+        const DataRows &data = s.batch.rows;
+        int lines = 1;
+        for (const int c : std::as_const(asked)) {
+            const ResolvedColumn &col = s.cols[c];
+            const char *kept = data.cell(r, col.index) == DataRows::Cell::Text ? data.bytesAt(r, col.index).data() : nullptr;
+            LinesSeen &seen = m_linesSeen[c];
+            if (!kept || kept != seen.text) {
+                seen.lines = linesOf(c, FormatValue(data.value(r, col.index), col.kind, col.format, col.layout.decimals));
+                seen.text = kept;
+            }
+            lines = std::max(lines, seen.lines);
+        }
+        return take(lines);
+    });
 }
 
 // What the widest rows' scan keeps from one part to the next, column by column.
@@ -556,7 +584,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     const int columns = int(s.cols.size());
     if (next <= 0 || !m_widest) {
         next = 0;
-        m_oneLineRows = false;
+        m_noLineBreaks = false;
         rewind();
         m_widest = std::make_unique<WidestScan>();
         m_widest->columns.resize(columns);
@@ -728,7 +756,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     finish();
     for (BodyRow &row : m_pending)
         rows << std::move(row);
-    m_oneLineRows = !scan.lineBreak;
+    m_noLineBreaks = !scan.lineBreak;
     m_widest.reset();
     rewind();
     return Widest::Done;

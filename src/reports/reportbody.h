@@ -96,13 +96,18 @@ public:
         }
     }
     // Whether the last widest rows found (see widestRows) came from detail rows none of whose
-    // texts breaks its line: at widths that hold the widest, each of them is one line high.
-    virtual bool oneLineRows() const { return false; }
-    // Passes over up to `rows` of those one-line detail rows, as skip() would, without making
-    // them; stops where they end (the rows after the data rows). Returns the rows passed.
-    virtual int skipOneLineRows(int rows)
+    // texts breaks its line: in a column that holds its widest text, every cell is one line.
+    virtual bool noLineBreaks() const { return false; }
+    // Passes over detail rows as skip() would, without making them, while `take` takes them:
+    // it is given each row's lines, the most lines `linesOf` finds in a cell of a column in
+    // `mayWrap` (the cells of the other columns are one line). Stops at the first row `take`
+    // refuses and where the data rows end. Returns the rows passed; 0 when the source cannot.
+    using CellLines = std::function<int(int column, const QString &text)>;
+    virtual int passDetailRows(const QList<bool> &mayWrap, const CellLines &linesOf, const std::function<bool(int lines)> &take)
     {
-        Q_UNUSED(rows);
+        Q_UNUSED(mayWrap);
+        Q_UNUSED(linesOf);
+        Q_UNUSED(take);
         return 0;
     }
     // Rows whose cells are, column by column, as wide as the widest of the whole body (and
@@ -158,13 +163,13 @@ public:
     Widest widestRows(const TextWidth &width, QList<BodyRow> &rows, int &next, int count) override;
     // A held table without groups or sub-reports passes its rows over without making them.
     void skip(int rows) override;
-    bool oneLineRows() const override { return m_oneLineRows; }
-    int skipOneLineRows(int rows) override;
+    bool noLineBreaks() const override { return m_noLineBreaks; }
+    int passDetailRows(const QList<bool> &mayWrap, const CellLines &linesOf, const std::function<bool(int lines)> &take) override;
 
 private:
     // A held table laid out a body row a data row: no groups, sub-reports or form.
     bool flatHeld() const;
-    int passDataRows(int rows);
+    int passDataRows(int rows, const std::function<bool(int)> &passes = {});
     struct State;
     struct WidestScan;
     bool nextBatch();
@@ -178,7 +183,15 @@ private:
     ReportBody m_head;
     std::unique_ptr<State> m_state;
     std::unique_ptr<WidestScan> m_widest;
-    bool m_oneLineRows = false;
+    bool m_noLineBreaks = false;
+    // The lines of the text last asked about in each column, by where the rows keep it (a text
+    // repeated row after row is kept once): asked once.
+    struct LinesSeen
+    {
+        const char *text = nullptr;
+        int lines = 1;
+    };
+    QList<LinesSeen> m_linesSeen;
     std::deque<BodyRow> m_pending;
 };
 

@@ -377,8 +377,8 @@ private slots:
           "summary": "Grand total ({count})"
         })json");
         QTest::addColumn<bool>("startsAgain");
-        // Flat rows one line high are counted a page at a time; rows that wrap (narrow columns,
-        // a line break) are counted one by one.
+        // Flat detail rows are counted without being made, their wrapped texts measured as
+        // they are drawn; with a line break in a text every row is made.
         QTest::newRow("flat, widest rows") << flat << "held" << true << false;
         QTest::newRow("flat, rows that wrap") << flat << "long text" << true << false;
         QTest::newRow("flat, a line break") << flat << "line break" << true << false;
