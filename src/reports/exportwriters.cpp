@@ -495,12 +495,14 @@ void appendCsvField(QByteArrayView field, QByteArray &out)
 void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QByteArray &out)
 {
     const DataRows &rows = data.rows;
-    QList<bool> plainText, plainInteger;
+    QList<bool> plainText, plainInteger, plainDate;
     for (const ResolvedColumn &c : cols) {
         const bool asText = c.format == FieldFormat::Text || (c.format == FieldFormat::Auto && c.kind == ValueKind::Text);
         const bool asInteger = c.format == FieldFormat::Integer || (c.format == FieldFormat::Auto && c.kind == ValueKind::Integer);
+        const bool asDate = c.format == FieldFormat::Date || (c.format == FieldFormat::Auto && c.kind == ValueKind::Date);
         plainText << (!c.moneyTotal && asText);
         plainInteger << (!c.moneyTotal && asInteger);
+        plainDate << (!c.moneyTotal && asDate);
     }
     static const QByteArray formulaStarts = QByteArrayLiteral("=+-@\t\r");
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -519,6 +521,15 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
                 }
             } else if (cell == DataRows::Cell::Integer && plainInteger[i]) {
                 out += QByteArray::number(rows.integerAt(r, c.index));
+                continue;
+            } else if (cell == DataRows::Cell::Integer && c.moneyTotal) {
+                appendCsvField(Money::fromRaw(rows.integerAt(r, c.index)).toPlain(2).toUtf8(), out);
+                continue;
+            } else if (cell == DataRows::Cell::Integer && plainDate[i]) {
+                // A day number: the date, or nothing for the null day.
+                const Day day(std::int32_t(rows.integerAt(r, c.index)));
+                if (!day.isNull())
+                    appendCsvField(CsvTextCell(day.toString()).toUtf8(), out);
                 continue;
             }
             const QVariant v = rows.value(r, c.index);
