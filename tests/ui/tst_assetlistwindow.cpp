@@ -120,6 +120,7 @@ private slots:
 
 private:
     std::int64_t save(const QString &id, std::int64_t group, std::int64_t location);
+    std::int64_t saveHeader(const QString &id, const QString &description);
     QStringList freshRows(const AssetListViewOptions &options);
 
     QTemporaryDir *m_dir = nullptr;
@@ -144,6 +145,17 @@ std::int64_t tst_AssetListWindow::save(const QString &id, std::int64_t group, st
     a.Recalculate(true);
     a.SaveAsset();
     return a.seq;
+}
+
+std::int64_t tst_AssetListWindow::saveHeader(const QString &id, const QString &description)
+{
+    TAsset header(*m_file);
+    header.NewAsset();
+    header.assetType = AssetKindHeader;
+    header.id = id;
+    header.description = description;
+    header.SaveAsset();
+    return header.seq;
 }
 
 void tst_AssetListWindow::init()
@@ -206,12 +218,7 @@ void tst_AssetListWindow::cardSortWithSelection()
 
 void tst_AssetListWindow::headersView()
 {
-    TAsset header(*m_file);
-    header.NewAsset();
-    header.assetType = AssetKindHeader;
-    header.id = QStringLiteral("H");
-    header.description = QStringLiteral("Spare");
-    header.SaveAsset();
+    saveHeader(QStringLiteral("H"), QStringLiteral("Spare"));
     AssetListWindow w(*m_file, m_prompter);
     w.show();
     choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::AssetId));
@@ -362,15 +369,7 @@ void tst_AssetListWindow::changesShowAsAFreshReading()
 {
     QFETCH(Change, change);
     Database &db = m_file->db();
-    const std::int64_t header = [&] {
-        TAsset h(*m_file);
-        h.NewAsset();
-        h.assetType = AssetKindHeader;
-        h.id = QStringLiteral("H1");
-        h.description = QStringLiteral("Plant");
-        h.SaveAsset();
-        return h.seq;
-    }();
+    const std::int64_t header = saveHeader(QStringLiteral("H1"), QStringLiteral("Plant"));
     const std::int64_t underHeader = [&] {
         TAsset a(*m_file);
         a.LoadAsset(save(QStringLiteral("7"), 1, 1));
@@ -405,18 +404,11 @@ void tst_AssetListWindow::changesShowAsAFreshReading()
     case Change::Added:
         save(QStringLiteral("AA"), 1, 2);
         break;
-    case Change::AddedUnderNewHeader: {
-        TAsset h(*m_file);
-        h.NewAsset();
-        h.assetType = AssetKindHeader;
-        h.id = QStringLiteral("H2");
-        h.description = QStringLiteral("Fleet");
-        h.SaveAsset();
+    case Change::AddedUnderNewHeader:
         QVERIFY(a.LoadAsset(save(QStringLiteral("8"), 3, 1)));
-        a.SetParent(h.seq);
+        a.SetParent(saveHeader(QStringLiteral("H2"), QStringLiteral("Fleet")));
         QVERIFY(a.SaveAsset());
         break;
-    }
     case Change::CostRaised:
     case Change::TiedCost:
         QVERIFY(a.LoadAsset(m_ab));
