@@ -224,12 +224,13 @@ int main(int argc, char *argv[])
         {"asset-save", "save an asset (the Asset List open)",
          [&] {
              // An asset in the middle of the register gets a new description and cost, as its
-             // window saves it, and the open windows are told.
+             // window saves it, and the open windows are told. (The asset is found by its key:
+             // through the kind's index SQLite would sort every detail asset.)
              AssetFile &file = *window.assetFile();
              TAsset asset(file);
              if (!asset.LoadAsset(file.db().ScalarInt(QStringLiteral(
                      "SELECT Asset_Seq FROM tblAsset WHERE Asset_Seq >= (SELECT MAX(Asset_Seq) / 2 FROM tblAsset)"
-                     " AND Asset_Asset_Type = 128 ORDER BY Asset_Seq LIMIT 1"))))
+                     " AND +Asset_Asset_Type = 128 ORDER BY Asset_Seq LIMIT 1"))))
                  return false;
              asset.description = QStringLiteral("Aa ") + asset.description;
              asset.costDisplayed = asset.costDisplayed + Money::fromUnits(1);
