@@ -270,7 +270,8 @@ private:
 // limit, the table dropped or altered, or any change to the tables it watches as a whole. A
 // rolled-back change stays listed (its rows are then as they were, which a view may read
 // again harmlessly). While a watch lives, a DELETE of a watched table removes its rows one by
-// one (SQLite would otherwise empty the table at once, unseen and without answering).
+// one (SQLite would otherwise empty the table at once, unseen and without answering). A VACUUM,
+// which may renumber rows, is not seen: nothing vacuums a file while it is open.
 class TableChangeWatch
 {
 public:
