@@ -3,12 +3,13 @@
 // window answers again: the longest time its event loop went without answering during the
 // step, and the resident memory after the step and at its peak.
 //
-//   fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]
+//   fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,asset-save,filters,depreciate,preview]
 //
 // The window's dialogs are answered as a user would: Depreciate to the year end and OK, the
 // Report Filters dialog cancelled in its own step (after an asset ID typed into its asset range
 // and a look in its asset chooser) and accepted before the preview, every message OK and every
 // close question No.
+#include "domain/asset.h"
 #include "reports/reportcatalogue.h"
 #include "shell/secretstore.h"
 #include "store/assetfile.h"
@@ -119,7 +120,7 @@ int main(int argc, char *argv[])
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fputs("Usage: fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,filters,depreciate,preview]\n"
+        std::fputs("Usage: fixarium-desktop-bench FILE [--work DIR] [--skip asset-list,asset-save,filters,depreciate,preview]\n"
                    "\n"
                    "Drives the desktop main window (offscreen) on a fresh copy of FILE: start and open, the Asset\n"
                    "List window, the Asset List report's filters (an asset ID typed, the asset chooser searched,\n"
@@ -220,6 +221,25 @@ int main(int argc, char *argv[])
              return window.openAssetFile(copy);
          }},
         {"asset-list", "open the Asset List window", [&] { return window.OpenView(QStringLiteral("Asset List")) != nullptr; }},
+        {"asset-save", "save an asset (the Asset List open)",
+         [&] {
+             // An asset in the middle of the register gets a new description and cost, as its
+             // window saves it, and the open windows are told. (The asset is found by its key:
+             // through the kind's index SQLite would sort every detail asset.)
+             AssetFile &file = *window.assetFile();
+             TAsset asset(file);
+             if (!asset.LoadAsset(file.db().ScalarInt(QStringLiteral(
+                     "SELECT Asset_Seq FROM tblAsset WHERE Asset_Seq >= (SELECT MAX(Asset_Seq) / 2 FROM tblAsset)"
+                     " AND +Asset_Asset_Type = 128 ORDER BY Asset_Seq LIMIT 1"))))
+                 return false;
+             asset.description = QStringLiteral("Aa ") + asset.description;
+             asset.costDisplayed = asset.costDisplayed + Money::fromUnits(1);
+             asset.Recalculate(true);
+             if (!asset.SaveAsset())
+                 return false;
+             window.refreshViews();
+             return true;
+         }},
         {"filters", "Report Filters of Asset List (cancel)",
          [&] {
              acceptFilters = false;

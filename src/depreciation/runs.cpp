@@ -239,11 +239,16 @@ public:
     }
     void at(int index, const Statement &row, int descriptionColumn)
     {
+        // The bar moves at each whole per cent, and the window answers at least every few
+        // dozen milliseconds however long a per cent takes (a big register on a busy machine).
         const int percent = m_count > 0 ? int(static_cast<long long>(index) * 100 / m_count) : 0;
-        if (percent == m_percent)
+        if (percent == m_percent && (index % 64 != 0 || m_sinceStep.elapsed() < Database::kAnswerEveryMs))
             return;
-        m_percent = percent;
-        m_scope.label(QStringLiteral("Depreciating ") + row.toText(descriptionColumn));
+        m_sinceStep.restart();
+        if (percent != m_percent) {
+            m_percent = percent;
+            m_scope.label(QStringLiteral("Depreciating ") + row.toText(descriptionColumn));
+        }
         m_scope.step(percent);
         // A run writes inside its caller's unit of work: stopping here rolls all of it back.
         if (m_prompter.progressCancelled())

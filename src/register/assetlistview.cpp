@@ -54,16 +54,63 @@ void appendConditions(const AssetListViewOptions &o, AssembledQuery &q)
     }
 }
 
-AssembledQuery headersQuery(const AssetListViewOptions &o, const QString &columns)
+AssembledQuery headersQuery(const QString &columns, bool oneRow)
 {
     AssembledQuery q;
     q.sql = QStringLiteral("SELECT ") + (columns.isEmpty() ? kRowColumns.arg(QStringLiteral("MAX(COALESCE(tblAsset.Asset_Parent_Seq, 0))")) : columns)
             + QStringLiteral(" FROM tblAssetList LEFT JOIN tblAsset ON tblAsset.Asset_Parent_Seq = tblAssetList.AssetList_Asset_Seq"
-                             " WHERE tblAssetList.AssetList_ListType = 0 GROUP BY tblAssetList.rowid");
-    if (o.sort == AssetListSort::AssetId)
-        q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_ID");
-    else if (o.sort == AssetListSort::Name)
-        q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_Asset_Description");
+                             " WHERE tblAssetList.AssetList_ListType = 0");
+    if (oneRow)
+        q.sql += QStringLiteral(" AND tblAssetList.rowid = ?");
+    q.sql += QStringLiteral(" GROUP BY tblAssetList.rowid");
+    return q;
+}
+
+// " ORDER BY ..." of a view's order.
+QString orderBy(const AssetListViewOptions &o)
+{
+    QStringList terms;
+    for (const AssetListOrderKey &key : AssetListOrder(o))
+        terms << (key.descending ? key.expression + QStringLiteral(" DESC") : key.expression);
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+// The rows of a view (or of one row of tblAssetList, bound last, when it is in the view),
+// without their order.
+AssembledQuery viewQuery(const AssetListViewOptions &o, const QString &selectedColumns, bool oneRow)
+{
+    if (isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers)
+        return headersQuery(selectedColumns, oneRow);
+
+    AssembledQuery q;
+    const int listType = ListTypeOfSort(o.sort);
+    const QString columns = selectedColumns.isEmpty() ? rowColumns() : selectedColumns;
+    if (o.sort == AssetListSort::AssetGroup) {
+        q.sql = QStringLiteral("SELECT ") + columns
+                + QStringLiteral(", tblGroup.Group_Name FROM (tblAssetList INNER JOIN tblGroup ON"
+                                 " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq)"
+                                 " WHERE (tblAssetList.AssetList_ListType = 128 OR tblAssetList.AssetList_ListType = 10)");
+    } else if (listType != 0) {
+        q.sql = QStringLiteral("SELECT ") + columns
+                + QStringLiteral(", tblGroup.Group_Name, tblCard.Card_Name FROM (tblAssetList LEFT JOIN tblGroup ON"
+                                 " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq) LEFT JOIN tblCard ON"
+                                 " tblAssetList.")
+                + AssetListCardColumn(listType)
+                + QStringLiteral(" = tblCard.Card_Seq WHERE (tblAssetList.AssetList_ListType = 128 OR"
+                                 " tblAssetList.AssetList_ListType = ")
+                + QString::number(listType) + QStringLiteral(")");
+    } else if (o.sort == AssetListSort::AssetId || o.sort == AssetListSort::Name) {
+        q.sql = QStringLiteral("SELECT ") + columns
+                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128 OR"
+                                 " tblAssetList.AssetList_ListType = 0)");
+    } else {
+        q.sql = QStringLiteral("SELECT ") + columns
+                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128)");
+    }
+    appendConditions(o, q);
+    q.sql += QStringLiteral(" AND tblAssetList.AssetList_Asset_Count > 0");
+    if (oneRow)
+        q.sql += QStringLiteral(" AND tblAssetList.rowid = ?");
     return q;
 }
 
@@ -147,61 +194,53 @@ AssembledQuery AssetListQuery(const AssetListViewOptions &o)
 
 AssembledQuery AssetListQuery(const AssetListViewOptions &o, const QString &selectedColumns)
 {
-    if (isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers)
-        return headersQuery(o, selectedColumns);
+    AssembledQuery q = viewQuery(o, selectedColumns, false);
+    q.sql += orderBy(o);
+    return q;
+}
 
-    AssembledQuery q;
-    const int listType = ListTypeOfSort(o.sort);
-    const QString columns = selectedColumns.isEmpty() ? rowColumns() : selectedColumns;
-    if (o.sort == AssetListSort::AssetGroup) {
-        q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(", tblGroup.Group_Name FROM (tblAssetList INNER JOIN tblGroup ON"
-                                 " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq)"
-                                 " WHERE (tblAssetList.AssetList_ListType = 128 OR tblAssetList.AssetList_ListType = 10)");
-    } else if (listType != 0) {
-        q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(", tblGroup.Group_Name, tblCard.Card_Name FROM (tblAssetList LEFT JOIN tblGroup ON"
-                                 " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq) LEFT JOIN tblCard ON"
-                                 " tblAssetList.")
-                + AssetListCardColumn(listType)
-                + QStringLiteral(" = tblCard.Card_Seq WHERE (tblAssetList.AssetList_ListType = 128 OR"
-                                 " tblAssetList.AssetList_ListType = ")
-                + QString::number(listType) + QStringLiteral(")");
-    } else if (o.sort == AssetListSort::AssetId || o.sort == AssetListSort::Name) {
-        q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128 OR"
-                                 " tblAssetList.AssetList_ListType = 0)");
-    } else {
-        q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128)");
-    }
-    appendConditions(o, q);
-    q.sql += QStringLiteral(" AND tblAssetList.AssetList_Asset_Count > 0");
+AssembledQuery AssetListRowQuery(const AssetListViewOptions &o, const QString &columns)
+{
+    return viewQuery(o, columns, true);
+}
+
+std::vector<AssetListOrderKey> AssetListOrder(const AssetListViewOptions &o)
+{
+    const auto key = [](const char *expression, bool descending = false) {
+        return AssetListOrderKey{QLatin1String(expression), descending};
+    };
+    std::vector<AssetListOrderKey> keys;
+    const bool headers = isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers;
     switch (o.sort) {
     case AssetListSort::AssetGroup:
-        q.sql += QStringLiteral(" ORDER BY tblGroup.Group_Name, tblAssetList.AssetList_ID");
+        keys = {key("tblGroup.Group_Name"), key("tblAssetList.AssetList_ID")};
         break;
     case AssetListSort::Location:
     case AssetListSort::CostCentre:
     case AssetListSort::Vendor:
     case AssetListSort::Custodian:
-        q.sql += QStringLiteral(" ORDER BY tblCard.Card_Name, tblGroup.Group_Name, tblAssetList.AssetList_ID");
+        keys = {key("tblCard.Card_Name"), key("tblGroup.Group_Name"), key("tblAssetList.AssetList_ID")};
         break;
     case AssetListSort::AssetId:
-        q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_ID");
+        keys = {key("tblAssetList.AssetList_ID")};
         break;
     case AssetListSort::Name:
-        q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_Asset_Description");
+        keys = {key("tblAssetList.AssetList_Asset_Description")};
         break;
     case AssetListSort::Cost:
-        q.sql += QStringLiteral(" ORDER BY tblAssetList.AssetList_Cost DESC");
+        if (!headers)
+            keys = {key("tblAssetList.AssetList_Cost", true)};
         break;
     case AssetListSort::Owdv:
-        q.sql += o.display == AssetListDisplay::Book ? QStringLiteral(" ORDER BY tblAssetList.AssetList_Book_OWDV DESC")
-                                                     : QStringLiteral(" ORDER BY tblAssetList.AssetList_Tax_OWDV DESC");
+        if (!headers)
+            keys = {o.display == AssetListDisplay::Book ? key("tblAssetList.AssetList_Book_OWDV", true)
+                                                        : key("tblAssetList.AssetList_Tax_OWDV", true)};
         break;
     }
-    return q;
+    // Rows with equal keys keep the order of the list itself, so that every reading of a view,
+    // whole or a row at a time, places them alike.
+    keys.push_back(key("tblAssetList.rowid"));
+    return keys;
 }
 
 AssembledQuery AssetListCountQuery(const AssetListViewOptions &o)

@@ -69,6 +69,17 @@ AssembledQuery AssetListQuery(const AssetListViewOptions &options);
 // The same rows in the same order with other columns (of tblAssetList) in place of the row's.
 AssembledQuery AssetListQuery(const AssetListViewOptions &options, const QString &columns);
 AssembledQuery AssetListCountQuery(const AssetListViewOptions &options);
+// One row of tblAssetList (its rowid bound as the last parameter) with the given columns when
+// the view shows it; no row otherwise.
+AssembledQuery AssetListRowQuery(const AssetListViewOptions &options, const QString &columns);
+// The view's order, from its first key to its last, which is the row of tblAssetList: no two
+// rows of a view sort alike. Text keys are columns declared NOCASE.
+struct AssetListOrderKey
+{
+    QString expression;
+    bool descending = false;
+};
+std::vector<AssetListOrderKey> AssetListOrder(const AssetListViewOptions &options);
 
 // One row of the window's query.
 struct AssetListRow

@@ -259,7 +259,11 @@ std::unique_ptr<AssetFile> LoadAssetFile(const QString &path, Prompter &prompter
                 cancelled = cancelled || prompter.progressCancelled();
                 return cancelled;
             });
-            const auto stopWatching = qScopeGuard([&] { file->db().setProgressHook({}); });
+            file->db().setCallerAlone(true);
+            const auto stopWatching = qScopeGuard([&] {
+                file->db().setProgressHook({});
+                file->db().setCallerAlone(false);
+            });
             try {
                 RefreshAssetList(file->db(), [&](int done, int total) {
                     percent = done * 100 / total;

@@ -673,16 +673,18 @@ void rebuild(Database &db, const std::function<void(int, int)> &onStep, bool one
     // Filled without its indexes, which are built once over the whole list afterwards. SQLite
     // refuses to drop an index while a read is still in progress on the connection; the list is
     // then refilled under its indexes: the same rows, only slower.
+    // Dropping an index and emptying the table are single steps of SQLite's machine: they run
+    // so that a progress window answers through them.
     bool indexesDropped = true;
     try {
         for (const IndexDef &index : list->indexes)
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
+            db.execAnswering(QStringLiteral("DROP INDEX IF EXISTS ") + index.name);
     } catch (const DbError &e) {
         if ((e.code() & 0xff) != SQLITE_LOCKED)
             throw;
         indexesDropped = false;
     }
-    db.exec(QStringLiteral("DELETE FROM tblAssetList"));
+    db.execAnswering(QStringLiteral("DELETE FROM tblAssetList"));
     const int total = int(rebuildSteps().size()) + 1;
     fillAssetList(db, onStep, total, onePass);
     if (indexesDropped) {

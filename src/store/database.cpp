@@ -6,6 +6,10 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <future>
+#include <thread>
 #include <QFile>
 #include <QFileInfo>
 
@@ -329,6 +333,8 @@ Database::Database(sqlite3 *db, const QString &path) : m_db(db), m_path(path) {}
 
 Database::~Database()
 {
+    for (TableChangeWatch *watch : m_watches)
+        watch->m_db = nullptr;
     for (sqlite3_stmt *stmt : std::as_const(m_cache))
         sqlite3_finalize(stmt);
     sqlite3_close_v2(m_db);
@@ -506,6 +512,113 @@ void Database::setProgressHook(std::function<bool()> hook, int everySteps, int e
     installProgressHandler();
 }
 
+// --- watches of changed rows ---------------------------------------------------------------
+
+TableChangeWatch::TableChangeWatch(Database &db, const QString &table, const QStringList &wholeTables, std::size_t limit)
+    : m_db(&db), m_table(table.toUtf8()), m_limit(limit)
+{
+    for (const QString &t : wholeTables)
+        m_wholeTables << t.toUtf8();
+    db.addWatch(this);
+}
+
+TableChangeWatch::~TableChangeWatch()
+{
+    if (m_db)
+        m_db->removeWatch(this);
+}
+
+void TableChangeWatch::clear()
+{
+    m_rows.clear();
+    m_wide = false;
+}
+
+bool TableChangeWatch::watches(const char *table) const
+{
+    if (qstricmp(table, m_table.constData()) == 0)
+        return true;
+    return std::any_of(m_wholeTables.begin(), m_wholeTables.end(),
+                       [table](const QByteArray &t) { return qstricmp(table, t.constData()) == 0; });
+}
+
+void TableChangeWatch::markWide()
+{
+    m_wide = true;
+    m_rows.clear();
+}
+
+void TableChangeWatch::rowChanged(const char *table, std::int64_t rowid)
+{
+    if (m_wide)
+        return;
+    if (qstricmp(table, m_table.constData()) != 0) {
+        if (watches(table))
+            markWide();
+        return;
+    }
+    m_rows.insert(rowid);
+    if (std::size_t(m_rows.size()) > m_limit)
+        markWide();
+}
+
+void Database::addWatch(TableChangeWatch *watch)
+{
+    m_watches.push_back(watch);
+    if (m_watches.size() == 1)
+        installWatchHooks();
+}
+
+void Database::removeWatch(TableChangeWatch *watch)
+{
+    m_watches.erase(std::remove(m_watches.begin(), m_watches.end(), watch), m_watches.end());
+    if (m_watches.empty())
+        installWatchHooks();
+}
+
+void Database::installWatchHooks()
+{
+    if (m_watches.empty()) {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        sqlite3_set_authorizer(m_db, nullptr, nullptr);
+        return;
+    }
+    // Every row SQLite changes in the main file, one by one.
+    sqlite3_update_hook(
+        m_db,
+        [](void *data, int, const char *database, const char *table, sqlite3_int64 rowid) {
+            if (std::strcmp(database, "main") != 0)
+                return;
+            for (TableChangeWatch *watch : static_cast<Database *>(data)->m_watches)
+                watch->rowChanged(table, rowid);
+        },
+        this);
+    // What the row hook cannot see: a DELETE without a condition empties a table without
+    // reporting its rows, unless the authorizer answers "ignore", which makes SQLite delete the
+    // rows one by one; a dropped or altered table is a change of every row. Everything else is
+    // allowed as it would be without an authorizer. (Setting it makes prepared statements
+    // prepare again when next run.)
+    sqlite3_set_authorizer(
+        m_db,
+        [](void *data, int action, const char *first, const char *second, const char *database, const char *) {
+            auto *self = static_cast<Database *>(data);
+            const char *table = action == SQLITE_ALTER_TABLE ? second : first;
+            const char *schema = action == SQLITE_ALTER_TABLE ? first : database;
+            if (!table || (schema && std::strcmp(schema, "main") != 0))
+                return SQLITE_OK;
+            bool watched = false;
+            for (TableChangeWatch *watch : self->m_watches) {
+                if (!watch->watches(table))
+                    continue;
+                watched = true;
+                if (action == SQLITE_DROP_TABLE || action == SQLITE_ALTER_TABLE)
+                    watch->markWide();
+            }
+            return watched && action == SQLITE_DELETE ? SQLITE_IGNORE : SQLITE_OK;
+        },
+        this);
+}
+
 // One SQLite handler serves both the time limit and the progress hook.
 void Database::installProgressHandler()
 {
@@ -544,6 +657,53 @@ void Database::exec(const QString &sql, const SqlParams &params)
     Statement s = prepare(sql);
     s.bindAll(params);
     s.run();
+}
+
+void Database::execAnswering(const QString &sql)
+{
+    if (!m_progressHook || !m_callerAlone || m_inHook) {
+        exec(sql);
+        return;
+    }
+    Statement s = prepare(sql);
+    // Until the statement ends the connection is busy as inside the hook: the hook's window
+    // may repaint, but nothing may use the connection, and SQLite's progress handler (on the
+    // helper thread) leaves the hook to this thread.
+    m_inHook = true;
+    std::promise<int> result;
+    std::future<int> done = result.get_future();
+    std::thread helper([stmt = s.m_stmt, &result] {
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        result.set_value(rc);
+    });
+    bool stopped = false;
+    const auto askHook = [&] {
+        try {
+            stopped = m_progressHook();
+        } catch (...) {
+            stopped = true; // nothing may unwind past the helper: an error in the hook stops the statement
+        }
+        if (stopped)
+            sqlite3_interrupt(m_db);
+    };
+    askHook();
+    while (done.wait_for(std::chrono::milliseconds(kAnswerEveryMs)) != std::future_status::ready) {
+        if (!stopped)
+            askHook();
+    }
+    helper.join();
+    m_inHook = false;
+    const int rc = done.get();
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(s.m_stmt);
+        fail(rc);
+    }
+    sqlite3_reset(s.m_stmt);
+    // A stop asked for as the last step finished still stops the caller's work.
+    if (stopped)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(SQLITE_INTERRUPT)), SQLITE_INTERRUPT);
 }
 
 void Database::execScript(const QString &sql)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
@@ -67,6 +68,7 @@ struct SqlParam
 using SqlParams = std::vector<SqlParam>;
 
 class Database;
+class TableChangeWatch;
 
 // A copy of one result value, kept with its exact storage class so that it binds back
 // unchanged (an integer stays an integer, text keeps its bytes, NULL stays NULL).
@@ -201,6 +203,18 @@ public:
 
     // Runs one statement that returns no rows; throws DbError on failure.
     void exec(const QString &sql, const SqlParams &params = {});
+    // Runs one statement that SQLite performs as a single step of its machine, so that the
+    // progress hook is not called inside it (emptying a table, dropping an index). While the
+    // progress hook is set and the connection is marked as its caller's alone, the statement
+    // runs on a helper thread and this thread calls the hook every kAnswerEveryMs meanwhile:
+    // its window answers, and when it says stop the statement is interrupted and a DbError
+    // thrown (a step under way finishes first, and the caller's unit of work then rolls back).
+    // Otherwise the same as exec().
+    void execAnswering(const QString &sql);
+    // Marks the connection as reachable by its caller alone (a file being opened, before any
+    // window has it): only then does execAnswering use a helper thread.
+    void setCallerAlone(bool alone) { m_callerAlone = alone; }
+
     // Runs a script of several statements without parameters; throws DbError.
     void execScript(const QString &sql);
 
@@ -223,6 +237,11 @@ public:
 private:
     friend class UnitOfWork;
     friend class Statement;
+    friend class TableChangeWatch;
+    void addWatch(TableChangeWatch *watch);
+    void removeWatch(TableChangeWatch *watch);
+    void installWatchHooks();
+    std::vector<TableChangeWatch *> m_watches;
     explicit Database(sqlite3 *db, const QString &path);
     void registerFunctions();
     [[noreturn]] void fail(int code) const;
@@ -235,6 +254,7 @@ private:
     std::int64_t m_deadlineMs = 0; // QDateTime msecs since epoch; 0 = no limit
     std::function<bool()> m_progressHook;
     bool m_inHook = false;
+    bool m_callerAlone = false;
     void refuseWhileBusy() const;
     int m_progressEvery = 10000;
     int m_progressEveryMs = 0;
@@ -247,6 +267,43 @@ private:
     // index) are removed after it closes, so a look at a file leaves nothing beside it.
     bool m_removeMadeLog = false;
     bool m_hadLog = false, m_hadIndex = false;
+};
+
+// Collects the rows of one table that the connection's statements insert, change or delete
+// while it lives (by rowid), so that a view of the table can be brought up to date without
+// reading it all again. A change it cannot name row by row makes it wide: more rows than its
+// limit, the table dropped or altered, or any change to the tables it watches as a whole. A
+// rolled-back change stays listed (its rows are then as they were, which a view may read
+// again harmlessly). While a watch lives, a DELETE of a watched table removes its rows one by
+// one (SQLite would otherwise empty the table at once, unseen and without answering). A VACUUM,
+// which may renumber rows, is not seen: nothing vacuums a file while it is open.
+class TableChangeWatch
+{
+public:
+    TableChangeWatch(Database &db, const QString &table, const QStringList &wholeTables, std::size_t limit);
+    ~TableChangeWatch();
+    TableChangeWatch(const TableChangeWatch &) = delete;
+    TableChangeWatch &operator=(const TableChangeWatch &) = delete;
+
+    bool wide() const { return m_wide; }
+    bool changed() const { return m_wide || !m_rows.empty(); }
+    // The rowids changed since the last clear(); meaningless once wide.
+    const QSet<std::int64_t> &rows() const { return m_rows; }
+    void clear();
+
+private:
+    friend class Database;
+    // Called for every row SQLite reports changed, and for a whole-table change.
+    void rowChanged(const char *table, std::int64_t rowid);
+    bool watches(const char *table) const;
+    void markWide();
+
+    Database *m_db;
+    QByteArray m_table;
+    QList<QByteArray> m_wholeTables;
+    std::size_t m_limit;
+    QSet<std::int64_t> m_rows;
+    bool m_wide = false;
 };
 
 // One unit of work: everything done on the connection while it lives commits whole on

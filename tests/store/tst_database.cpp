@@ -7,6 +7,11 @@
 #include "store/schema.h"
 #include "store/schemaio.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
+#include <sqlite3.h>
+
 using namespace fx;
 
 class tst_Database : public QObject
@@ -29,6 +34,10 @@ private slots:
     void longStatementShowsProgressAndCancels_data();
     void longStatementShowsProgressAndCancels();
     void connectionRefusesUseInsideItsOwnStatement();
+    void changeWatchNamesChangedRows_data();
+    void changeWatchNamesChangedRows();
+    void singleStepStatementAnswers_data();
+    void singleStepStatementAnswers();
 
 private:
     QTemporaryDir m_dir;
@@ -303,4 +312,94 @@ void tst_Database::connectionRefusesUseInsideItsOwnStatement()
     QCOMPARE(refused, calls);
     QCOMPARE(busy, calls);
     QVERIFY(!m_db->busyInStatement());
+}
+
+// A watch names the rows of its table that statements change, also when a DELETE empties the
+// table at once, and says "wide" for what it cannot name row by row.
+void tst_Database::changeWatchNamesChangedRows_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QList<qint64>>("rows");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("insert") << "INSERT INTO tblAssetList (AssetList_ListType) VALUES (0)" << 10 << QList<qint64>{4} << false;
+    QTest::newRow("update") << "UPDATE tblAssetList SET AssetList_Cost = 5 WHERE rowid > 1" << 10 << QList<qint64>{2, 3}
+                            << false;
+    QTest::newRow("delete one") << "DELETE FROM tblAssetList WHERE rowid = 3" << 10 << QList<qint64>{3} << false;
+    QTest::newRow("delete all") << "DELETE FROM tblAssetList" << 10 << QList<qint64>{1, 2, 3} << false;
+    QTest::newRow("other table") << "UPDATE tblAsset SET Asset_Cost = 1" << 10 << QList<qint64>{} << false;
+    QTest::newRow("table watched whole") << "INSERT INTO tblGroup (Group_Name) VALUES ('x')" << 10 << QList<qint64>{}
+                                         << true;
+    QTest::newRow("more than the limit") << "UPDATE tblAssetList SET AssetList_Cost = 1" << 2 << QList<qint64>{} << true;
+    QTest::newRow("table dropped") << "DROP TABLE tblAssetList" << 10 << QList<qint64>{} << true;
+}
+
+void tst_Database::changeWatchNamesChangedRows()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, limit);
+    QFETCH(QList<qint64>, rows);
+    QFETCH(bool, wide);
+    m_db->exec(QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType) VALUES (128), (128), (10)"));
+    {
+        TableChangeWatch watch(*m_db, QStringLiteral("tblAssetList"), {QStringLiteral("tblGroup")}, std::size_t(limit));
+        QVERIFY(!watch.changed());
+        m_db->exec(statement);
+        QCOMPARE(watch.wide(), wide);
+        if (!wide) {
+            QList<qint64> seen(watch.rows().begin(), watch.rows().end());
+            std::sort(seen.begin(), seen.end());
+            QCOMPARE(seen, rows);
+        }
+        watch.clear();
+        QVERIFY(!watch.changed());
+    }
+    // The statement did what it says while watched: an emptied table is empty.
+    if (statement == QLatin1String("DELETE FROM tblAssetList"))
+        QCOMPARE(m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetList")), std::int64_t(0));
+}
+
+// Emptying a table is one step of SQLite's machine, inside which the progress hook is never
+// called. On a connection that is its caller's alone, it runs while the calling thread keeps
+// calling the hook, and a stop there stops the statement: the unit of work rolls back whole.
+void tst_Database::singleStepStatementAnswers_data()
+{
+    QTest::addColumn<bool>("alone");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("answers") << true << false << 0;
+    QTest::newRow("stopped") << true << true << 3;
+    QTest::newRow("shared connection: as exec") << false << true << 0;
+}
+
+void tst_Database::singleStepStatementAnswers()
+{
+    QFETCH(bool, alone);
+    QFETCH(bool, stop);
+    QFETCH(int, rowsLeft);
+    m_db->exec(QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType) VALUES (128), (128), (10)"));
+    int calls = 0, elsewhere = 0, busy = 0;
+    m_db->setProgressHook(
+        [&] {
+            ++calls;
+            elsewhere += QThread::currentThread() != qApp->thread() ? 1 : 0;
+            busy += m_db->busyInStatement() ? 1 : 0;
+            return stop;
+        },
+        1000000, 0);
+    m_db->setCallerAlone(alone);
+    bool stopped = false;
+    try {
+        InUnitOfWork(*m_db, [&] { m_db->execAnswering(QStringLiteral("DELETE FROM tblAssetList")); });
+    } catch (const DbError &e) {
+        stopped = (e.code() & 0xff) == SQLITE_INTERRUPT;
+    }
+    m_db->setProgressHook({});
+    m_db->setCallerAlone(false);
+    QCOMPARE(stopped, alone && stop);
+    QCOMPARE(calls > 0, alone);
+    QCOMPARE(elsewhere, 0);
+    QCOMPARE(busy, calls);
+    QVERIFY(!m_db->busyInStatement());
+    QCOMPARE(m_db->ScalarInt(QStringLiteral("SELECT COUNT(*) FROM tblAssetList")), std::int64_t(rowsLeft));
 }

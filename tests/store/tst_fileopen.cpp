@@ -199,7 +199,10 @@ void tst_FileOpen::cancelledOpenLeavesTheFileAsItWas_data()
     QTest::addColumn<int>("cancelAfterSteps");
     // The check reads the small file in one part: one step before the load starts.
     QTest::newRow("reading for the check") << 0;
-    QTest::newRow("rebuilding the list") << 2;
+    // Then the rebuild: its indexes dropped (one step each), the list emptied, the list filled.
+    QTest::newRow("dropping the list's indexes") << 2;
+    QTest::newRow("emptying the list") << 4;
+    QTest::newRow("rebuilding the list") << 5;
 }
 
 void tst_FileOpen::cancelledOpenLeavesTheFileAsItWas()

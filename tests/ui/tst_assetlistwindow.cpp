@@ -2,6 +2,7 @@
 
 #include "domain/asset.h"
 #include "register/assetlist.h"
+#include "store/assetlistrebuild.h"
 #include "store/codetables.h"
 #include "store/database.h"
 #include "store/statementprogress.h"
@@ -38,6 +39,64 @@ void choose(QComboBox *combo, int index)
     emit combo->activated(index);
 }
 
+QString rowText(const AssetListRow &r)
+{
+    return QStringList{QString::number(r.listType), r.type, QString::number(r.assetSeq), r.assetId, r.description,
+                       r.assetDescription, QString::number(r.parentSeq), r.parentId, r.listId,
+                       QString::number(r.groupSeq), r.acquired.toString(), r.dateSold.toString(),
+                       QString::number(r.cost.raw()), QString::number(r.bookOwdv.raw()),
+                       QString::number(r.taxOwdv.raw()), QString::number(r.pooled), QString::number(r.sold),
+                       QString::number(r.writtenOff)}
+        .join(u'|');
+}
+
+QStringList shownRows(const AssetListWindow &w)
+{
+    QStringList rows;
+    for (int i = 0; i < w.model()->rowCount(); ++i)
+        rows << rowText(w.model()->rowAt(i).value_or(AssetListRow{}));
+    return rows;
+}
+
+// Every view of the window: each sort, a grouping sort with one entry chosen, each filter.
+std::vector<AssetListViewOptions> everyView()
+{
+    std::vector<AssetListViewOptions> views;
+    for (int sort = 0; sort <= int(AssetListSort::Owdv); ++sort) {
+        AssetListViewOptions o;
+        o.sort = AssetListSort(sort);
+        views.push_back(o);
+    }
+    AssetListViewOptions group;
+    group.selected = 1;
+    views.push_back(group);
+    AssetListViewOptions location;
+    location.sort = AssetListSort::Location;
+    location.selected = 1;
+    views.push_back(location);
+    for (const AssetListSort sort : {AssetListSort::AssetId, AssetListSort::Name, AssetListSort::Cost}) {
+        for (const AssetListFilter filter :
+             {AssetListFilter::AssetsSold, AssetListFilter::AcquiredThisYear, AssetListFilter::Headers}) {
+            AssetListViewOptions o;
+            o.sort = sort;
+            o.filter = filter;
+            views.push_back(o);
+        }
+    }
+    AssetListViewOptions tax;
+    tax.sort = AssetListSort::Owdv;
+    tax.display = AssetListDisplay::Tax;
+    views.push_back(tax);
+    return views;
+}
+
+// The changes the register makes while an Asset List window is open.
+enum class Change {
+    Added, AddedUnderNewHeader, CostRaised, Renumbered, Renamed, TiedCost, MovedGroup, MovedLocation,
+    Deleted, HeaderDeleted, Sold, SaleCleared, GroupRenamed, CardAdded, RolledBack, ListRebuilt, EveryValueChanged,
+    GroupLost, AddedBesideGroupLost
+};
+
 } // namespace
 
 class tst_AssetListWindow : public QObject
@@ -56,9 +115,13 @@ private slots:
     void barcodeOneAsset();
     void drawingRules();
     void cancelledReadingKeepsTheView();
+    void changesShowAsAFreshReading_data();
+    void changesShowAsAFreshReading();
 
 private:
     std::int64_t save(const QString &id, std::int64_t group, std::int64_t location);
+    std::int64_t saveHeader(const QString &id, const QString &description);
+    QStringList freshRows(const AssetListViewOptions &options);
 
     QTemporaryDir *m_dir = nullptr;
     std::unique_ptr<AssetFile> m_file;
@@ -82,6 +145,17 @@ std::int64_t tst_AssetListWindow::save(const QString &id, std::int64_t group, st
     a.Recalculate(true);
     a.SaveAsset();
     return a.seq;
+}
+
+std::int64_t tst_AssetListWindow::saveHeader(const QString &id, const QString &description)
+{
+    TAsset header(*m_file);
+    header.NewAsset();
+    header.assetType = AssetKindHeader;
+    header.id = id;
+    header.description = description;
+    header.SaveAsset();
+    return header.seq;
 }
 
 void tst_AssetListWindow::init()
@@ -144,12 +218,7 @@ void tst_AssetListWindow::cardSortWithSelection()
 
 void tst_AssetListWindow::headersView()
 {
-    TAsset header(*m_file);
-    header.NewAsset();
-    header.assetType = AssetKindHeader;
-    header.id = QStringLiteral("H");
-    header.description = QStringLiteral("Spare");
-    header.SaveAsset();
+    saveHeader(QStringLiteral("H"), QStringLiteral("Spare"));
     AssetListWindow w(*m_file, m_prompter);
     w.show();
     choose(child<QComboBox>(&w, "cboSortBy"), int(AssetListSort::AssetId));
@@ -258,6 +327,188 @@ void tst_AssetListWindow::drawingRules()
     const int card = 2; // after the location-0 group and its asset: the "Office" row
     QCOMPARE(m->rowAt(card)->type, QStringLiteral("Location"));
     QCOMPARE(m->index(card, AssetListModel::Description).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC6, 0xFF, 0xFF));
+}
+
+QStringList tst_AssetListWindow::freshRows(const AssetListViewOptions &options)
+{
+    AssetListPages pages(m_file->db(), options);
+    QStringList rows;
+    for (int i = 0; i < pages.size(); ++i)
+        rows << rowText(pages.row(i).value_or(AssetListRow{}));
+    return rows;
+}
+
+void tst_AssetListWindow::changesShowAsAFreshReading_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::newRow("asset added") << Change::Added;
+    QTest::newRow("asset added under a new header") << Change::AddedUnderNewHeader;
+    QTest::newRow("cost raised") << Change::CostRaised;
+    QTest::newRow("ID changed") << Change::Renumbered;
+    QTest::newRow("description changed") << Change::Renamed;
+    QTest::newRow("cost tied with another") << Change::TiedCost;
+    QTest::newRow("moved to another group") << Change::MovedGroup;
+    QTest::newRow("moved to another location") << Change::MovedLocation;
+    QTest::newRow("asset deleted") << Change::Deleted;
+    QTest::newRow("header deleted") << Change::HeaderDeleted;
+    QTest::newRow("asset sold") << Change::Sold;
+    QTest::newRow("sale cleared") << Change::SaleCleared;
+    QTest::newRow("group renamed") << Change::GroupRenamed;
+    QTest::newRow("card added") << Change::CardAdded;
+    QTest::newRow("change rolled back") << Change::RolledBack;
+    QTest::newRow("list rebuilt") << Change::ListRebuilt;
+    QTest::newRow("every row's values changed") << Change::EveryValueChanged;
+    // A detail whose group is missing counts without showing in the asset-group view.
+    QTest::newRow("a detail's group lost") << Change::GroupLost;
+    QTest::newRow("asset added beside a detail without its group") << Change::AddedBesideGroupLost;
+}
+
+// After any change to the register, each open view shows exactly the rows, in the order, and
+// the count that a window opened afresh shows.
+void tst_AssetListWindow::changesShowAsAFreshReading()
+{
+    QFETCH(Change, change);
+    Database &db = m_file->db();
+    const std::int64_t header = saveHeader(QStringLiteral("H1"), QStringLiteral("Plant"));
+    const std::int64_t underHeader = [&] {
+        TAsset a(*m_file);
+        a.LoadAsset(save(QStringLiteral("7"), 1, 1));
+        a.SetParent(header);
+        a.SaveAsset();
+        return a.seq;
+    }();
+    const auto loseGroup = [&] {
+        db.exec(QStringLiteral("UPDATE tblAssetList SET AssetList_Group_Seq = 99 WHERE AssetList_ListType = 128"
+                               " AND AssetList_Asset_Seq = ?"),
+                {static_cast<long long>(m_sold)});
+    };
+    if (change == Change::AddedBesideGroupLost)
+        loseGroup();
+    std::vector<AssetListViewOptions> views = everyView();
+    std::vector<std::unique_ptr<AssetListWindow>> windows;
+    for (AssetListViewOptions &o : views) {
+        o.finYearStart = m_file->state().FinYearStart;
+        auto w = std::make_unique<AssetListWindow>(*m_file, m_prompter);
+        w->setSort(o.sort);
+        w->setDisplay(o.display);
+        w->setFilter(o.filter);
+        w->setSelected(o.selected);
+        QVERIFY2(shownRows(*w) == freshRows(o), qPrintable(shownRows(*w).join(u'\n') + QStringLiteral("\n--\n") + freshRows(o).join(u'\n')));
+        // The current row is one in the middle of the view.
+        w->view()->setCurrentIndex(w->model()->index(w->model()->rowCount() / 2, AssetListModel::Id));
+        windows.push_back(std::move(w));
+    }
+
+    TAsset a(*m_file);
+    switch (change) {
+    case Change::Added:
+        save(QStringLiteral("AA"), 1, 2);
+        break;
+    case Change::AddedUnderNewHeader:
+        QVERIFY(a.LoadAsset(save(QStringLiteral("8"), 3, 1)));
+        a.SetParent(saveHeader(QStringLiteral("H2"), QStringLiteral("Fleet")));
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::CostRaised:
+    case Change::TiedCost:
+        QVERIFY(a.LoadAsset(m_ab));
+        a.costDisplayed = Money::fromUnits(change == Change::TiedCost ? 1100 : 99000);
+        a.Recalculate(true);
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::Renumbered:
+        QVERIFY(a.LoadAsset(m_ab));
+        a.id = QStringLiteral("0");
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::Renamed:
+        QVERIFY(a.LoadAsset(m_ab));
+        a.description = QStringLiteral("Aardvark");
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::MovedGroup:
+        QVERIFY(a.LoadAsset(underHeader));
+        a.SetGroup(3);
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::MovedLocation:
+        QVERIFY(a.LoadAsset(m_ab));
+        a.SetCard(CardLocation, 1);
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::Deleted:
+        QVERIFY(a.LoadAsset(m_ab));
+        a.DeleteAsset();
+        break;
+    case Change::HeaderDeleted:
+        QVERIFY(a.LoadAsset(header));
+        a.DeleteAsset();
+        break;
+    case Change::Sold:
+        InUnitOfWork(db, [&] {
+            db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 1, Asset_Date_Sold = ? WHERE Asset_Seq = ?"),
+                    {Day::fromYmd(2016, 3, 1), static_cast<long long>(m_ab)});
+            MarkAssetListSold(db, m_ab, Money::fromUnits(5), Day::fromYmd(2016, 3, 1));
+        });
+        break;
+    case Change::SaleCleared:
+        InUnitOfWork(db, [&] {
+            db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Sold = 0, Asset_Date_Sold = 0 WHERE Asset_Seq = ?"),
+                    {static_cast<long long>(m_sold)});
+            ClearAssetListSold(db, m_sold);
+        });
+        break;
+    case Change::GroupRenamed:
+        // Reorders the rows of the group's assets without changing them.
+        InUnitOfWork(db, [&] {
+            db.exec(QStringLiteral("UPDATE tblGroup SET Group_Name = 'AAA' WHERE Group_Seq = 3"));
+            RenameGroupInAssetList(db, 3, QStringLiteral("AAA"));
+        });
+        break;
+    case Change::CardAdded:
+        db.exec(QStringLiteral("INSERT INTO tblCard (Card_Seq, Card_Type, Card_Name) VALUES (5, 1, 'Annex')"));
+        QVERIFY(a.LoadAsset(m_sold));
+        a.SetCard(CardLocation, 5);
+        QVERIFY(a.SaveAsset());
+        break;
+    case Change::RolledBack:
+        try {
+            InUnitOfWork(db, [&] {
+                save(QStringLiteral("ZZ"), 3, 1);
+                a.LoadAsset(m_ab);
+                a.DeleteAsset();
+                throw DbError(QStringLiteral("stopped"), 1);
+            });
+        } catch (const DbError &) {
+        }
+        break;
+    case Change::ListRebuilt:
+        RebuildAssetList(db);
+        break;
+    case Change::GroupLost:
+        loseGroup();
+        break;
+    case Change::AddedBesideGroupLost:
+        save(QStringLiteral("AB"), 1, 2);
+        break;
+    case Change::EveryValueChanged:
+        db.exec(QStringLiteral("UPDATE tblAssetList SET AssetList_Book_OWDV = 7 - AssetList_Book_OWDV,"
+                               " AssetList_Cost = AssetList_Asset_Seq % 2"));
+        break;
+    }
+
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        AssetListWindow &w = *windows[i];
+        const std::int64_t current = w.currentAsset();
+        w.refresh();
+        const QString view = SortCaption(views[i].sort) + u'/' + FilterCaptions().value(int(views[i].filter))
+                             + u'/' + QString::number(views[i].selected) + u'/' + QString::number(int(views[i].display));
+        QVERIFY2(shownRows(w) == freshRows(views[i]), qPrintable(view));
+        QVERIFY2(w.count() == AssetListCount(db, views[i]), qPrintable(view));
+        // The current asset stays current while it is shown.
+        if (current != 0 && w.model()->pages().rowOfAsset(current) >= 0)
+            QVERIFY2(w.currentAsset() == current, qPrintable(view));
+    }
 }
 
 FX_WIDGET_TEST_MAIN(tst_AssetListWindow)

@@ -32,6 +32,9 @@ namespace fx::ui {
 namespace {
 
 constexpr HelpTopic kHelpTopic = HelpTopic::AssetList;
+// The most rows of the list a change may touch and still be placed row by row (an asset's save
+// touches a few dozen at most; a depreciation run touches them all).
+constexpr std::size_t kMostPlacedRows = 1024;
 const QColor kGrey(0x80, 0x80, 0x80);
 const QColor kSilver(0xC0, 0xC0, 0xC0);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -63,6 +66,20 @@ void AssetListModel::setPages(AssetListPages pages, const QString &moneyFormat)
     m_options = m_pages.options();
     m_moneyFormat = moneyFormat;
     endResetModel();
+}
+
+bool AssetListModel::placeChanged(const QSet<std::int64_t> &rows)
+{
+    beginResetModel();
+    bool placed = false;
+    try {
+        placed = m_pages.placeChanged(rows);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+    return placed;
 }
 
 void AssetListModel::setOptions(const AssetListViewOptions &options)
@@ -369,6 +386,12 @@ AssetListWindow::AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *p
     connect(help, &QPushButton::clicked, this, [this] { OpenHelp(m_prompter, kHelpTopic); });
     connect(close, &QPushButton::clicked, this, &AssetListWindow::closeWindow);
 
+    // Watched from before the first reading. A change of groups or cards can reorder rows of
+    // the list that did not change themselves; more rows than a few assets touch are read
+    // faster as a whole.
+    m_changes = std::make_unique<TableChangeWatch>(file.db(), QStringLiteral("tblAssetList"),
+                                                   QStringList{QStringLiteral("tblGroup"), QStringLiteral("tblCard")},
+                                                   kMostPlacedRows);
     fillSelector();
     refresh();
     m_view->setFocus();
@@ -416,10 +439,37 @@ void AssetListWindow::setSearchIn(AssetListSearch search)
     m_searchIn->setCurrentIndex(int(search));
 }
 
+AssetListWindow::~AssetListWindow() = default;
+
 void AssetListWindow::refresh()
 {
+    if (m_loaded && m_queried && !m_changes->wide() && placeChangedRows())
+        return;
     m_queried = false;
     requery();
+}
+
+bool AssetListWindow::placeChangedRows()
+{
+    const std::int64_t kept = currentAsset();
+    bool placed = false;
+    try {
+        StatementProgress progress(m_file.db(), m_prompter, QStringLiteral("Reading the asset list"));
+        progress.run([&] { placed = m_model->placeChanged(m_changes->rows()); });
+    } catch (const WorkCancelled &) {
+        // The rows shown stay as they were; the changes wait for the next refresh.
+        return true;
+    } catch (const DbError &) {
+        return false; // read the view again, which says what failed
+    }
+    if (!placed)
+        return false;
+    m_changes->clear();
+    m_count = m_model->pages().count();
+    selectAsset(kept);
+    m_count_->setText(QString::number(m_count));
+    updateControls();
+    return true;
 }
 
 void AssetListWindow::requery()
@@ -431,13 +481,9 @@ void AssetListWindow::requery()
         // A big register takes a moment to order: the reading shows progress, and its Cancel
         // keeps the view as it was.
         AssetListPages pages;
-        int count = 0;
         try {
             StatementProgress progress(m_file.db(), m_prompter, QStringLiteral("Reading the asset list"));
-            progress.run([&] {
-                pages = AssetListPages(m_file.db(), m_options);
-                count = AssetListCount(m_file.db(), m_options);
-            });
+            progress.run([&] { pages = AssetListPages(m_file.db(), m_options); });
         } catch (const WorkCancelled &) {
             keepShownView();
             return;
@@ -447,10 +493,11 @@ void AssetListWindow::requery()
             keepShownView();
             return;
         }
+        m_changes->clear();
         m_query = query;
         m_queried = true;
         m_loaded = true;
-        m_count = count;
+        m_count = pages.count();
         m_model->setPages(std::move(pages), m_file.state().MoneyFormat);
         selectAsset(kept);
     } else {

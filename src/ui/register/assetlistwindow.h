@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -23,6 +24,7 @@ class QTableView;
 namespace fx {
 class AssetFile;
 class Prompter;
+class TableChangeWatch;
 } // namespace fx
 
 namespace fx::ui {
@@ -43,6 +45,8 @@ public:
     explicit AssetListModel(QObject *parent = nullptr);
 
     void setPages(AssetListPages pages, const QString &moneyFormat);
+    // The pages' placeChanged, told to the views; false when the view must be read again.
+    bool placeChanged(const QSet<std::int64_t> &rows);
     AssetListPages &pages() const { return m_pages; }
     // A row of the view; nothing outside it.
     std::optional<AssetListRow> rowAt(int row) const;
@@ -78,8 +82,10 @@ class AssetListWindow : public DocumentView
 
 public:
     AssetListWindow(AssetFile &file, Prompter &prompter, QWidget *parent = nullptr);
+    ~AssetListWindow() override;
 
-    // Re-reads the list (after a change to assets), keeping the current asset.
+    // Brings the list up to date after a change to assets, keeping the current asset: a change
+    // of a few rows of the list moves just those rows, anything wider reads the view again.
     void refresh() override;
     // False when the first reading of the list was cancelled: the window has nothing to show.
     bool loaded() const { return m_loaded; }
@@ -109,6 +115,7 @@ protected:
 
 private:
     void requery();
+    bool placeChangedRows();
     void keepShownView();
     void updateControls();
     void fillSelector();
@@ -127,6 +134,9 @@ private:
     bool m_loaded = false;
     int m_count = 0;
     bool m_lastKeyDelete = false;
+
+    // The rows of the list changed since the view was read.
+    std::unique_ptr<TableChangeWatch> m_changes;
 
     AssetListModel *m_model = nullptr;
     QTableView *m_view = nullptr;
