@@ -6,12 +6,15 @@
 namespace fx {
 
 // Rows are kept in blocks, so a growing data set never copies what it holds and never needs
-// twice its size while it grows; texts and bytes go into chunks the same way. A text or bytes
-// value is addressed by its chunk and place there, where its length comes first.
+// twice its size while it grows; texts and bytes go into chunks the same way. The first block
+// and chunks start small and grow to their full size, so the many small tables (the row a
+// template reads, a sub-report) stay small. A text or bytes value is addressed by its chunk and
+// place there, where its length comes first.
 struct DataRows::Store
 {
     static constexpr qsizetype kBlockRows = 1024;
     static constexpr std::size_t kChunkBytes = std::size_t(1) << 20;
+    static constexpr std::size_t kFirstChunkBytes = 4096;
 
     struct Block
     {
@@ -52,8 +55,9 @@ struct DataRows::Store
         const std::uint32_t length = std::uint32_t(bytes.size());
         const std::size_t need = sizeof length + std::size_t(length);
         if (chunks.empty() || chunks.back().capacity() - chunks.back().size() < need) {
+            const std::size_t room = chunks.empty() ? kFirstChunkBytes : std::min(kChunkBytes, 2 * chunks.back().capacity());
             chunks.emplace_back();
-            chunks.back().reserve(std::max(kChunkBytes, need));
+            chunks.back().reserve(std::max(room, need));
         }
         std::vector<char> &chunk = chunks.back();
         const std::size_t at = chunk.size();
@@ -72,9 +76,10 @@ struct DataRows::Store
         const int old = width;
         width = columns;
         for (Block &b : blocks) {
-            std::vector<Cell> cells(std::size_t(kBlockRows * width), Cell::Null);
-            std::vector<std::int64_t> values(std::size_t(kBlockRows * width), 0);
-            for (qsizetype r = 0; r < kBlockRows; ++r) {
+            const qsizetype held = old > 0 ? qsizetype(b.cells.size()) / old : 0;
+            std::vector<Cell> cells(std::size_t(held * width), Cell::Null);
+            std::vector<std::int64_t> values(std::size_t(held * width), 0);
+            for (qsizetype r = 0; r < held; ++r) {
                 for (int c = 0; c < old; ++c) {
                     cells[std::size_t(r * width + c)] = b.cells[std::size_t(r * old + c)];
                     values[std::size_t(r * width + c)] = b.values[std::size_t(r * old + c)];
@@ -87,10 +92,18 @@ struct DataRows::Store
     void beginRow(int columns)
     {
         widen(columns);
-        if (rows % kBlockRows == 0) {
-            blocks.push_back(Block{std::vector<Cell>(std::size_t(kBlockRows * width), Cell::Null),
-                                   std::vector<std::int64_t>(std::size_t(kBlockRows * width), 0)});
+        if (rows % kBlockRows == 0)
+            blocks.emplace_back();
+        // The block grows a row at a time (its vectors doubling), up to kBlockRows rows.
+        Block &b = blocks.back();
+        const std::size_t size = std::size_t((rows % kBlockRows + 1) * width);
+        if (b.cells.capacity() < size) {
+            const std::size_t full = std::size_t(kBlockRows * width);
+            b.cells.reserve(std::min(full, std::max(size, 2 * b.cells.capacity())));
+            b.values.reserve(b.cells.capacity());
         }
+        b.cells.resize(size, Cell::Null);
+        b.values.resize(size, 0);
         ++rows;
         filled = 0;
     }
@@ -322,7 +335,7 @@ QByteArrayView DataRows::bytesAt(qsizetype row, int column) const
     return m_store->bytes(m_store->valueAt(row, column));
 }
 
-QVariantList DataRows::row(qsizetype row) const
+const QVariantList DataRows::row(qsizetype row) const
 {
     const Store &s = *m_store;
     QVariantList values;

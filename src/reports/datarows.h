@@ -59,11 +59,13 @@ public:
     double realAt(qsizetype row, int column) const;
     QByteArrayView bytesAt(qsizetype row, int column) const; // a text's UTF-8 or a blob's bytes
 
-    QVariantList row(qsizetype row) const;
-    QVariantList operator[](qsizetype r) const { return row(r); }
-    QVariantList at(qsizetype r) const { return row(r); }
-    QVariantList first() const { return row(0); }
-    QVariantList last() const { return row(size() - 1); }
+    // Copies of a row's values: const, so that changing one cannot look like changing the rows
+    // (setValue does that).
+    const QVariantList row(qsizetype row) const;
+    const QVariantList operator[](qsizetype r) const { return row(r); }
+    const QVariantList at(qsizetype r) const { return row(r); }
+    const QVariantList first() const { return row(0); }
+    const QVariantList last() const { return row(size() - 1); }
     int width() const; // the values a row holds
 
     QList<QVariantList> toList() const;
