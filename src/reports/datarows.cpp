@@ -75,8 +75,10 @@ struct DataRows::Store
             return;
         const int old = width;
         width = columns;
-        for (Block &b : blocks) {
-            const qsizetype held = old > 0 ? qsizetype(b.cells.size()) / old : 0;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            Block &b = blocks[i];
+            // The rows of the block (rows of no values hold no cells until now).
+            const qsizetype held = std::min(kBlockRows, rows - qsizetype(i) * kBlockRows);
             std::vector<Cell> cells(std::size_t(held * width), Cell::Null);
             std::vector<std::int64_t> values(std::size_t(held * width), 0);
             for (qsizetype r = 0; r < held; ++r) {

@@ -83,6 +83,14 @@ void tst_DataRows::rowsOfDifferentLengthsAndChanges()
     copy.setValue(2, 2, QVariant());
     QVERIFY(copy == rows);
 
+    // Rows of no values, more than a block of them, then one with a value.
+    DataRows empty;
+    for (int i = 0; i < 1100; ++i)
+        empty << QVariantList{};
+    empty << QVariantList{QStringLiteral("x")};
+    QCOMPARE(empty.row(5), QVariantList{QVariant()});
+    QCOMPARE(empty.value(1100, 0), QVariant(QStringLiteral("x")));
+
     copy << copy;
     QCOMPARE(copy.size(), 2 * (n + 1));
     QCOMPARE(copy.value(n + 1, 0), QVariant(QStringLiteral("0")));
