@@ -7,6 +7,8 @@
 #include "store/safefile.h"
 
 #include <QBuffer>
+
+#include <cstring>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -457,38 +459,20 @@ QString ReportText(const ReportBody &body)
     return out.join(u'\n') + u'\n';
 }
 
+// Whether a spreadsheet reads a cell starting with this character as a formula.
+static bool startsFormula(char16_t ch)
+{
+    return ch != 0 && ch < 0x80 && std::strchr("=+-@\t\r", char(ch)) != nullptr;
+}
+
 QString CsvTextCell(const QString &text)
 {
-    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
-    if (!text.isEmpty() && formulaStarts.contains(text.front()) && !isPlainNumber(text))
+    if (!text.isEmpty() && startsFormula(text.front().unicode()) && !isPlainNumber(text))
         return u'\'' + text;
     return text;
 }
 
 namespace {
-
-// A CSV field in UTF-8, in quotes when it holds a comma, a quote or a line end.
-void appendCsvField(QByteArrayView field, QByteArray &out)
-{
-    bool quote = false;
-    for (const char ch : field) {
-        if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
-            quote = true;
-            break;
-        }
-    }
-    if (!quote) {
-        out += field;
-        return;
-    }
-    out += '"';
-    for (const char ch : field) {
-        if (ch == '"')
-            out += '"';
-        out += ch;
-    }
-    out += '"';
-}
 
 // The CSV line of each row of a batch, each ended by CR LF. A text, a whole number or a money
 // total goes from the rows to the line without a variant; the rest is formatted as shown.
@@ -504,7 +488,6 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
         plainInteger << (!c.moneyTotal && asInteger);
         plainDate << (!c.moneyTotal && asDate);
     }
-    static const QByteArray formulaStarts = QByteArrayLiteral("=+-@\t\r");
     for (qsizetype r = 0; r < rows.size(); ++r) {
         for (qsizetype i = 0; i < cols.size(); ++i) {
             const ResolvedColumn &c = cols[i];
@@ -515,21 +498,21 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
                 continue;
             if (cell == DataRows::Cell::Text && plainText[i]) {
                 const QByteArrayView text = rows.bytesAt(r, c.index);
-                if (text.isEmpty() || !formulaStarts.contains(text.front())) {
-                    appendCsvField(text, out);
+                if (text.isEmpty() || !startsFormula(char16_t(static_cast<unsigned char>(text.front())))) {
+                    AppendDelimitedField(text, out);
                     continue;
                 }
             } else if (cell == DataRows::Cell::Integer && plainInteger[i]) {
                 out += QByteArray::number(rows.integerAt(r, c.index));
                 continue;
             } else if (cell == DataRows::Cell::Integer && c.moneyTotal) {
-                appendCsvField(Money::fromRaw(rows.integerAt(r, c.index)).toPlain(2).toUtf8(), out);
+                AppendDelimitedField(Money::fromRaw(rows.integerAt(r, c.index)).toPlain(2).toUtf8(), out);
                 continue;
             } else if (cell == DataRows::Cell::Integer && plainDate[i]) {
                 // A day number: the date, or nothing for the null day.
                 const Day day(std::int32_t(rows.integerAt(r, c.index)));
                 if (!day.isNull())
-                    appendCsvField(CsvTextCell(day.toString()).toUtf8(), out);
+                    AppendDelimitedField(CsvTextCell(day.toString()).toUtf8(), out);
                 continue;
             }
             const QVariant v = rows.value(r, c.index);
@@ -542,7 +525,7 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
                 text = QString::number(v.toDouble(), 'f', c.layout.decimals);
             else
                 text = CsvTextCell(FormatValue(v, c.kind, c.format, c.layout.decimals));
-            appendCsvField(text.toUtf8(), out);
+            AppendDelimitedField(text.toUtf8(), out);
         }
         out += "\r\n";
     }

@@ -1,5 +1,7 @@
 #include "store/delimited.h"
 
+#include <algorithm>
+
 namespace fx {
 
 QStringList SplitDelimitedLine(const QString &line, QChar delimiter)
@@ -40,6 +42,23 @@ QString QuoteDelimitedField(const QString &field, QChar delimiter)
     QString escaped = field;
     escaped.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + escaped + u'"';
+}
+
+void AppendDelimitedField(QByteArrayView field, QByteArray &out, char delimiter)
+{
+    const bool quote = std::any_of(field.begin(), field.end(),
+                                   [delimiter](char ch) { return ch == delimiter || ch == '"' || ch == '\n' || ch == '\r'; });
+    if (!quote) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (const char ch : field) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
 }
 
 } // namespace fx

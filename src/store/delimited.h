@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,5 +12,7 @@ QStringList SplitDelimitedLine(const QString &line, QChar delimiter = u',');
 
 // Quotes a field for delimited text when it holds the delimiter, a quote or a line break.
 QString QuoteDelimitedField(const QString &field, QChar delimiter = u',');
+// The same for a field in UTF-8, appended to `out`.
+void AppendDelimitedField(QByteArrayView field, QByteArray &out, char delimiter = ',');
 
 } // namespace fx
