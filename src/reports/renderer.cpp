@@ -385,7 +385,7 @@ public:
         const auto linesOf = [&](int column, const QString &text) { return int(m.wrap(text, spanWidth(g, column, 1)).size()); };
         // A detail row's height as cellLines gives it, and the page's end as the loop finds it.
         const auto take = [&](int lines) {
-            const double height = lines * m.lineHeight() + 2 * kPaddingPt;
+            const double height = rowHeightOf(BodyRowKind::Detail, lines, m);
             if (m_y + height > m_bodyBottom && m_bodyRowsOnPage > 0)
                 return false;
             m_y += height;
@@ -562,14 +562,21 @@ private:
                 out << l;
             }
         }
-        height = lines * m.lineHeight() + 2 * kPaddingPt;
-        if (row.kind == BodyRowKind::GroupHeading)
-            height += kPaddingPt * 2;
-        if (row.kind == BodyRowKind::Summary || row.kind == BodyRowKind::GroupFooter)
-            height += kPaddingPt;
-        if (row.kind == BodyRowKind::SubTitle)
-            height += kPaddingPt;
+        height = rowHeightOf(row.kind, lines, m);
         return out;
+    }
+
+    // The height of a body row of a kind and its most lines.
+    static double rowHeightOf(BodyRowKind kind, int lines, const Metrics &m)
+    {
+        double height = lines * m.lineHeight() + 2 * kPaddingPt;
+        if (kind == BodyRowKind::GroupHeading)
+            height += kPaddingPt * 2;
+        if (kind == BodyRowKind::Summary || kind == BodyRowKind::GroupFooter)
+            height += kPaddingPt;
+        if (kind == BodyRowKind::SubTitle)
+            height += kPaddingPt;
+        return height;
     }
 
     double rowHeight(const BodyRow &row) const

@@ -80,14 +80,17 @@ QList<BodyCell> totalCells(const QList<ResolvedColumn> &cols, const Totals &t, c
     return cells;
 }
 
+// The text of a detail row's cell: its value as its column shows it.
+QString detailText(const ResolvedColumn &c, const DataTable &data, int row)
+{
+    return c.index < 0 ? QString() : FormatValue(data.value(row, c.index), c.kind, c.format, c.layout.decimals);
+}
+
 QList<BodyCell> detailCells(const QList<ResolvedColumn> &cols, const DataTable &data, int row)
 {
     QList<BodyCell> cells;
-    for (qsizetype i = 0; i < cols.size(); ++i) {
-        const ResolvedColumn &c = cols[i];
-        const QString text = c.index < 0 ? QString() : FormatValue(data.value(row, c.index), c.kind, c.format, c.layout.decimals);
-        cells << BodyCell{int(i), 1, text, c.align};
-    }
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        cells << BodyCell{int(i), 1, detailText(cols[i], data, row), cols[i].align};
     return cells;
 }
 
@@ -531,7 +534,7 @@ int ReportBodySource::passDetailRows(const QList<bool> &mayWrap, const CellLines
             const char *kept = data.cell(r, col.index) == DataRows::Cell::Text ? data.bytesAt(r, col.index).data() : nullptr;
             LinesSeen &seen = m_linesSeen[c];
             if (!kept || kept != seen.text) {
-                seen.lines = linesOf(c, FormatValue(data.value(r, col.index), col.kind, col.format, col.layout.decimals));
+                seen.lines = linesOf(c, detailText(col, s.batch, r));
                 seen.text = kept;
             }
             lines = std::max(lines, seen.lines);
@@ -644,7 +647,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
         }
         // Numbers are estimated as texts where their digits are not all alike.
         if (isTextColumn(col) || !scan.evenDigits) {
-            auto text = [&](int r) { return FormatValue(data.value(r, col.index), col.kind, col.format, col.layout.decimals); };
+            auto text = [&](int r) { return detailText(col, data, r); };
             const std::size_t size = std::size_t(to - from);
             std::vector<float> whole(size), word(size);
             std::vector<bool> plain(size);
