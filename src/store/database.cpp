@@ -274,19 +274,19 @@ bool Statement::toBool(int column) const
 
 QVariant Statement::toVariant(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
-    case SQLITE_INTEGER:
+    switch (storage(column)) {
+    case Storage::Integer:
         return QVariant::fromValue<qint64>(toInt(column));
-    case SQLITE_FLOAT:
+    case Storage::Real:
         return toReal(column);
-    case SQLITE_TEXT:
+    case Storage::Text:
         return toText(column);
-    case SQLITE_BLOB:
-        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, column)),
-                          sqlite3_column_bytes(m_stmt, column));
-    default:
-        return QVariant();
+    case Storage::Blob:
+        return bytes(column).toByteArray();
+    case Storage::Null:
+        break;
     }
+    return QVariant();
 }
 
 Statement::Storage Statement::storage(int column) const
