@@ -198,12 +198,6 @@ DataRows::DataRows(std::initializer_list<QVariantList> rows) : DataRows()
         append(r);
 }
 
-DataRows::DataRows(const QList<QVariantList> &rows) : DataRows()
-{
-    for (const QVariantList &r : rows)
-        append(r);
-}
-
 DataRows::Store &DataRows::detached()
 {
     if (m_store.use_count() > 1)
@@ -277,11 +271,6 @@ void DataRows::appendBlob(QByteArrayView bytes)
     m_store->addBytes(Cell::Blob, bytes);
 }
 
-void DataRows::appendValue(const QVariant &value)
-{
-    m_store->addVariant(value);
-}
-
 QVariant DataRows::value(qsizetype row, int column) const
 {
     const Store &s = *m_store;
@@ -319,16 +308,6 @@ std::int64_t DataRows::integerAt(qsizetype row, int column) const
     return cell(row, column) == Cell::Integer ? m_store->valueAt(row, column) : 0;
 }
 
-double DataRows::realAt(qsizetype row, int column) const
-{
-    if (cell(row, column) != Cell::Real)
-        return 0;
-    const std::int64_t bits = m_store->valueAt(row, column);
-    double d = 0;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-
 QByteArrayView DataRows::bytesAt(qsizetype row, int column) const
 {
     const Cell c = cell(row, column);
@@ -347,15 +326,6 @@ const QVariantList DataRows::row(qsizetype row) const
     for (int c = 0; c < s.width; ++c)
         values << s.variant(row, c);
     return values;
-}
-
-QList<QVariantList> DataRows::toList() const
-{
-    QList<QVariantList> list;
-    list.reserve(size());
-    for (qsizetype r = 0; r < size(); ++r)
-        list << row(r);
-    return list;
 }
 
 bool DataRows::operator==(const DataRows &other) const

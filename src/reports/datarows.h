@@ -24,10 +24,8 @@ public:
 
     DataRows();
     DataRows(std::initializer_list<QVariantList> rows);
-    DataRows(const QList<QVariantList> &rows);
 
     qsizetype size() const;
-    qsizetype count() const { return size(); }
     bool isEmpty() const { return size() == 0; }
     void clear();
 
@@ -48,7 +46,6 @@ public:
     void appendReal(double value);
     void appendText(QByteArrayView utf8);
     void appendBlob(QByteArrayView bytes);
-    void appendValue(const QVariant &value);
 
     // A value, invalid outside the rows or the row's values.
     QVariant value(qsizetype row, int column) const;
@@ -56,46 +53,18 @@ public:
     // The values of a row without making a variant: its kind, and for each kind its value.
     Cell cell(qsizetype row, int column) const;
     std::int64_t integerAt(qsizetype row, int column) const;
-    double realAt(qsizetype row, int column) const;
     QByteArrayView bytesAt(qsizetype row, int column) const; // a text's UTF-8 or a blob's bytes
 
     // Copies of a row's values: const, so that changing one cannot look like changing the rows
     // (setValue does that).
     const QVariantList row(qsizetype row) const;
     const QVariantList operator[](qsizetype r) const { return row(r); }
-    const QVariantList at(qsizetype r) const { return row(r); }
     const QVariantList first() const { return row(0); }
     const QVariantList last() const { return row(size() - 1); }
     int width() const; // the values a row holds
 
-    QList<QVariantList> toList() const;
     bool operator==(const DataRows &other) const;
     bool operator!=(const DataRows &other) const { return !(*this == other); }
-
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QVariantList;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QVariantList;
-        const_iterator(const DataRows *rows, qsizetype at) : m_rows(rows), m_at(at) {}
-        QVariantList operator*() const { return m_rows->row(m_at); }
-        const_iterator &operator++()
-        {
-            ++m_at;
-            return *this;
-        }
-        bool operator==(const const_iterator &o) const { return m_at == o.m_at; }
-        bool operator!=(const const_iterator &o) const { return m_at != o.m_at; }
-
-    private:
-        const DataRows *m_rows;
-        qsizetype m_at;
-    };
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size()}; }
 
 private:
     struct Store;
