@@ -174,10 +174,15 @@ AssembledQuery AssembleClauses(const QString &sql, const ReportEntry &e, const R
     }
 
     if (e.asks(Ask::AssetListSelectedAssetsSort)) {
-        static const QStringList keys = {
-            QStringLiteral("tblAsset.Asset_ID_Numeric, tblAsset.Asset_ID"), QStringLiteral("tblAsset.Asset_Description"),
-            QStringLiteral("tblAsset.Asset_Cost DESC"), QStringLiteral("tblAsset.Asset_Book_OWDV DESC"),
-            QStringLiteral("tblAsset.Asset_Tax_Notional_OWDV DESC")};
+        // Reading most of the register, a scan of the list in storage order and one sort beat
+        // walking the asset ID index and fetching each row out of order: the "+" keeps SQLite
+        // off that index. Equal keys fall back to the asset ID, so the order never depends on
+        // the plan.
+        static const QString byId = QStringLiteral("+tblAsset.Asset_ID_Numeric, tblAsset.Asset_ID");
+        static const QStringList keys = {byId, QStringLiteral("tblAsset.Asset_Description, ") + byId,
+                                         QStringLiteral("tblAsset.Asset_Cost DESC, ") + byId,
+                                         QStringLiteral("tblAsset.Asset_Book_OWDV DESC, ") + byId,
+                                         QStringLiteral("tblAsset.Asset_Tax_Notional_OWDV DESC, ") + byId};
         const QString chosen = keys.value(p.assetOrder, keys.first());
         // The chosen order follows any order the stored query already has (its grouping).
         const QString existing = q.sections.orderBy.join(u' ').trimmed();

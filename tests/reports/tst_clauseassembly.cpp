@@ -173,16 +173,44 @@ private slots:
         ReportParameters p;
         p.assetOrder = 2;
         AssembledQuery q = AssembleClauses(kStored, asking(QStringLiteral("AssetListSelectedAssetsSort")), p, s);
-        QCOMPARE(q.sections.orderBy, QStringList{"ORDER BY tblAsset.Asset_Cost DESC"});
+        QCOMPARE(q.sections.orderBy,
+                 QStringList{"ORDER BY tblAsset.Asset_Cost DESC, +tblAsset.Asset_ID_Numeric, tblAsset.Asset_ID"});
         p.assetOrder = 0;
         q = AssembleClauses(kStored + QStringLiteral("\nORDER BY tblGroup.Group_Name"),
                             asking(QStringLiteral("AssetListSelectedAssetsSort")), p, s);
         QCOMPARE(q.sections.orderBy,
-                 QStringList{"ORDER BY tblGroup.Group_Name, tblAsset.Asset_ID_Numeric, tblAsset.Asset_ID"});
+                 QStringList{"ORDER BY tblGroup.Group_Name, +tblAsset.Asset_ID_Numeric, tblAsset.Asset_ID"});
         // A query without a WHERE clause gets one for its conditions.
         p.assetSelection = 1;
         q = AssembleClauses(QStringLiteral("SELECT 1\nFROM tblAsset"), asking(QStringLiteral("AssetListSelectAssets")), p, s);
         QCOMPARE(q.sections.where, (QStringList{"WHERE (1 = 1)", "AND (tblAsset.Asset_Date_Sold <> 0)"}));
+    }
+
+    // Assets equal in the chosen order come in asset ID order, whatever order SQLite reads them in.
+    void equalKeysInAssetIdOrder()
+    {
+        QTemporaryDir dir;
+        auto file = test::MakeReportFixture(dir.path());
+        QVERIFY(file);
+        const auto ids = [&](int order) {
+            ReportParameters p;
+            ResetReportParameters(p, file->state());
+            p.assetOrder = order;
+            const AssembledQuery q =
+                AssembleClauses(kStored, asking(QStringLiteral("AssetListSelectedAssetsSort")), p, file->state());
+            const DataTable t = LoadDataTable(file->db(), q.sql(), q.params);
+            QStringList out;
+            for (int r = 0; r < t.rowCount(); ++r)
+                out << t.value(r, 0).toString();
+            return out;
+        };
+        const QStringList byId = ids(0);
+        // "A-17" was entered after "500" but its ID comes first.
+        QVERIFY(byId.indexOf(QStringLiteral("A-17")) < byId.indexOf(QStringLiteral("500")));
+        file->db().exec(QStringLiteral("UPDATE tblAsset SET Asset_Description = 'Same', Asset_Cost = 10000,"
+                                       " Asset_Book_OWDV = 0, Asset_Tax_Notional_OWDV = 0"));
+        for (int order = 1; order <= 4; ++order)
+            QCOMPARE(ids(order), byId);
     }
 
     void depreciationSelection()
