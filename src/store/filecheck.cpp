@@ -1,6 +1,7 @@
 #include "store/filecheck.h"
 
 #include "store/codetables.h"
+#include "store/contentdigest.h"
 #include "store/database.h"
 #include "store/day.h"
 #include "store/prompter.h"
@@ -12,10 +13,10 @@
 #include <QScopeGuard>
 #include <QSet>
 
-#include <sodium.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace fx {
 
@@ -52,31 +53,22 @@ sqlite3_file *mainFile(Database &db)
 
 QByteArray FileContentDigest(Database &db, const std::function<bool(double done)> &going)
 {
-    static const bool ready = sodium_init() >= 0;
     sqlite3_file *file = mainFile(db);
     sqlite3_int64 size = 0;
-    if (!ready || !file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100)
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 100)
         return {};
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    char header[100];
     // Bytes 18 and 19 of the header are 2 when the content lives partly in a write-ahead log.
-    if (file->pMethods->xRead(file, buffer.data(), 100, 0) != SQLITE_OK || buffer[18] == 2 || buffer[19] == 2
+    if (file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK || header[18] == 2 || header[19] == 2
         || QFile::exists(db.path() + QStringLiteral("-wal")))
         return {};
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES);
-    for (sqlite3_int64 at = 0; at < size;) {
-        const int chunk = int(std::min<sqlite3_int64>(buffer.size(), size - at));
-        if (file->pMethods->xRead(file, buffer.data(), chunk, at) != SQLITE_OK)
-            return {};
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char *>(buffer.constData()),
-                                  static_cast<unsigned long long>(chunk));
-        at += chunk;
-        if (going && !going(double(at) / double(size)))
-            return {};
-    }
-    QByteArray digest(crypto_generichash_BYTES, Qt::Uninitialized);
-    crypto_generichash_final(&state, reinterpret_cast<unsigned char *>(digest.data()), digest.size());
-    return digest;
+    // Positioned reads on the connection's own handle: several threads may read at once while
+    // nothing else uses the connection.
+    const ReadBytesAt read = [file](qint64 at, char *into, int count) {
+        return file->pMethods->xRead(file, into, count, at) == SQLITE_OK;
+    };
+    const int threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+    return SegmentedDigest(size, read, threads, going);
 }
 
 bool PassedDamageCheckBefore(const QByteArray &digest)

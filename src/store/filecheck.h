@@ -16,9 +16,9 @@ class Database;
 // SQLite's quick check: empty when the file is sound, else the first problems found.
 QString FileDamage(Database &db);
 
-// A digest (BLAKE2b-256) of every byte of the file `db` is connected to, read through the
-// connection's own file handle (opening the file again and closing it would drop the locks the
-// connection holds); empty when it cannot be read whole or keeps part of its content in a
+// The content digest (SegmentedDigest) of every byte of the file `db` is connected to, read
+// through the connection's own file handle (opening the file again and closing it would drop the
+// locks the connection holds); empty when it cannot be read whole or keeps part of its content in a
 // write-ahead log beside it. `going`, when given, hears how far the reading has come (0 to 1)
 // after each part; false from it stops the reading and the digest is empty.
 QByteArray FileContentDigest(Database &db, const std::function<bool(double done)> &going = {});
