@@ -76,7 +76,8 @@ QString orderBy(const AssetListViewOptions &o)
 }
 
 // The rows of a view (or of one row of tblAssetList, bound last, when it is in the view),
-// without their order.
+// without their order. A view holds most of the list's rows: the "+" keeps SQLite scanning the
+// list in storage order rather than fetching each row through the list-type index.
 AssembledQuery viewQuery(const AssetListViewOptions &o, const QString &selectedColumns, bool oneRow)
 {
     if (isFlatFilterSort(o.sort) && o.filter == AssetListFilter::Headers)
@@ -89,23 +90,23 @@ AssembledQuery viewQuery(const AssetListViewOptions &o, const QString &selectedC
         q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(", tblGroup.Group_Name FROM (tblAssetList INNER JOIN tblGroup ON"
                                  " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq)"
-                                 " WHERE (tblAssetList.AssetList_ListType = 128 OR tblAssetList.AssetList_ListType = 10)");
+                                 " WHERE (+tblAssetList.AssetList_ListType = 128 OR +tblAssetList.AssetList_ListType = 10)");
     } else if (listType != 0) {
         q.sql = QStringLiteral("SELECT ") + columns
                 + QStringLiteral(", tblGroup.Group_Name, tblCard.Card_Name FROM (tblAssetList LEFT JOIN tblGroup ON"
                                  " tblAssetList.AssetList_Group_Seq = tblGroup.Group_Seq) LEFT JOIN tblCard ON"
                                  " tblAssetList.")
                 + AssetListCardColumn(listType)
-                + QStringLiteral(" = tblCard.Card_Seq WHERE (tblAssetList.AssetList_ListType = 128 OR"
-                                 " tblAssetList.AssetList_ListType = ")
+                + QStringLiteral(" = tblCard.Card_Seq WHERE (+tblAssetList.AssetList_ListType = 128 OR"
+                                 " +tblAssetList.AssetList_ListType = ")
                 + QString::number(listType) + QStringLiteral(")");
     } else if (o.sort == AssetListSort::AssetId || o.sort == AssetListSort::Name) {
         q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128 OR"
-                                 " tblAssetList.AssetList_ListType = 0)");
+                + QStringLiteral(" FROM tblAssetList WHERE (+tblAssetList.AssetList_ListType = 128 OR"
+                                 " +tblAssetList.AssetList_ListType = 0)");
     } else {
         q.sql = QStringLiteral("SELECT ") + columns
-                + QStringLiteral(" FROM tblAssetList WHERE (tblAssetList.AssetList_ListType = 128)");
+                + QStringLiteral(" FROM tblAssetList WHERE (+tblAssetList.AssetList_ListType = 128)");
     }
     appendConditions(o, q);
     q.sql += QStringLiteral(" AND tblAssetList.AssetList_Asset_Count > 0");
@@ -250,7 +251,7 @@ AssembledQuery AssetListCountQuery(const AssetListViewOptions &o)
         q.sql = QStringLiteral("SELECT COUNT(*) AS iCount FROM tblAssetList WHERE (AssetList_ListType = 0)");
         return q;
     }
-    q.sql = QStringLiteral("SELECT COUNT(*) AS iCount FROM tblAssetList WHERE tblAssetList.AssetList_ListType = 128");
+    q.sql = QStringLiteral("SELECT COUNT(*) AS iCount FROM tblAssetList WHERE +tblAssetList.AssetList_ListType = 128");
     appendConditions(o, q);
     q.sql += QStringLiteral(" AND tblAssetList.AssetList_Asset_Count > 0");
     return q;
