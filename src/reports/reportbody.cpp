@@ -1,6 +1,7 @@
 #include "reports/reportbody.h"
 
 #include "reports/reportrunner.h"
+#include "store/codetables.h"
 
 #include <QSet>
 
@@ -40,7 +41,17 @@ struct Totals
         for (qsizetype i = 0; i < cols.size(); ++i) {
             if (!cols[i].layout.total)
                 continue;
-            const QVariant v = data.value(row, cols[i].index);
+            // Whole numbers are added without a variant: every row of a report comes here.
+            const int column = cols[i].index;
+            if (column >= 0 && data.rows.cell(row, column) == DataRows::Cell::Integer) {
+                const qint64 value = data.rows.integerAt(row, column);
+                if (cols[i].moneyTotal)
+                    money[i] += value;
+                else
+                    numbers[i] += double(value);
+                continue;
+            }
+            const QVariant v = data.value(row, column);
             if (cols[i].moneyTotal)
                 money[i] += v.toLongLong();
             else
@@ -569,6 +580,18 @@ namespace {
 // The characters numbers and dates are written with.
 const QString kNumberMarks = QStringLiteral("0123456789,.()-/%");
 
+bool isNumberMark(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'(' || c == u')' || c == u'-' || c == u'/'
+           || c == u'%';
+}
+
+// A column whose cells show their texts as they are.
+bool showsTextAsIs(const ResolvedColumn &col)
+{
+    return col.format == FieldFormat::Text || (col.format == FieldFormat::Auto && col.kind == ValueKind::Text);
+}
+
 bool isTextColumn(const ResolvedColumn &col)
 {
     return col.format == FieldFormat::Text || col.format == FieldFormat::AssetId ||
@@ -618,7 +641,7 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
                 whole = word = std::numeric_limits<double>::infinity();
                 return;
             }
-            plain = plain && kNumberMarks.contains(ch);
+            plain = plain && isNumberMark(c);
             double &w = scan.charWidths[c];
             if (w < 0)
                 w = width(QString(ch));
@@ -631,6 +654,49 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             }
         }
         word = std::max(word, run);
+    };
+    // The same estimate from a text's UTF-8, without making the text; false where it is not
+    // ASCII and the text must be made.
+    auto estimateUtf8 = [&](QByteArrayView bytes, double &whole, double &word, bool &plain) {
+        whole = word = 0;
+        plain = scan.evenDigits;
+        double run = 0;
+        for (const char b : bytes) {
+            const auto c = static_cast<unsigned char>(b);
+            if (c >= 0x80)
+                return false;
+            plain = plain && isNumberMark(c);
+            double &w = scan.charWidths[c];
+            if (w < 0)
+                w = width(QString(QChar(c)));
+            whole += w;
+            if (c == ' ' || (c >= '\t' && c <= '\r')) {
+                scan.lineBreak = scan.lineBreak || c == '\n';
+                word = std::max(word, run);
+                run = 0;
+            } else {
+                run += w;
+            }
+        }
+        word = std::max(word, run);
+        return true;
+    };
+    // A held cell's estimate where its column shows the text as it is or as an asset ID.
+    auto estimateHeld = [&](const ResolvedColumn &col, int row, double &whole, double &word, bool &plain) {
+        const bool asIs = showsTextAsIs(col);
+        if (!asIs && col.format != FieldFormat::AssetId)
+            return false;
+        switch (data.rows.cell(row, col.index)) {
+        case DataRows::Cell::Null:
+            return estimateUtf8({}, whole, word, plain);
+        case DataRows::Cell::Text: {
+            const QByteArrayView bytes = data.rows.bytesAt(row, col.index);
+            return asIs ? estimateUtf8(bytes, whole, word, plain)
+                        : estimateUtf8(FormatAssetIdUtf8(bytes), whole, word, plain);
+        }
+        default:
+            return false;
+        }
     };
     // Texts within this share of the widest estimate are measured while the estimate has not
     // proved exact: it leaves out how characters sit together.
@@ -654,9 +720,11 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             for (int r = from; r < to; ++r) {
                 double w, l;
                 bool p;
-                const QString t = text(r);
-                scan.lineBreak = scan.lineBreak || t.contains(u'\n');
-                estimate(t, w, l, p);
+                if (!estimateHeld(col, r, w, l, p)) {
+                    const QString t = text(r);
+                    scan.lineBreak = scan.lineBreak || t.contains(u'\n');
+                    estimate(t, w, l, p);
+                }
                 const std::size_t i = std::size_t(r - from);
                 whole[i] = float(w);
                 word[i] = float(l);
@@ -711,19 +779,22 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             // Numbers and dates: their digits are equally wide, so the widest are among the
             // least and greatest values (the most digits), nothing and zero.
             for (int r = from; r < to; ++r) {
-                const QVariant value = data.value(r, col.index);
-                if (value.isNull()) {
+                // Whole numbers (money, dates) are read without a variant until one is kept.
+                const DataRows::Cell cell = data.rows.cell(r, col.index);
+                if (cell == DataRows::Cell::Null) {
                     sc.null = true;
                     continue;
                 }
-                const double x = value.toDouble();
+                const bool whole = cell == DataRows::Cell::Integer;
+                const QVariant value = whole ? QVariant() : data.value(r, col.index);
+                const double x = whole ? double(data.rows.integerAt(r, col.index)) : value.toDouble();
                 sc.zero = sc.zero || x == 0;
                 if (!sc.least.isValid() || x < sc.low) {
-                    sc.least = value;
+                    sc.least = whole ? data.value(r, col.index) : value;
                     sc.low = x;
                 }
                 if (!sc.greatest.isValid() || x > sc.high) {
-                    sc.greatest = value;
+                    sc.greatest = whole ? data.value(r, col.index) : value;
                     sc.high = x;
                 }
             }

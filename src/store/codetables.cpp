@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -567,6 +568,23 @@ QString FormatAssetID(const QString &assetId)
     if (digits.size() < 10)
         digits.prepend(QString(10 - digits.size(), u'0'));
     return digits;
+}
+
+QByteArray FormatAssetIdUtf8(QByteArrayView assetId)
+{
+    const bool digits =
+        !assetId.isEmpty() && std::all_of(assetId.begin(), assetId.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits)
+        return assetId.toByteArray();
+    // The number (0 past 18 digits, as AssetIdNumeric) without leading zeros, zero-filled to ten.
+    QByteArrayView number = assetId.size() > 18 ? QByteArrayView("0") : assetId;
+    while (number.size() > 1 && number.front() == '0')
+        number = number.sliced(1);
+    QByteArray shown;
+    if (number.size() < 10)
+        shown.fill('0', 10 - number.size());
+    shown += number;
+    return shown;
 }
 
 QString Key10(const QString &text)

@@ -121,6 +121,8 @@ QString LongMonthName(int month);
 
 // Display form of an asset ID: an all-digit ID is shown zero-padded to ten digits.
 QString FormatAssetID(const QString &assetId);
+// The same from the ID's UTF-8, for the reports that show it in every row.
+QByteArray FormatAssetIdUtf8(QByteArrayView assetId);
 // Last ten characters of ten zeros followed by the text.
 QString Key10(const QString &text);
 // Numeric value of an asset ID (0 when it is not all digits or does not fit).

@@ -59,7 +59,7 @@ DataTable assetTable(int copies = 1)
 // in its first rows, a date, and one amount far below the others.
 const QString kStepsSql = QStringLiteral(
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-    "SELECT 'Group ' || (i / 90) AS Group_Name, printf('A%04d', i) AS Asset_ID, "
+    "SELECT 'Group ' || (i / 90) AS Group_Name, printf('A%04d', i) AS Asset_ID, CASE WHEN i % 50 = 0 THEN 'ID-' || i ELSE printf('%d', i) END AS Number_ID, "
     "'Asset number ' || i || CASE WHEN i % 150 = 0 THEN ' with a longer description that wraps in its column' ELSE '' END "
     "AS Asset_Description, 40000 + i * 7 AS Acquired, CASE WHEN i > 7 THEN i * 3 END AS Late, "
     "CASE WHEN i = 333 THEN -98765432 ELSE i * 1250 END AS Amount FROM n");
@@ -479,10 +479,16 @@ private slots:
         QTest::addColumn<QString>("layout");
         QTest::addColumn<bool>("joined");
         QTest::addColumn<bool>("told");
-        QTest::newRow("widths add up") << kStepsFlat << false << true;
-        QTest::newRow("some characters join") << kStepsFlat << true << true;
+        QTest::addColumn<QString>("firstId");
+        QTest::newRow("widths add up") << kStepsFlat << false << true << "A0001";
+        QTest::newRow("some characters join") << kStepsFlat << true << true << "A0001";
+        // All-digit IDs are shown zero-filled: wider than their texts.
+        QTest::newRow("asset IDs of digits")
+            << QString(kStepsFlat).replace(QStringLiteral(R"json({"field": "Asset_ID"})json"),
+                                           QStringLiteral(R"json({"field": "Number_ID", "format": "assetId"})json"))
+            << false << true << "0000000001";
         QTest::newRow("groups") << QStringLiteral(R"json({"columns": [{"field": "Asset_ID"}], "groups": [{"field": "Group_Name"}]})json")
-                                << false << false;
+                                << false << false << "A0001";
     }
 
     void widestRows()
@@ -490,6 +496,7 @@ private slots:
         QFETCH(QString, layout);
         QFETCH(bool, joined);
         QFETCH(bool, told);
+        QFETCH(QString, firstId);
         auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
         const auto report = prepared(layout, LoadDataTable(*db, kStepsSql, {}, kStepsKinds));
         // Digits narrow, capitals wide; joined: "00" and "be" a little narrower than their parts.
@@ -540,7 +547,7 @@ private slots:
         // The source reads its body from the start afterwards.
         BodyRow first;
         QVERIFY(source.next(first));
-        QCOMPARE(first.cells.value(0).text, QStringLiteral("A0001"));
+        QCOMPARE(first.cells.value(0).text, firstId);
     }
 
     void pdfPagesAndText()

@@ -86,6 +86,12 @@ void tst_CodeTables::assetIdDisplay_data()
     QTest::newRow("letters") << "A123" << "A123" << "000000A123" << qint64(0);
     QTest::newRow("empty") << "" << "" << "0000000000" << qint64(0);
     QTest::newRow("ten digits") << "9876543210" << "9876543210" << "9876543210" << qint64(9876543210LL);
+    QTest::newRow("all zeros") << "000" << "0000000000" << "0000000000" << qint64(0);
+    QTest::newRow("eighteen digits") << "123456789012345678" << "123456789012345678" << "9012345678"
+                                     << qint64(123456789012345678LL);
+    QTest::newRow("too long for a number") << "1234567890123456789" << "0000000000" << "0000000000" << qint64(0);
+    QTest::newRow("not Latin") << QStringLiteral("Ü-١٢") << QStringLiteral("Ü-١٢") << QStringLiteral("000000Ü-١٢")
+                               << qint64(0);
 }
 
 void tst_CodeTables::assetIdDisplay()
@@ -95,6 +101,7 @@ void tst_CodeTables::assetIdDisplay()
     QFETCH(QString, key);
     QFETCH(qint64, numeric);
     QCOMPARE(FormatAssetID(id), shown);
+    QCOMPARE(FormatAssetIdUtf8(id.toUtf8()), shown.toUtf8());
     QCOMPARE(Key10(FormatAssetID(id)), key);
     QCOMPARE(AssetIdNumeric(id), numeric);
     QCOMPARE(NextAssetNumber(0), qint64(1));
