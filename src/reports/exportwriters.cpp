@@ -3,6 +3,7 @@
 #include "reports/extract.h"
 #include "reports/renderer.h"
 #include "reports/reportrunner.h"
+#include "store/codetables.h"
 #include "store/delimited.h"
 #include "store/safefile.h"
 
@@ -496,8 +497,10 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
             const DataRows::Cell cell = c.index >= 0 ? rows.cell(r, c.index) : DataRows::Cell::Null;
             if (cell == DataRows::Cell::Null)
                 continue;
-            if (cell == DataRows::Cell::Text && plainText[i]) {
-                const QByteArrayView text = rows.bytesAt(r, c.index);
+            if (cell == DataRows::Cell::Text && (plainText[i] || c.format == FieldFormat::AssetId)) {
+                const QByteArrayView held = rows.bytesAt(r, c.index);
+                const QByteArray shown = plainText[i] ? QByteArray() : FormatAssetIdUtf8(held);
+                const QByteArrayView text = plainText[i] ? held : QByteArrayView(shown);
                 if (text.isEmpty() || !startsFormula(char16_t(static_cast<unsigned char>(text.front())))) {
                     AppendDelimitedField(text, out);
                     continue;
@@ -506,13 +509,12 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
                 out += QByteArray::number(rows.integerAt(r, c.index));
                 continue;
             } else if (cell == DataRows::Cell::Integer && c.moneyTotal) {
-                AppendDelimitedField(Money::fromRaw(rows.integerAt(r, c.index)).toPlain(2).toUtf8(), out);
+                // Digits, a point and a sign: nothing to quote.
+                Money::fromRaw(rows.integerAt(r, c.index)).appendPlain(out, 2);
                 continue;
             } else if (cell == DataRows::Cell::Integer && plainDate[i]) {
-                // A day number: the date, or nothing for the null day.
-                const Day day(std::int32_t(rows.integerAt(r, c.index)));
-                if (!day.isNull())
-                    AppendDelimitedField(CsvTextCell(day.toString()).toUtf8(), out);
+                // A day number: the date (digits and strokes), or nothing for the null day.
+                Day(std::int32_t(rows.integerAt(r, c.index))).appendText(out);
                 continue;
             }
             const QVariant v = rows.value(r, c.index);

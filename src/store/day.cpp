@@ -1,5 +1,7 @@
 #include "store/day.h"
 
+#include <array>
+
 namespace fx {
 namespace {
 
@@ -118,6 +120,17 @@ QDate Day::toQDate() const
     return QDate(y, m, d);
 }
 
+namespace {
+
+// "dd/mm/yyyy" of a year from 0 to 9999, written digit by digit: reports show a date in every row.
+std::array<char, 10> dayText(int y, int m, int d)
+{
+    return {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+            char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+}
+
+} // namespace
+
 QString Day::toString() const
 {
     if (isNull())
@@ -126,11 +139,22 @@ QString Day::toString() const
     ymd(y, m, d);
     if (y < 0 || y > 9999)
         return QStringLiteral("%1/%2/%3").arg(d, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(y, 4, 10, QChar(u'0'));
-    // Written digit by digit: reports show a date in every row.
-    const char16_t text[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/', char16_t(u'0' + m / 10),
-                               char16_t(u'0' + m % 10), u'/', char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10),
-                               char16_t(u'0' + y / 10 % 10), char16_t(u'0' + y % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 10);
+    const std::array<char, 10> text = dayText(y, m, d);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+void Day::appendText(QByteArray &out) const
+{
+    if (isNull())
+        return;
+    int y, m, d;
+    ymd(y, m, d);
+    if (y < 0 || y > 9999) {
+        out += toString().toUtf8();
+        return;
+    }
+    const std::array<char, 10> text = dayText(y, m, d);
+    out.append(text.data(), qsizetype(text.size()));
 }
 
 QString Day::toIso() const

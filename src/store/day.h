@@ -36,6 +36,8 @@ public:
 
     // "dd/mm/yyyy"; empty text for the null day.
     QString toString() const;
+    // The same text appended to `out` as UTF-8.
+    void appendText(QByteArray &out) const;
     // "yyyy-mm-dd"; empty text for the null day.
     QString toIso() const;
 

@@ -1,5 +1,6 @@
 #include "store/money.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include <cfenv>
@@ -104,40 +105,54 @@ std::optional<Money> Money::parse(QStringView text)
     return fromRaw(negative ? -raw : raw);
 }
 
-QString Money::toPlain(int decimals) const
+namespace {
+
+// The plain text of an amount, written from its last digit back to the end of `buffer`; its
+// first character. Every amount of a CSV goes through here.
+char *writePlain(std::int64_t raw, int decimals, char (&buffer)[32])
 {
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 4)
-        decimals = 4;
+    decimals = std::clamp(decimals, 0, 4);
     std::int64_t step = 1;
     for (int d = decimals; d < 4; ++d)
         step *= 10;
-    const std::int64_t rounded = RoundHalfEvenToMultiple(m_raw, step);
+    const std::int64_t rounded = RoundHalfEvenToMultiple(raw, step);
     const bool negative = rounded < 0;
     const std::uint64_t mag = negative ? static_cast<std::uint64_t>(-(rounded + 1)) + 1
                                        : static_cast<std::uint64_t>(rounded);
-    // Written from the last digit back into a buffer: every amount of a CSV goes through here.
-    char16_t buffer[32];
-    char16_t *end = buffer + std::size(buffer);
-    char16_t *p = end;
-    std::uint64_t frac = mag % Scale;
+    char *p = buffer + std::size(buffer);
+    std::uint64_t frac = mag % Money::Scale;
     for (int d = 4; d > decimals; --d)
         frac /= 10;
     for (int d = 0; d < decimals; ++d) {
-        *--p = char16_t(u'0' + frac % 10);
+        *--p = char('0' + frac % 10);
         frac /= 10;
     }
     if (decimals > 0)
-        *--p = u'.';
-    std::uint64_t whole = mag / Scale;
+        *--p = '.';
+    std::uint64_t whole = mag / Money::Scale;
     do {
-        *--p = char16_t(u'0' + whole % 10);
+        *--p = char('0' + whole % 10);
         whole /= 10;
     } while (whole > 0);
     if (negative)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
+        *--p = '-';
+    return p;
+}
+
+} // namespace
+
+QString Money::toPlain(int decimals) const
+{
+    char buffer[32];
+    const char *p = writePlain(m_raw, decimals, buffer);
+    return QString::fromLatin1(p, qsizetype(std::end(buffer) - p));
+}
+
+void Money::appendPlain(QByteArray &out, int decimals) const
+{
+    char buffer[32];
+    const char *p = writePlain(m_raw, decimals, buffer);
+    out.append(p, qsizetype(std::end(buffer) - p));
 }
 
 } // namespace fx

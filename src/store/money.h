@@ -51,6 +51,8 @@ public:
     // Plain decimal text with a fixed number of decimals (1183.5600 for 4); rounds half to
     // even when fewer than four decimals are asked for.
     QString toPlain(int decimals = 4) const;
+    // The same text appended to `out` (ASCII, so as UTF-8 too).
+    void appendPlain(QByteArray &out, int decimals = 4) const;
 
     constexpr Money operator-() const { return fromRaw(checkedSub(0, m_raw)); }
     constexpr Money operator+(Money o) const { return fromRaw(checkedAdd(m_raw, o.m_raw)); }
