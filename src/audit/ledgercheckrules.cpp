@@ -18,11 +18,6 @@ namespace {
 
 constexpr int kMostAssetsNamed = 8;
 
-QString sideName(int side)
-{
-    return side == SideTax ? QStringLiteral("Tax") : QStringLiteral("Book");
-}
-
 // What one account should hold by the register, and the assets behind it.
 struct Expected
 {
