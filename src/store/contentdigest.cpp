@@ -73,7 +73,14 @@ QByteArray SegmentedDigest(qint64 size, const ReadBytesAt &read, int threads, co
         helpers.clear();
     };
     for (int i = 1; i < std::clamp(threads, 1, w.segments); ++i)
-        helpers.emplace_back([&] { hashSegments(w, read, {}); });
+        helpers.emplace_back([&] {
+            // A helper that cannot go on (no memory for its buffer) stops the digest: empty.
+            try {
+                hashSegments(w, read, {});
+            } catch (...) {
+                w.stop = true;
+            }
+        });
     try {
         hashSegments(w, read, [&] {
             if (going && !going(double(w.read) / double(std::max<qint64>(size, 1))))
