@@ -321,17 +321,48 @@ struct RunSides
     }
 };
 
+// "SET a = ?1, b = ?2 ... WHERE <key> = ?n AND (a IS NOT ?1 OR b IS NOT ?2 ...)": a row that
+// already holds every value is left as it is, so a run repeated to the same date writes
+// nothing (no page of the file changes, nothing goes to the journal). `compare` is how each
+// column is compared (texts byte by byte).
+QString unlessUnchangedSql(const QString &table, const QStringList &columns, const QStringList &compare,
+                           const QString &key)
+{
+    QStringList set, changed;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        set << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
+        changed << QStringLiteral("%1 IS NOT ?%2%3").arg(columns[i]).arg(i + 1).arg(compare.value(i));
+    }
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 AND (%5)")
+        .arg(table, set.join(QStringLiteral(", ")), key)
+        .arg(columns.size() + 1)
+        .arg(changed.join(QStringLiteral(" OR ")));
+}
+
 // The result columns of the asset row a run writes, then the key. The dates are bound: the
 // depreciated-to date of a to-date run, 0 for a period run.
 QString assetUpdateSql(RunSides sides)
 {
-    QStringList set;
+    QStringList columns;
     if (sides.book)
-        set << QStringLiteral("Asset_YTD_Book = ?, Asset_WDV_Book = ?, Asset_WDV_Book_Date = ?");
+        columns << QStringLiteral("Asset_YTD_Book") << QStringLiteral("Asset_WDV_Book") << QStringLiteral("Asset_WDV_Book_Date");
     if (sides.tax)
-        set << QStringLiteral("Asset_YTD_Notional = ?, Asset_YTD_Actual = ?, Asset_WDV_Notional = ?,"
-                              " Asset_WDV_Actual = ?, Asset_WDV_Tax_Date = ?");
-    return QStringLiteral("UPDATE tblAsset SET ") + set.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Asset_Seq = ?");
+        columns << QStringLiteral("Asset_YTD_Notional") << QStringLiteral("Asset_YTD_Actual") << QStringLiteral("Asset_WDV_Notional")
+                << QStringLiteral("Asset_WDV_Actual") << QStringLiteral("Asset_WDV_Tax_Date");
+    return unlessUnchangedSql(QStringLiteral("tblAsset"), columns, {}, QStringLiteral("Asset_Seq"));
+}
+
+// The temporary history line's columns a run writes: its date and text, then the amounts of
+// the sides it computes.
+QString historyUpdateSql(RunSides sides)
+{
+    QStringList columns{QStringLiteral("History_Date"), QStringLiteral("History_Description")};
+    if (sides.book)
+        columns << QStringLiteral("History_Book");
+    if (sides.tax)
+        columns << QStringLiteral("History_Notional") << QStringLiteral("History_Actual") << QStringLiteral("History_Reduction");
+    return unlessUnchangedSql(QStringLiteral("tblHistory"), columns, {QString(), QStringLiteral(" COLLATE BINARY")},
+                              QStringLiteral("History_Seq"));
 }
 
 // One asset's results, bound straight into the run's UPDATE in column order.
@@ -372,11 +403,7 @@ class HistoryWriter
 public:
     HistoryWriter(Database &db, RunSides sides, RunProgress &progress)
         : m_lines(temporaryHistoryLines(db, &progress)),
-          m_update(db.prepare(QStringLiteral("UPDATE tblHistory SET History_Date = ?, History_Description = ?")
-                              + (sides.book ? QStringLiteral(", History_Book = ?") : QString())
-                              + (sides.tax ? QStringLiteral(", History_Notional = ?, History_Actual = ?, History_Reduction = ?")
-                                           : QString())
-                              + QStringLiteral(" WHERE History_Seq = ?"))),
+          m_update(db.prepare(historyUpdateSql(sides))),
           m_insert(db.prepare(QStringLiteral(
               "INSERT INTO tblHistory (History_Asset_Seq, History_Transaction_Seq, History_Date, History_Description,"
               " History_Book, History_Notional, History_Actual, History_Reduction, History_Temp, History_Revalue)"

@@ -84,6 +84,7 @@ private slots:
     void accountTotalsUseTheJournal();
     void insurance();
     void toDateWithoutSaving();
+    void repeatedRunWritesNothing();
     void fusedRunMatchesSeparateRuns_data();
     void fusedRunMatchesSeparateRuns();
 
@@ -445,6 +446,46 @@ void tst_Runs::toDateWithoutSaving()
 // The fused book-and-tax pass leaves exactly the rows of the book run followed by the tax run:
 // on this file (with a revaluation, a balancing charge and a second temporary line) and on the
 // sample companies, with history lines both to append and to rewrite.
+// A run repeated to the same date leaves every row as it is (nothing written, nothing
+// journalled); a changed asset, or another date, is written again.
+void tst_Runs::repeatedRunWritesNothing()
+{
+    Database &db = m_file->db();
+    const auto changes = [&] { return db.ScalarInt(QStringLiteral("SELECT total_changes()")); };
+    const Day to = ymd(2012, 6, 30);
+    const auto runBoth = [&](Day date) { return DepreciateToDate(db, m_fy, AssetSelection::All(), date, LedgerSides::Both, m_prompter); };
+    const auto runPeriod = [&] {
+        return DepreciateForPeriod(db, m_fy, AssetSelection::All(), ymd(2011, 9, 1), to, LedgerSides::Book, m_prompter);
+    };
+    const RunTotals first = runBoth(to);
+    qint64 before = changes();
+    const RunTotals again = runBoth(to);
+    QCOMPARE(changes() - before, 0);
+    QCOMPARE(again.assets, first.assets);
+    QCOMPARE(plain(again.wdvActual), plain(first.wdvActual));
+
+    // Only the asset whose cost changed: its row and its history line.
+    db.exec(QStringLiteral("UPDATE tblAsset SET Asset_Cost = ? WHERE Asset_Seq = ?"), {units("12000"), static_cast<long long>(a1)});
+    before = changes();
+    runBoth(to);
+    QCOMPARE(changes() - before, 2);
+    QVERIFY(plain(column("Asset_WDV_Book", a1)) != QStringLiteral("8819.67"));
+
+    // A text that differs only in letter case is written again.
+    db.exec(QStringLiteral("UPDATE tblHistory SET History_Description = upper(History_Description) WHERE History_Asset_Seq = ?"
+                           " AND History_Temp = 1"),
+            {static_cast<long long>(a2)});
+    before = changes();
+    runBoth(to);
+    QCOMPARE(changes() - before, 1);
+
+    // A period run writes its own values once, then nothing.
+    runPeriod();
+    before = changes();
+    runPeriod();
+    QCOMPARE(changes() - before, 0);
+}
+
 void tst_Runs::fusedRunMatchesSeparateRuns_data()
 {
     QTest::addColumn<QString>("fixture");
