@@ -661,21 +661,50 @@ void Database::exec(const QString &sql, const SqlParams &params)
 
 void Database::execAnswering(const QString &sql)
 {
-    if (!m_progressHook || !m_callerAlone || m_inHook) {
+    if (!answersOnHelper()) {
         exec(sql);
         return;
     }
     Statement s = prepare(sql);
+    stepAnswering(s, {});
+}
+
+QStringList Database::textRowsAnswering(const QString &sql)
+{
+    Statement s = prepare(sql);
+    QStringList rows;
+    if (!answersOnHelper()) {
+        while (s.next())
+            rows << s.toText(0);
+        return rows;
+    }
+    stepAnswering(s, [&] { rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.m_stmt, 0))); });
+    return rows;
+}
+
+bool Database::answersOnHelper() const
+{
+    return m_progressHook && m_callerAlone && !m_inHook;
+}
+
+void Database::stepAnswering(Statement &s, const std::function<void()> &eachRow)
+{
     // Until the statement ends the connection is busy as inside the hook: the hook's window
     // may repaint, but nothing may use the connection, and SQLite's progress handler (on the
     // helper thread) leaves the hook to this thread.
     m_inHook = true;
     std::promise<int> result;
     std::future<int> done = result.get_future();
-    std::thread helper([stmt = s.m_stmt, &result] {
-        int rc = SQLITE_ROW;
-        while (rc == SQLITE_ROW)
-            rc = sqlite3_step(stmt);
+    std::thread helper([stmt = s.m_stmt, &result, &eachRow] {
+        int rc = sqlite3_step(stmt);
+        try {
+            for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
+                if (eachRow)
+                    eachRow();
+            }
+        } catch (...) {
+            rc = SQLITE_NOMEM; // nothing may unwind past the helper: a row that cannot be kept fails the statement
+        }
         result.set_value(rc);
     });
     bool stopped = false;

@@ -211,8 +211,12 @@ public:
     // thrown (a step under way finishes first, and the caller's unit of work then rolls back).
     // Otherwise the same as exec().
     void execAnswering(const QString &sql);
-    // Marks the connection as reachable by its caller alone (a file being opened, before any
-    // window has it): only then does execAnswering use a helper thread.
+    // The same for a statement whose rows are wanted (SQLite's quick check, which does not
+    // call the progress handler through all of its work): the first column of each row, as text.
+    QStringList textRowsAnswering(const QString &sql);
+    // Marks the connection as reachable by its caller alone (a file being opened or checked,
+    // before any window has it): only then do execAnswering and textRowsAnswering use a
+    // helper thread.
     void setCallerAlone(bool alone) { m_callerAlone = alone; }
 
     // Runs a script of several statements without parameters; throws DbError.
@@ -245,6 +249,11 @@ private:
     explicit Database(sqlite3 *db, const QString &path);
     void registerFunctions();
     [[noreturn]] void fail(int code) const;
+    // Whether a statement can run on a helper thread while this one asks the progress hook.
+    bool answersOnHelper() const;
+    // Steps `s` to its end on a helper thread (`eachRow` runs there for each row) while this
+    // thread asks the progress hook; throws DbError as execAnswering does.
+    void stepAnswering(Statement &s, const std::function<void()> &eachRow);
 
     sqlite3 *m_db = nullptr;
     QString m_path;

@@ -22,10 +22,9 @@ namespace fx {
 
 QString FileDamage(Database &db)
 {
-    Statement check = db.prepareOnce(QStringLiteral("PRAGMA quick_check(5)"));
-    QStringList problems;
-    while (check.next())
-        problems << check.toText(0);
+    // Part of the check is one long step that does not call the progress handler: where a
+    // window waits on the connection alone, the check runs where that window keeps answering.
+    const QStringList problems = db.textRowsAnswering(QStringLiteral("PRAGMA quick_check(5)"));
     if (problems.size() == 1 && problems.first() == u"ok")
         return {};
     return problems.join(QStringLiteral("; "));
@@ -106,11 +105,16 @@ QString FileDamageUnlessPassedBefore(Database &db, QString *wrongValue, const st
             throw WorkCancelled();
         if (!PassedDamageCheckBefore(digest)) {
             // The window is kept answering every few dozen milliseconds of the check's statements.
-            if (going)
+            // Nothing else uses the connection meanwhile.
+            if (going) {
                 db.setProgressHook([&] { return !goOn(-1); });
+                db.setCallerAlone(true);
+            }
             const auto stopWatching = qScopeGuard([&] {
-                if (going)
+                if (going) {
                     db.setProgressHook({});
+                    db.setCallerAlone(false);
+                }
             });
             try {
                 if (wrongValue)

@@ -366,16 +366,21 @@ void tst_Database::singleStepStatementAnswers_data()
 {
     QTest::addColumn<bool>("alone");
     QTest::addColumn<bool>("stop");
+    QTest::addColumn<bool>("reading"); // a statement whose rows are wanted (the quick check's way)
     QTest::addColumn<int>("rowsLeft");
-    QTest::newRow("answers") << true << false << 0;
-    QTest::newRow("stopped") << true << true << 3;
-    QTest::newRow("shared connection: as exec") << false << true << 0;
+    QTest::newRow("answers") << true << false << false << 0;
+    QTest::newRow("stopped") << true << true << false << 3;
+    QTest::newRow("shared connection: as exec") << false << true << false << 0;
+    QTest::newRow("rows read, answering") << true << false << true << 3;
+    QTest::newRow("rows read, stopped") << true << true << true << 3;
+    QTest::newRow("rows read on a shared connection") << false << true << true << 3;
 }
 
 void tst_Database::singleStepStatementAnswers()
 {
     QFETCH(bool, alone);
     QFETCH(bool, stop);
+    QFETCH(bool, reading);
     QFETCH(int, rowsLeft);
     m_db->exec(QStringLiteral("INSERT INTO tblAssetList (AssetList_ListType) VALUES (128), (128), (10)"));
     int calls = 0, elsewhere = 0, busy = 0;
@@ -389,11 +394,17 @@ void tst_Database::singleStepStatementAnswers()
         1000000, 0);
     m_db->setCallerAlone(alone);
     bool stopped = false;
+    QStringList read;
     try {
-        InUnitOfWork(*m_db, [&] { m_db->execAnswering(QStringLiteral("DELETE FROM tblAssetList")); });
+        if (reading)
+            read = m_db->textRowsAnswering(QStringLiteral("SELECT AssetList_ListType FROM tblAssetList ORDER BY rowid"));
+        else
+            InUnitOfWork(*m_db, [&] { m_db->execAnswering(QStringLiteral("DELETE FROM tblAssetList")); });
     } catch (const DbError &e) {
         stopped = (e.code() & 0xff) == SQLITE_INTERRUPT;
     }
+    const QStringList expected = reading && !stopped ? QStringList{"128", "128", "10"} : QStringList();
+    QCOMPARE(read, expected);
     m_db->setProgressHook({});
     m_db->setCallerAlone(false);
     QCOMPARE(stopped, alone && stop);
