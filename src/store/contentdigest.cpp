@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -72,15 +73,20 @@ QByteArray SegmentedDigest(qint64 size, const ReadBytesAt &read, int threads, co
             t.join();
         helpers.clear();
     };
-    for (int i = 1; i < std::clamp(threads, 1, w.segments); ++i)
-        helpers.emplace_back([&] {
-            // A helper that cannot go on (no memory for its buffer) stops the digest: empty.
-            try {
-                hashSegments(w, read, {});
-            } catch (...) {
-                w.stop = true;
-            }
-        });
+    for (int i = 1; i < std::clamp(threads, 1, w.segments); ++i) {
+        try {
+            helpers.emplace_back([&] {
+                // A helper that cannot go on (no memory for its buffer) stops the digest: empty.
+                try {
+                    hashSegments(w, read, {});
+                } catch (...) {
+                    w.stop = true;
+                }
+            });
+        } catch (const std::system_error &) {
+            break; // no more threads to be had: the ones started and this one do the work
+        }
+    }
     try {
         hashSegments(w, read, [&] {
             if (going && !going(double(w.read) / double(std::max<qint64>(size, 1))))
