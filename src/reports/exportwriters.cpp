@@ -497,7 +497,7 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
             const DataRows::Cell cell = c.index >= 0 ? rows.cell(r, c.index) : DataRows::Cell::Null;
             if (cell == DataRows::Cell::Null)
                 continue;
-            if (cell == DataRows::Cell::Text && (plainText[i] || c.format == FieldFormat::AssetId)) {
+            if (cell == DataRows::Cell::Text && (plainText[i] || (!c.moneyTotal && c.format == FieldFormat::AssetId))) {
                 const QByteArrayView held = rows.bytesAt(r, c.index);
                 const QByteArray shown = plainText[i] ? QByteArray() : FormatAssetIdUtf8(held);
                 const QByteArrayView text = plainText[i] ? held : QByteArrayView(shown);
