@@ -84,7 +84,7 @@ private slots:
             return done < 0.5;
         };
         QVERIFY(SegmentedDigest(size, readFrom(bytes), 2, stopHalfway, qint64(1) << 20).isEmpty());
-        QVERIFY(seen >= 0.5 && seen < 1);
+        QVERIFY(seen >= 0.5); // the other thread may have read the rest meanwhile
 
         // Going's exception leaves once the other threads have stopped.
         const auto throwing = [](double) -> bool { throw std::runtime_error("stop"); };
