@@ -482,10 +482,9 @@ void appendCsvRows(const DataTable &data, const QList<ResolvedColumn> &cols, QBy
     const DataRows &rows = data.rows;
     QList<bool> plainText, plainInteger, plainDate;
     for (const ResolvedColumn &c : cols) {
-        const bool asText = c.format == FieldFormat::Text || (c.format == FieldFormat::Auto && c.kind == ValueKind::Text);
         const bool asInteger = c.format == FieldFormat::Integer || (c.format == FieldFormat::Auto && c.kind == ValueKind::Integer);
         const bool asDate = c.format == FieldFormat::Date || (c.format == FieldFormat::Auto && c.kind == ValueKind::Date);
-        plainText << (!c.moneyTotal && asText);
+        plainText << (!c.moneyTotal && ShowsTextAsIs(c));
         plainInteger << (!c.moneyTotal && asInteger);
         plainDate << (!c.moneyTotal && asDate);
     }

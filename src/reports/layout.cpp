@@ -320,6 +320,11 @@ bool IsNumericDisplay(ValueKind kind, FieldFormat format)
     }
 }
 
+bool ShowsTextAsIs(const ResolvedColumn &column)
+{
+    return column.format == FieldFormat::Text || (column.format == FieldFormat::Auto && column.kind == ValueKind::Text);
+}
+
 QString FormatValue(const QVariant &value, ValueKind kind, FieldFormat format, int decimals)
 {
     if (format == FieldFormat::Auto) {

@@ -122,6 +122,9 @@ QList<ResolvedColumn> ResolveColumns(const QList<LayoutColumn> &columns, const D
 // The formats of the resolved columns by field, for expanding templates.
 QHash<QString, FieldFormat> FieldFormats(const QList<ResolvedColumn> &columns);
 
+// Whether the column shows a text value as it is (FormatValue leaves it unchanged).
+bool ShowsTextAsIs(const ResolvedColumn &column);
+
 // Formats one value for display.
 QString FormatValue(const QVariant &value, ValueKind kind, FieldFormat format, int decimals = 2);
 // Whether a value of this kind and format is right-aligned by default.

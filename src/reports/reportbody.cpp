@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -582,20 +583,28 @@ const QString kNumberMarks = QStringLiteral("0123456789,.()-/%");
 
 bool isNumberMark(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'(' || c == u')' || c == u'-' || c == u'/'
-           || c == u'%';
+    static const std::array<bool, 128> marks = [] {
+        std::array<bool, 128> m{};
+        for (const QChar ch : kNumberMarks)
+            m[ch.unicode()] = true;
+        return m;
+    }();
+    return c < marks.size() && marks[c];
 }
 
-// A column whose cells show their texts as they are.
-bool showsTextAsIs(const ResolvedColumn &col)
+char16_t codeOf(QChar ch)
 {
-    return col.format == FieldFormat::Text || (col.format == FieldFormat::Auto && col.kind == ValueKind::Text);
+    return ch.unicode();
+}
+
+char16_t codeOf(char ch)
+{
+    return static_cast<unsigned char>(ch);
 }
 
 bool isTextColumn(const ResolvedColumn &col)
 {
-    return col.format == FieldFormat::Text || col.format == FieldFormat::AssetId ||
-           (col.format == FieldFormat::Auto && col.kind == ValueKind::Text);
+    return ShowsTextAsIs(col) || col.format == FieldFormat::AssetId;
 }
 
 } // namespace
@@ -628,50 +637,24 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
     WidestScan &scan = *m_widest;
     const int from = next;
     const int to = std::min(n, from + std::max(1, count));
-    // The width of a text estimated from its characters' widths, and of its longest word.
-    // Characters past the Latin ranges are not estimated: their texts are measured whole.
+    // The width of a text estimated from its characters' widths, and of its longest word, from
+    // the text or its UTF-8; false at a character from `limit` on, left to be measured whole.
     // `plain`: digits and the marks of numbers alone, which add up where the digits are even.
-    auto estimate = [&](const QString &text, double &whole, double &word, bool &plain) {
+    auto estimateChars = [&](const auto &chars, char16_t limit, double &whole, double &word, bool &plain) {
         whole = word = 0;
         plain = scan.evenDigits;
         double run = 0;
-        for (const QChar ch : text) {
-            const char16_t c = ch.unicode();
-            if (c >= scan.charWidths.size()) {
-                whole = word = std::numeric_limits<double>::infinity();
-                return;
-            }
-            plain = plain && isNumberMark(c);
-            double &w = scan.charWidths[c];
-            if (w < 0)
-                w = width(QString(ch));
-            whole += w;
-            if (ch.isSpace()) {
-                word = std::max(word, run);
-                run = 0;
-            } else {
-                run += w;
-            }
-        }
-        word = std::max(word, run);
-    };
-    // The same estimate from a text's UTF-8, without making the text; false where it is not
-    // ASCII and the text must be made.
-    auto estimateUtf8 = [&](QByteArrayView bytes, double &whole, double &word, bool &plain) {
-        whole = word = 0;
-        plain = scan.evenDigits;
-        double run = 0;
-        for (const char b : bytes) {
-            const auto c = static_cast<unsigned char>(b);
-            if (c >= 0x80)
+        for (const auto ch : chars) {
+            const char16_t c = codeOf(ch);
+            if (c >= limit)
                 return false;
             plain = plain && isNumberMark(c);
             double &w = scan.charWidths[c];
             if (w < 0)
                 w = width(QString(QChar(c)));
             whole += w;
-            if (c == ' ' || (c >= '\t' && c <= '\r')) {
-                scan.lineBreak = scan.lineBreak || c == '\n';
+            if (QChar(c).isSpace()) {
+                scan.lineBreak = scan.lineBreak || c == u'\n';
                 word = std::max(word, run);
                 run = 0;
             } else {
@@ -681,9 +664,19 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
         word = std::max(word, run);
         return true;
     };
+    // Characters past the Latin ranges are not estimated: their texts are measured whole.
+    auto estimate = [&](const QString &text, double &whole, double &word, bool &plain) {
+        scan.lineBreak = scan.lineBreak || text.contains(u'\n');
+        if (!estimateChars(text, char16_t(scan.charWidths.size()), whole, word, plain))
+            whole = word = std::numeric_limits<double>::infinity();
+    };
+    // From a held text's UTF-8 without making the text; false where it is not ASCII.
+    auto estimateUtf8 = [&](QByteArrayView bytes, double &whole, double &word, bool &plain) {
+        return estimateChars(bytes, char16_t(0x80), whole, word, plain);
+    };
     // A held cell's estimate where its column shows the text as it is or as an asset ID.
     auto estimateHeld = [&](const ResolvedColumn &col, int row, double &whole, double &word, bool &plain) {
-        const bool asIs = showsTextAsIs(col);
+        const bool asIs = ShowsTextAsIs(col);
         if (!asIs && col.format != FieldFormat::AssetId)
             return false;
         switch (data.rows.cell(row, col.index)) {
@@ -720,11 +713,8 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
             for (int r = from; r < to; ++r) {
                 double w, l;
                 bool p;
-                if (!estimateHeld(col, r, w, l, p)) {
-                    const QString t = text(r);
-                    scan.lineBreak = scan.lineBreak || t.contains(u'\n');
-                    estimate(t, w, l, p);
-                }
+                if (!estimateHeld(col, r, w, l, p))
+                    estimate(text(r), w, l, p);
                 const std::size_t i = std::size_t(r - from);
                 whole[i] = float(w);
                 word[i] = float(l);
@@ -785,16 +775,15 @@ BodyRowSource::Widest ReportBodySource::widestRows(const TextWidth &width, QList
                     sc.null = true;
                     continue;
                 }
-                const bool whole = cell == DataRows::Cell::Integer;
-                const QVariant value = whole ? QVariant() : data.value(r, col.index);
-                const double x = whole ? double(data.rows.integerAt(r, col.index)) : value.toDouble();
+                const double x = cell == DataRows::Cell::Integer ? double(data.rows.integerAt(r, col.index))
+                                                                 : data.value(r, col.index).toDouble();
                 sc.zero = sc.zero || x == 0;
                 if (!sc.least.isValid() || x < sc.low) {
-                    sc.least = whole ? data.value(r, col.index) : value;
+                    sc.least = data.value(r, col.index);
                     sc.low = x;
                 }
                 if (!sc.greatest.isValid() || x > sc.high) {
-                    sc.greatest = whole ? data.value(r, col.index) : value;
+                    sc.greatest = data.value(r, col.index);
                     sc.high = x;
                 }
             }
