@@ -323,15 +323,14 @@ struct RunSides
 
 // "SET a = ?1, b = ?2 ... WHERE <key> = ?n AND (a IS NOT ?1 OR b IS NOT ?2 ...)": a row that
 // already holds every value is left as it is, so a run repeated to the same date writes
-// nothing (no page of the file changes, nothing goes to the journal). `compare` is how each
-// column is compared (texts byte by byte).
-QString unlessUnchangedSql(const QString &table, const QStringList &columns, const QStringList &compare,
-                           const QString &key)
+// nothing (no page of the file changes, nothing goes to the journal). Texts are compared byte
+// by byte, whatever the column's collation; numbers have none.
+QString unlessUnchangedSql(const QString &table, const QStringList &columns, const QString &key)
 {
     QStringList set, changed;
     for (qsizetype i = 0; i < columns.size(); ++i) {
         set << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
-        changed << QStringLiteral("%1 IS NOT ?%2%3").arg(columns[i]).arg(i + 1).arg(compare.value(i));
+        changed << QStringLiteral("%1 IS NOT ?%2 COLLATE BINARY").arg(columns[i]).arg(i + 1);
     }
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4 AND (%5)")
         .arg(table, set.join(QStringLiteral(", ")), key)
@@ -349,7 +348,7 @@ QString assetUpdateSql(RunSides sides)
     if (sides.tax)
         columns << QStringLiteral("Asset_YTD_Notional") << QStringLiteral("Asset_YTD_Actual") << QStringLiteral("Asset_WDV_Notional")
                 << QStringLiteral("Asset_WDV_Actual") << QStringLiteral("Asset_WDV_Tax_Date");
-    return unlessUnchangedSql(QStringLiteral("tblAsset"), columns, {}, QStringLiteral("Asset_Seq"));
+    return unlessUnchangedSql(QStringLiteral("tblAsset"), columns, QStringLiteral("Asset_Seq"));
 }
 
 // The temporary history line's columns a run writes: its date and text, then the amounts of
@@ -361,8 +360,7 @@ QString historyUpdateSql(RunSides sides)
         columns << QStringLiteral("History_Book");
     if (sides.tax)
         columns << QStringLiteral("History_Notional") << QStringLiteral("History_Actual") << QStringLiteral("History_Reduction");
-    return unlessUnchangedSql(QStringLiteral("tblHistory"), columns, {QString(), QStringLiteral(" COLLATE BINARY")},
-                              QStringLiteral("History_Seq"));
+    return unlessUnchangedSql(QStringLiteral("tblHistory"), columns, QStringLiteral("History_Seq"));
 }
 
 // One asset's results, bound straight into the run's UPDATE in column order.
