@@ -51,6 +51,13 @@ int parseNumber(QStringView s, bool &ok)
     return v;
 }
 
+// "dd/mm/yyyy" of a year from 0 to 9999, written digit by digit: reports show a date in every row.
+std::array<char, 10> dayText(int y, int m, int d)
+{
+    return {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
+            char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
+}
+
 } // namespace
 
 bool IsLeapYear(int year) noexcept
@@ -119,17 +126,6 @@ QDate Day::toQDate() const
     ymd(y, m, d);
     return QDate(y, m, d);
 }
-
-namespace {
-
-// "dd/mm/yyyy" of a year from 0 to 9999, written digit by digit: reports show a date in every row.
-std::array<char, 10> dayText(int y, int m, int d)
-{
-    return {char('0' + d / 10), char('0' + d % 10), '/', char('0' + m / 10), char('0' + m % 10), '/',
-            char('0' + y / 1000), char('0' + y / 100 % 10), char('0' + y / 10 % 10), char('0' + y % 10)};
-}
-
-} // namespace
 
 QString Day::toString() const
 {
